@@ -1,0 +1,22 @@
+# Shared compiler settings for every target of the project.
+function(lorvan_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LORVAN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A test executable run by CTest. Usage:
+#   lorvan_add_test(NAME test_json SOURCES a.cpp b.cpp LIBRARIES lorvan_json [LABELS core])
+function(lorvan_add_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  lorvan_target_defaults(${ARG_NAME})
+  target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 300)
+  if(ARG_LABELS)
+    set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()

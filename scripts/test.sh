@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the QML screens offscreen, the
+# credential store against a private keyring, HTTP against local servers on 127.0.0.1.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+build=${LORVAN_BUILD_DIR:-$root/build}
+export QT_QPA_PLATFORM=offscreen
+exec "$root/scripts/with-keyring.sh" ctest --test-dir "$build" --output-on-failure -j2 "$@"

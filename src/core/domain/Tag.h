@@ -1,0 +1,41 @@
+#pragma once
+
+#include "json/Value.h"
+#include "json/Writer.h"
+
+#include <QList>
+#include <QString>
+#include <QMetaType>
+
+namespace lorvan {
+
+// A label that entries can carry. Two tags are the same tag when their ids are equal;
+// the name is not compared, so a renamed copy still equals the original.
+struct Tag {
+    QString id;
+    QString name;
+
+    static Tag fromMap(json::Value map);             // throws TypeError
+    static QList<Tag> listFromJson(json::Value list); // array of tag objects; throws TypeError
+    json::Object toMap() const;                       // {"id", "name"}
+    const QString &toString() const { return name; }
+
+    friend bool operator==(const Tag &a, const Tag &b) { return a.id == b.id; }
+};
+
+inline size_t qHash(const Tag &tag, size_t seed = 0) { return qHash(tag.id, seed); }
+
+// A tag the user asks the server to create.
+struct NewTag {
+    QString name;
+
+    json::Object toMap() const; // {"name"}
+};
+
+} // namespace lorvan
+
+template<> struct std::hash<lorvan::Tag> {
+    size_t operator()(const lorvan::Tag &tag) const noexcept { return qHash(tag.id); }
+};
+
+Q_DECLARE_METATYPE(lorvan::Tag)
