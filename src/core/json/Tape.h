@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lorvan::json::detail {
+
+enum class Kind : std::uint8_t { Null, False, True, Integer, Decimal, String, Array, Object };
+
+// One decoded value, laid out in document order: a container is followed by its children
+// (for an object: key, value, key, value, ...).
+// String, Integer, Decimal: first = offset into Tape::text, second = length in bytes.
+// Array, Object: first = number of elements or members, second = index just past the last descendant.
+struct Node {
+    Kind kind;
+    std::uint32_t first;
+    std::uint32_t second;
+};
+
+// Everything a decoded document owns: the flat node list and the unescaped UTF-8 of its strings
+// and the literal text of its numbers (kept as written, so no number is ever out of range).
+struct Tape {
+    std::vector<Node> nodes;
+    std::string text;
+};
+
+} // namespace lorvan::json::detail
