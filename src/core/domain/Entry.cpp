@@ -1,0 +1,70 @@
+#include "domain/Entry.h"
+
+#include "domain/RecordFields.h"
+#include "errors/Error.h"
+
+namespace lorvan {
+
+Entry Entry::fromMap(json::Value map)
+{
+    static constexpr const char *record = "an entry";
+    records::requireObject(map, record);
+    static constexpr std::array<std::string_view, 5> keys{"id", "name", "url", "notes", "tags"};
+    const auto fields = records::findMembers(map, keys);
+
+    Entry entry;
+    entry.id = records::requireText(fields[0], "id", record);
+    entry.name = records::requireText(fields[1], "name", record);
+    entry.url = records::requireText(fields[2], "url", record);
+    entry.notes = records::optionalText(fields[3], "notes", record);
+    const json::Value tags = records::requireList(fields[4], "tags", record);
+    entry.tags.reserve(qsizetype(tags.size()));
+    for (json::Value element : tags.elements()) {
+        if (!element.isObject())
+            throw TypeError(QStringLiteral("Expected each of the \"tags\" of an entry to be an object, found %1")
+                                .arg(QLatin1String(element.typeName())));
+        entry.tags.append(Tag::fromMap(element));
+    }
+    return entry;
+}
+
+QList<Entry> Entry::listFromJson(json::Value list)
+{
+    records::requireArray(list, "a list of entries");
+    QList<Entry> entries;
+    entries.reserve(qsizetype(list.size()));
+    for (json::Value element : list.elements())
+        entries.append(fromMap(element));
+    return entries;
+}
+
+json::Object Entry::toMap() const
+{
+    json::Array tagMaps;
+    for (const Tag &tag : tags)
+        tagMaps.append(tag.toMap());
+
+    json::Object map;
+    map.insert(QStringLiteral("id"), id);
+    map.insert(QStringLiteral("name"), name);
+    map.insert(QStringLiteral("url"), url);
+    map.insert(QStringLiteral("notes"), notes ? json::WritableValue(*notes) : json::WritableValue(nullptr));
+    map.insert(QStringLiteral("tags"), std::move(tagMaps));
+    return map;
+}
+
+json::Object NewEntry::toMap() const
+{
+    json::Array tagIds;
+    for (const Tag &tag : tags)
+        tagIds.append(tag.id);
+
+    json::Object map;
+    map.insert(QStringLiteral("name"), name);
+    map.insert(QStringLiteral("url"), url);
+    map.insert(QStringLiteral("notes"), notes);
+    map.insert(QStringLiteral("tag_ids"), std::move(tagIds));
+    return map;
+}
+
+} // namespace lorvan

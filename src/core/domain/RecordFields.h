@@ -1,0 +1,40 @@
+#pragma once
+
+#include "json/Value.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// Reading the members of a received record object, with type errors in plain words.
+namespace lorvan::records {
+
+// Looks up several members in one pass over the object; the first member of a name wins.
+template<std::size_t N>
+std::array<std::optional<json::Value>, N> findMembers(json::Value object, const std::array<std::string_view, N> &keys)
+{
+    std::array<std::optional<json::Value>, N> found;
+    for (const json::Member &member : object.members()) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!found[i] && member.key == keys[i]) {
+                found[i] = member.value();
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// `record` names the record in messages, e.g. "an entry".
+void requireObject(json::Value value, const char *record);
+void requireArray(json::Value value, const char *what);
+QString requireText(const std::optional<json::Value> &field, const char *key, const char *record);
+std::optional<QString> optionalText(const std::optional<json::Value> &field, const char *key, const char *record);
+json::Value requireList(const std::optional<json::Value> &field, const char *key, const char *record);
+
+// UTF-8 to QString with a cheap path for the common all-ASCII case.
+QString toQString(std::string_view utf8);
+
+} // namespace lorvan::records
