@@ -141,7 +141,7 @@ void Decoder::run()
         parseScalarOrOpen();
     }
     if (!atEnd())
-        failUnexpected("the end of the text");
+        fail(QStringLiteral("more text follows the value at position %1").arg(m_at - m_begin + 1));
 }
 
 void Decoder::parseKeyAndColon()
