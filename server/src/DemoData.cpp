@@ -34,7 +34,7 @@ constexpr std::array qualifiers{
 constexpr std::array titlePatterns{
     "A gentle introduction to %", "% in practice", "Notes on %", "The complete guide to %",
     "Why I keep coming back to %", "% for beginners", "Ten things about %", "What nobody tells you about %",
-    "% — a short history", "Getting better at %", "% cheat sheet", "Über % und mehr", "Tout sur %",
+    "A short history of %", "Getting better at %", "% cheat sheet", "Über % und mehr", "Tout sur %",
     "%: questions and answers",
 };
 
@@ -129,8 +129,10 @@ void fillDemoAccount(Database &db, const PasswordHasher &hasher, const DemoAccou
         std::optional<std::string> notes;
         if (pick(10) >= 3) {
             notes.emplace();
-            for (std::size_t sentences = 1 + pick(3); sentences > 0; --sentences)
-                notes->append(notes->empty() ? "" : " ").append(noteSentences[pick(noteSentences.size())]);
+            // Consecutive sentences from a random start, so that none repeats within one note.
+            const std::size_t first = pick(noteSentences.size());
+            for (std::size_t i = 0, count = 1 + pick(3); i < count; ++i)
+                notes->append(notes->empty() ? "" : " ").append(noteSentences[(first + i) % noteSentences.size()]);
         }
         insertEntry.bind(1, userId).bind(2, std::string_view(name)).bind(3, std::string_view(url)).bind(4, notes).run();
         insertEntry.reset();
