@@ -1,0 +1,116 @@
+#include "EntryFilterModel.h"
+
+#include "RecordVariants.h"
+
+namespace lorvan {
+
+EntryFilterModel::EntryFilterModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void EntryFilterModel::setEntries(const QList<Entry> &entries)
+{
+    m_index = EntrySearchIndex(entries);
+    // A new list may hold other records at the same rows: always redraw.
+    beginResetModel();
+    m_rows = m_index.matchingRows(m_tagIds, m_searchText);
+    endResetModel();
+    emit entriesChanged();
+    emit countChanged();
+}
+
+QVariant EntryFilterModel::entriesVariant() const
+{
+    return QVariant::fromValue(m_index.entries());
+}
+
+void EntryFilterModel::setEntriesVariant(const QVariant &entries)
+{
+    setEntries(entriesFromVariant(entries));
+}
+
+void EntryFilterModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    const bool narrowing = text.toLower().contains(m_searchText.toLower());
+    m_searchText = text;
+    emit searchTextChanged();
+    refilter(narrowing);
+}
+
+void EntryFilterModel::setTagIds(const QStringList &ids)
+{
+    if (ids == m_tagIds)
+        return;
+    const bool narrowing = std::all_of(m_tagIds.cbegin(), m_tagIds.cend(), [&](const QString &id) { return ids.contains(id); });
+    m_tagIds = ids;
+    emit tagIdsChanged();
+    refilter(narrowing);
+}
+
+void EntryFilterModel::refilter(bool narrowing)
+{
+    // A longer text or more tags can only hide entries: look again only at those still shown.
+    showRows(narrowing ? m_index.matchingRowsAmong(m_rows, m_tagIds, m_searchText)
+                       : m_index.matchingRows(m_tagIds, m_searchText));
+}
+
+void EntryFilterModel::showRows(QList<int> rows)
+{
+    if (rows == m_rows)
+        return;
+    const bool countChanges = rows.size() != m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+QVariantMap EntryFilterModel::entryMap(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return toVariantMap(entryAt(row));
+}
+
+int EntryFilterModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry &entry = entryAt(index.row());
+    switch (role) {
+    case IdRole:
+        return entry.id;
+    case NameRole:
+        return entry.name;
+    case NotesRole:
+        return entry.notes.value_or(QString());
+    case UrlRole:
+        return entry.url;
+    case TagCountRole:
+        return static_cast<int>(entry.tags.size());
+    case EntryRole:
+        return toVariantMap(entry);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> EntryFilterModel::roleNames() const
+{
+    return {
+        {IdRole, "id"},
+        {NameRole, "name"},
+        {NotesRole, "notes"},
+        {UrlRole, "url"},
+        {TagCountRole, "tagCount"},
+        {EntryRole, "entry"},
+    };
+}
+
+} // namespace lorvan

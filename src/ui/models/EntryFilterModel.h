@@ -1,0 +1,68 @@
+#pragma once
+
+#include "EntrySearchIndex.h"
+
+#include <QAbstractListModel>
+
+namespace lorvan {
+
+// The entries of the current data state that pass the list page's filters, one row each, in
+// the state's order. The page sets the search text at the moments it redraws (not at every
+// keystroke) and the ids of the selected tags whenever they change.
+class EntryFilterModel : public QAbstractListModel {
+    Q_OBJECT
+    // A QList<lorvan::Entry> as held by the entries data state.
+    Q_PROPERTY(QVariant entries READ entriesVariant WRITE setEntriesVariant NOTIFY entriesChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QStringList tagIds READ tagIds WRITE setTagIds NOTIFY tagIdsChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        NotesRole,    // empty text for an entry without notes
+        UrlRole,
+        TagCountRole,
+        EntryRole,    // the whole record as a map (see RecordVariants.h)
+    };
+    Q_ENUM(Role)
+
+    explicit EntryFilterModel(QObject *parent = nullptr);
+
+    const QList<Entry> &entries() const { return m_index.entries(); }
+    void setEntries(const QList<Entry> &entries);
+    QVariant entriesVariant() const;
+    void setEntriesVariant(const QVariant &entries);
+
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QStringList tagIds() const { return m_tagIds; }
+    void setTagIds(const QStringList &ids);
+
+    int count() const { return static_cast<int>(m_rows.size()); }
+    // The record shown at `row`; the row must exist.
+    const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
+    Q_INVOKABLE QVariantMap entryMap(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void entriesChanged();
+    void searchTextChanged();
+    void tagIdsChanged();
+    void countChanged();
+
+private:
+    void refilter(bool narrowing);
+    void showRows(QList<int> rows);
+
+    EntrySearchIndex m_index;
+    QString m_searchText;
+    QStringList m_tagIds;
+    QList<int> m_rows;
+};
+
+} // namespace lorvan

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace lorvan {
+
+// An entry's URL must be an absolute URI: a scheme, no fragment, and only characters that a
+// URI may hold (a blank or a non-ASCII letter must be percent-encoded to pass).
+bool isValidEntryUrl(const QString &text);
+
+// The checks of the entry forms, run when the user submits. Each returns the message to show
+// beneath the field, or an empty text when the field passes.
+class EntryFormRules : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    static QString checkName(const QString &text);
+    static QString checkUrl(const QString &text);
+
+    Q_INVOKABLE QString nameError(const QString &text) const { return checkName(text); }
+    Q_INVOKABLE QString urlError(const QString &text) const { return checkUrl(text); }
+};
+
+} // namespace lorvan

@@ -1,0 +1,187 @@
+#include "EntryFilterModel.h"
+#include "GridRowModel.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace lorvan;
+
+namespace {
+
+const Tag kWork{QStringLiteral("t1"), QStringLiteral("work")};
+const Tag kHome{QStringLiteral("t2"), QStringLiteral("home")};
+const Tag kRead{QStringLiteral("t3"), QStringLiteral("read")};
+const Tag kOtherWork{QStringLiteral("t9"), QStringLiteral("work")}; // same name, other tag
+
+Entry makeEntry(const char *id, const char *name, std::optional<QString> notes, QList<Tag> tags,
+                const char *url = "https://example.org")
+{
+    return Entry{QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(url), std::move(notes), std::move(tags)};
+}
+
+QList<Entry> sampleEntries()
+{
+    return {
+        makeEntry("e1", "Gardentips", std::nullopt, {kWork}),
+        makeEntry("e2", "Recipes", QStringLiteral("Soup and TiPs for bread"), {kWork, kHome}),
+        makeEntry("e3", "URL only", QStringLiteral("nothing here"), {kHome}, "https://tips.example/tips"),
+        makeEntry("e4", "Blankless", QStringLiteral("nospaces"), {kRead, kHome, kWork}),
+        makeEntry("e5", "\u00c4rger im B\u00fcro", std::nullopt, {kOtherWork}),
+        makeEntry("e6", "x", QString(), {}),
+    };
+}
+
+QStringList shownIds(const QAbstractItemModel &model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(model.index(row, 0).data(EntryFilterModel::IdRole).toString());
+    return ids;
+}
+
+} // namespace
+
+class EntryFilterModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filter_data()
+    {
+        QTest::addColumn<QStringList>("tagIds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no filter keeps all, in order") << QStringList() << "" << QStringList({"e1", "e2", "e3", "e4", "e5", "e6"});
+        QTest::newRow("capitals find a name inside a word and mixed-case notes, not the URL")
+            << QStringList() << "TIPS" << QStringList({"e1", "e2"});
+        QTest::newRow("one blank is searched like any character")
+            << QStringList() << " " << QStringList({"e2", "e3", "e5"});
+        QTest::newRow("leading blank is not trimmed") << QStringList() << " tips" << QStringList({"e2"});
+        QTest::newRow("non-ASCII letters fold to lower case") << QStringList() << "\u00c4RGER IM B\u00dcRO" << QStringList({"e5"});
+        QTest::newRow("notes are searched, entries without notes by name only")
+            << QStringList() << "here" << QStringList({"e3"});
+        QTest::newRow("nothing matches") << QStringList() << "zzz" << QStringList();
+        QTest::newRow("a tag matches by id, not by name") << QStringList({"t1"}) << "" << QStringList({"e1", "e2", "e4"});
+        QTest::newRow("all selected tags are needed") << QStringList({"t1", "t2"}) << "" << QStringList({"e2", "e4"});
+        QTest::newRow("tag order does not matter") << QStringList({"t2", "t1"}) << "" << QStringList({"e2", "e4"});
+        QTest::newRow("ids compare case-sensitively") << QStringList({"T1"}) << "" << QStringList();
+        QTest::newRow("tags and text together") << QStringList({"t2"}) << "tips" << QStringList({"e2"});
+    }
+    void filter()
+    {
+        QFETCH(QStringList, tagIds);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        EntryFilterModel model;
+        model.setEntries(sampleEntries());
+        model.setTagIds(tagIds);
+        model.setSearchText(text);
+        QCOMPARE(shownIds(model), expected);
+        QCOMPARE(model.count(), expected.size());
+    }
+
+    void typingBackAndForthMatchesAFreshFilter()
+    {
+        // Narrowing reuses the previous result; widening again must bring entries back.
+        EntryFilterModel model;
+        model.setEntries(sampleEntries());
+        const QList<QPair<QStringList, QString>> steps = {
+            {{}, "r"}, {{}, "re"}, {{}, "rec"}, {{}, "re"}, {{}, ""},
+            {{"t2"}, ""}, {{"t2", "t1"}, ""}, {{"t2", "t1"}, "s"}, {{"t1"}, "s"}, {{}, "s"}, {{}, "S "},
+        };
+        for (const auto &[tagIds, text] : steps) {
+            model.setTagIds(tagIds);
+            model.setSearchText(text);
+            EntryFilterModel fresh;
+            fresh.setTagIds(tagIds);
+            fresh.setSearchText(text);
+            fresh.setEntries(sampleEntries());
+            QCOMPARE(shownIds(model), shownIds(fresh));
+        }
+        model.setTagIds({});
+        model.setSearchText(QStringLiteral("re"));
+        QCOMPARE(shownIds(model), QStringList({"e2", "e3"})); // "Recipes", and "here" in the notes
+    }
+
+    void newEntriesKeepTheFilter()
+    {
+        EntryFilterModel model;
+        model.setTagIds({QStringLiteral("t2")});
+        model.setSearchText(QStringLiteral("tips"));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy counts(&model, &EntryFilterModel::countChanged);
+        model.setEntriesVariant(QVariant::fromValue(sampleEntries()));
+        QCOMPARE(shownIds(model), QStringList({"e2"}));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(counts.count(), 1);
+
+        // Changing the text to one with the same result does not redraw the grid.
+        model.setSearchText(QStringLiteral("tip"));
+        QCOMPARE(resets.count(), 1);
+
+        model.setEntries({});
+        QCOMPARE(model.count(), 0);
+    }
+
+    void rolesShowTheRecord()
+    {
+        EntryFilterModel model;
+        model.setEntries(sampleEntries());
+        const QModelIndex first = model.index(0);
+        QCOMPARE(first.data(EntryFilterModel::NameRole).toString(), QStringLiteral("Gardentips"));
+        QCOMPARE(first.data(EntryFilterModel::NotesRole).toString(), QString());
+        QCOMPARE(first.data(EntryFilterModel::TagCountRole).toInt(), 1);
+        QCOMPARE(model.index(3).data(EntryFilterModel::TagCountRole).toInt(), 3);
+        QCOMPARE(model.index(2).data(EntryFilterModel::UrlRole).toString(), QStringLiteral("https://tips.example/tips"));
+        QCOMPARE(model.index(1).data(EntryFilterModel::NotesRole).toString(), QStringLiteral("Soup and TiPs for bread"));
+
+        model.setSearchText(QStringLiteral("only"));
+        QCOMPARE(model.entryAt(0).id, QStringLiteral("e3"));
+        const QVariantMap map = model.entryMap(0);
+        QCOMPARE(map.value("name").toString(), QStringLiteral("URL only"));
+        QCOMPARE(map.value("notes").toString(), QStringLiteral("nothing here"));
+        QCOMPARE(map.value("tags").toList().size(), 1);
+        QCOMPARE(map.value("tags").toList().first().toMap().value("name").toString(), QStringLiteral("home"));
+
+        model.setSearchText(QStringLiteral("garden"));
+        QVERIFY(model.entryMap(0).value("notes").isNull()); // no notes, unlike empty notes
+        QVERIFY(model.entryMap(5).isEmpty());
+        QCOMPARE(model.roleNames().value(EntryFilterModel::TagCountRole), QByteArray("tagCount"));
+    }
+
+    void rowsGroupCells()
+    {
+        EntryFilterModel entries;
+        entries.setEntries(sampleEntries());
+        GridRowModel rows;
+        rows.setColumns(4);
+        rows.setSourceModel(&entries);
+        QCOMPARE(rows.rowCount(), 2);
+        const auto cellsOf = [&](int row) { return rows.index(row).data(GridRowModel::CellsRole).toList(); };
+        QCOMPARE(cellsOf(0).size(), 4);
+        QCOMPARE(cellsOf(1).size(), 2);
+        const QVariantMap cell = cellsOf(1).at(1).toMap();
+        QCOMPARE(cell.value("index").toInt(), 5);
+        QCOMPARE(cell.value("name").toString(), QStringLiteral("x"));
+        QCOMPARE(cell.value("tagCount").toInt(), 0);
+
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        rows.setColumns(2);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(rows.sourceRowsOf(2), QList<int>({4, 5}));
+
+        entries.setSearchText(QStringLiteral("TIPS"));
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(cellsOf(0).at(1).toMap().value("id").toString(), QStringLiteral("e2"));
+        QCOMPARE(resets.count(), 2);
+
+        rows.setColumns(0); // never fewer than one column
+        QCOMPARE(rows.columns(), 1);
+        QCOMPARE(rows.rowCount(), 2);
+
+        entries.setEntries({});
+        QCOMPARE(rows.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(EntryFilterModelTest)
+#include "EntryFilterModelTest.moc"

@@ -1,0 +1,103 @@
+#include "TagOptionsModel.h"
+#include "TagSelection.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace lorvan;
+
+namespace {
+const Tag kWork{QStringLiteral("t1"), QStringLiteral("work")};
+const Tag kHome{QStringLiteral("t2"), QStringLiteral("home")};
+const Tag kRead{QStringLiteral("t3"), QStringLiteral("read later")};
+
+QStringList namesOf(const QList<Tag> &tags)
+{
+    QStringList names;
+    for (const Tag &tag : tags)
+        names.append(tag.name);
+    return names;
+}
+} // namespace
+
+class TagSelectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void togglingKeepsPickOrder()
+    {
+        TagSelection selection;
+        QSignalSpy changed(&selection, &TagSelection::selectionChanged);
+        QCOMPARE(selection.closedText(), QStringLiteral("Tags"));
+
+        selection.toggle(kHome);
+        selection.toggle(kWork);
+        selection.toggle(kRead);
+        QCOMPARE(selection.ids(), QStringList({"t2", "t1", "t3"}));
+        QCOMPARE(selection.closedText(), QStringLiteral("home , work , read later"));
+
+        // Picking again removes, by id: a renamed copy is the same tag.
+        selection.toggle(QStringLiteral("t1"), QStringLiteral("renamed"));
+        QCOMPARE(selection.ids(), QStringList({"t2", "t3"}));
+        QVERIFY(!selection.contains(QStringLiteral("t1")));
+        QVERIFY(selection.contains(QStringLiteral("t3")));
+
+        selection.toggle(kWork);
+        QCOMPARE(selection.ids(), QStringList({"t2", "t3", "t1"}));
+        QCOMPARE(changed.count(), 5);
+    }
+
+    void freshTagListDropsGoneTagsAndRenames()
+    {
+        TagSelection selection;
+        selection.setTags({kRead, kWork, kHome});
+        QSignalSpy changed(&selection, &TagSelection::selectionChanged);
+
+        const Tag homeRenamed{kHome.id, QStringLiteral("house")};
+        selection.keepOnly({homeRenamed, kRead}); // work was deleted, home renamed
+        QCOMPARE(namesOf(selection.tags()), QStringList({"read later", "house"}));
+        QCOMPARE(selection.closedText(), QStringLiteral("read later , house"));
+        QCOMPARE(changed.count(), 1);
+
+        selection.keepOnly({kWork, homeRenamed, kRead}); // nothing changes for the picks
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(selection.ids(), QStringList({"t3", "t2"}));
+
+        selection.keepOnly({});
+        QCOMPARE(selection.count(), 0);
+        QCOMPARE(selection.closedText(), QStringLiteral("Tags"));
+    }
+
+    void optionsFollowSelection()
+    {
+        TagSelection selection;
+        TagOptionsModel options;
+        options.setSelection(&selection);
+        options.setOptions({kWork, kHome, kRead});
+        QCOMPARE(options.rowCount(), 3);
+        QSignalSpy checksChanged(&options, &QAbstractItemModel::dataChanged);
+
+        const auto checked = [&](int row) { return options.data(options.index(row), TagOptionsModel::CheckedRole).toBool(); };
+        QCOMPARE(options.data(options.index(2), TagOptionsModel::NameRole).toString(), QStringLiteral("read later"));
+        QVERIFY(!checked(0) && !checked(1) && !checked(2));
+
+        options.toggle(2);
+        options.toggle(0);
+        QVERIFY(checked(0) && !checked(1) && checked(2));
+        QCOMPARE(selection.ids(), QStringList({"t3", "t1"}));
+        QCOMPARE(checksChanged.count(), 2);
+
+        // A pick made elsewhere (the same tag under another name) is ticked here too.
+        selection.toggle(Tag{kHome.id, QStringLiteral("old name")});
+        QVERIFY(checked(1));
+
+        // Maps from QML are accepted as options.
+        options.setOptionsVariant(QVariantList{QVariantMap{{"id", "t9"}, {"name", "nine"}}});
+        QCOMPARE(options.rowCount(), 1);
+        QCOMPARE(options.data(options.index(0), TagOptionsModel::IdRole).toString(), QStringLiteral("t9"));
+        QVERIFY(!checked(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TagSelectionTest)
+#include "TagSelectionTest.moc"
