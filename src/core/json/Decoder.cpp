@@ -25,31 +25,63 @@ int hexValue(char c)
     return -1;
 }
 
-void appendUtf8(std::string &out, std::uint32_t codePoint)
+// Writes the UTF-8 form of a code point; the six bytes of the escape it came from leave room.
+char *writeUtf8(char *out, std::uint32_t codePoint)
 {
     if (codePoint < 0x80) {
-        out += char(codePoint);
+        *out++ = char(codePoint);
     } else if (codePoint < 0x800) {
-        out += char(0xC0 | (codePoint >> 6));
-        out += char(0x80 | (codePoint & 0x3F));
+        *out++ = char(0xC0 | (codePoint >> 6));
+        *out++ = char(0x80 | (codePoint & 0x3F));
     } else if (codePoint < 0x10000) {
-        out += char(0xE0 | (codePoint >> 12));
-        out += char(0x80 | ((codePoint >> 6) & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
+        *out++ = char(0xE0 | (codePoint >> 12));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
     } else {
-        out += char(0xF0 | (codePoint >> 18));
-        out += char(0x80 | ((codePoint >> 12) & 0x3F));
-        out += char(0x80 | ((codePoint >> 6) & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
+        *out++ = char(0xF0 | (codePoint >> 18));
+        *out++ = char(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
     }
+    return out;
+}
+
+bool isStringSpecial(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == '"' || byte == '\\' || byte < 0x20;
+}
+
+// First quote, backslash or control character at or after `at`, or `end`. Looks at eight
+// bytes per step: the bit tricks flag exactly the lowest matching byte of a word, which is
+// all the search needs.
+char *findStringSpecial(char *at, char *end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t found = zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\'))
+                                    | ((word - ones * 0x20) & ~word & highs);
+        if (found)
+            return at + (__builtin_ctzll(found) >> 3);
+        at += 8;
+    }
+    while (at < end && !isStringSpecial(*at))
+        ++at;
+    return at;
 }
 
 class Decoder {
 public:
-    Decoder(std::string_view input, Tape &tape)
-        : m_begin(input.data())
-        , m_at(input.data())
-        , m_end(input.data() + input.size())
+    // Works on tape.text, which holds a copy of the input: strings are unescaped in place
+    // (an escape never gets longer once decoded), numbers are left where they stand.
+    explicit Decoder(Tape &tape)
+        : m_begin(tape.text.data())
+        , m_at(tape.text.data())
+        , m_end(tape.text.data() + tape.text.size())
         , m_tape(tape)
     {
     }
@@ -75,19 +107,19 @@ private:
     }
     char peek() const { return m_at < m_end ? *m_at : '\0'; }
     bool atEnd() const { return m_at >= m_end; }
-    std::uint32_t textSize() const { return std::uint32_t(m_tape.text.size()); }
+    std::uint32_t offsetOf(const char *at) const { return std::uint32_t(at - m_begin); }
     std::uint32_t nodeCount() const { return std::uint32_t(m_tape.nodes.size()); }
 
     void parseScalarOrOpen();
     void parseKeyAndColon();
     void parseString(Kind kind);
-    void parseEscape();
+    char *parseEscape(char *write);
     void parseNumber();
     void parseLiteral(const char *word, std::size_t length, Kind kind);
 
-    const char *m_begin;
-    const char *m_at;
-    const char *m_end;
+    char *m_begin;
+    char *m_at;
+    char *m_end;
     Tape &m_tape;
     std::vector<Open> m_open;
 };
@@ -228,90 +260,87 @@ void Decoder::parseNumber()
             ++m_at;
         kind = Kind::Decimal;
     }
-    const std::uint32_t offset = textSize();
-    m_tape.text.append(start, m_at);
-    m_tape.nodes.push_back(Node{kind, offset, std::uint32_t(m_at - start)});
+    m_tape.nodes.push_back(Node{kind, offsetOf(start), std::uint32_t(m_at - start)});
 }
 
 void Decoder::parseString(Kind kind)
 {
     ++m_at; // opening quote
-    const std::uint32_t offset = textSize();
+    char *const start = m_at;
+    m_at = findStringSpecial(m_at, m_end);
+    char *write = m_at;
     for (;;) {
-        const char *chunk = m_at;
-        while (m_at < m_end) {
-            const unsigned char c = static_cast<unsigned char>(*m_at);
-            if (c == '"' || c == '\\' || c < 0x20)
-                break;
-            ++m_at;
-        }
-        m_tape.text.append(chunk, m_at);
         if (atEnd())
             fail(QStringLiteral("a text in quotes is not closed"));
-        if (*m_at == '"') {
-            ++m_at;
+        if (*m_at == '"')
             break;
+        if (*m_at != '\\') {
+            fail(QStringLiteral("a control character (byte 0x%1) stands unescaped in a text at position %2")
+                     .arg(int(static_cast<unsigned char>(*m_at)), 2, 16, QChar('0'))
+                     .arg(m_at - m_begin + 1));
         }
-        if (*m_at == '\\') {
-            parseEscape();
-            continue;
-        }
-        fail(QStringLiteral("a control character (byte 0x%1) stands unescaped in a text at position %2")
-                 .arg(int(static_cast<unsigned char>(*m_at)), 2, 16, QChar('0'))
-                 .arg(m_at - m_begin + 1));
+        write = parseEscape(write);
+        char *chunk = m_at;
+        m_at = findStringSpecial(m_at, m_end);
+        std::memmove(write, chunk, std::size_t(m_at - chunk));
+        write += m_at - chunk;
     }
-    m_tape.nodes.push_back(Node{kind, offset, textSize() - offset});
+    ++m_at; // closing quote
+    m_tape.nodes.push_back(Node{kind, offsetOf(start), std::uint32_t(write - start)});
 }
 
-void Decoder::parseEscape()
+char *Decoder::parseEscape(char *write)
 {
     ++m_at; // backslash
     const char c = peek();
+    char simple = 0;
     switch (c) {
-    case '"': m_tape.text += '"'; break;
-    case '\\': m_tape.text += '\\'; break;
-    case '/': m_tape.text += '/'; break;
-    case 'b': m_tape.text += '\b'; break;
-    case 'f': m_tape.text += '\f'; break;
-    case 'n': m_tape.text += '\n'; break;
-    case 'r': m_tape.text += '\r'; break;
-    case 't': m_tape.text += '\t'; break;
-    case 'u': {
-        auto readHex4 = [this](const char *at) -> int {
-            if (m_end - at < 4)
-                return -1;
-            int value = 0;
-            for (int i = 0; i < 4; ++i) {
-                const int digit = hexValue(at[i]);
-                if (digit < 0)
-                    return -1;
-                value = value * 16 + digit;
-            }
-            return value;
-        };
-        const int unit = readHex4(m_at + 1);
-        if (unit < 0)
-            fail(QStringLiteral("'\\u' must be followed by four hexadecimal digits at position %1").arg(m_at - m_begin + 1));
-        m_at += 5;
-        std::uint32_t codePoint = std::uint32_t(unit);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            const int low = m_end - m_at >= 6 && m_at[0] == '\\' && m_at[1] == 'u' ? readHex4(m_at + 2) : -1;
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                codePoint = 0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) + (std::uint32_t(low) - 0xDC00);
-                m_at += 6;
-            } else {
-                codePoint = 0xFFFD; // a lone surrogate has no UTF-8 form
-            }
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            codePoint = 0xFFFD;
-        }
-        appendUtf8(m_tape.text, codePoint);
-        return;
-    }
+    case '"': simple = '"'; break;
+    case '\\': simple = '\\'; break;
+    case '/': simple = '/'; break;
+    case 'b': simple = '\b'; break;
+    case 'f': simple = '\f'; break;
+    case 'n': simple = '\n'; break;
+    case 'r': simple = '\r'; break;
+    case 't': simple = '\t'; break;
+    case 'u': break;
     default:
         failUnexpected("an escape character (one of \" \\ / b f n r t u)");
     }
-    ++m_at;
+    if (simple) {
+        ++m_at;
+        *write = simple;
+        return write + 1;
+    }
+    auto readHex4 = [this](const char *at) -> int {
+        if (m_end - at < 4)
+            return -1;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(at[i]);
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    const int unit = readHex4(m_at + 1);
+    if (unit < 0)
+        fail(QStringLiteral("'\\u' must be followed by four hexadecimal digits at position %1").arg(m_at - m_begin + 1));
+    m_at += 5;
+    std::uint32_t codePoint = std::uint32_t(unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        const int low = m_end - m_at >= 6 && m_at[0] == '\\' && m_at[1] == 'u' ? readHex4(m_at + 2) : -1;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            codePoint = 0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) + (std::uint32_t(low) - 0xDC00);
+            m_at += 6;
+        } else {
+            codePoint = 0xFFFD; // a lone surrogate has no UTF-8 form
+        }
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        codePoint = 0xFFFD;
+    }
+    return writeUtf8(write, codePoint);
 }
 
 } // namespace
@@ -323,10 +352,9 @@ void decodeInto(std::string_view utf8, Tape &tape)
     if (!simdjson::validate_utf8(utf8.data(), utf8.size()))
         throw FormatError(QStringLiteral("Invalid JSON: the text is not valid UTF-8"));
     tape.nodes.clear();
-    tape.text.clear();
     tape.nodes.reserve(utf8.size() / 16 + 1);
-    tape.text.reserve(utf8.size());
-    Decoder(utf8, tape).run();
+    tape.text.assign(utf8);
+    Decoder(tape).run();
 }
 
 } // namespace lorvan::json::detail

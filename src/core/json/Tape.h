@@ -18,8 +18,9 @@ struct Node {
     std::uint32_t second;
 };
 
-// Everything a decoded document owns: the flat node list and the unescaped UTF-8 of its strings
-// and the literal text of its numbers (kept as written, so no number is ever out of range).
+// Everything a decoded document owns: the flat node list and a copy of the JSON text in which
+// every string has been unescaped in place. Nodes point into that copy: a string at its
+// unescaped UTF-8, a number at its literal as written (so no number is ever out of range).
 struct Tape {
     std::vector<Node> nodes;
     std::string text;

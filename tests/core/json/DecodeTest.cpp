@@ -44,6 +44,9 @@ void DecodeTest::acceptsValidDocuments_data()
     QTest::newRow("lone low surrogate") << QByteArray(R"("\udc00")") << QString::fromUtf8("\uFFFD");
     QTest::newRow("high surrogate then other escape") << QByteArray(R"("\ud800\u0041")") << QString::fromUtf8("\uFFFDA");
     QTest::newRow("raw non-ASCII") << QByteArray("\"caf\xc3\xa9 \xf0\x9f\x98\x80\"") << QString::fromUtf8("café 😀");
+    QTest::newRow("long runs between escapes")
+        << QByteArray(R"(["0123456789\"abcdefghijkl\\n0123456789\u00e9\u00e9xyz\ud83d\ude00tail-of-the-string", "next"])")
+        << QString::fromUtf8("[0123456789\"abcdefghijkl\\n0123456789ééxyz😀tail-of-the-string, next]");
     QTest::newRow("escaped NUL") << QByteArray(R"("a\u0000b")") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
 }
 
