@@ -1,0 +1,143 @@
+#include "http/CurlTransfer.h"
+
+#include "errors/Error.h"
+#include "http/CurlMultiDriver.h"
+
+namespace lorvan {
+
+namespace {
+
+bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name)
+{
+    for (const auto &header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CurlTransfer::CurlTransfer(const HttpRequest &request)
+    : m_easy(curl_easy_init())
+{
+    if (!m_easy)
+        throw TransportError(QStringLiteral("Could not prepare the request: the HTTP library is out of resources."));
+    try {
+        configure(request);
+    } catch (...) {
+        curl_easy_cleanup(m_easy);
+        curl_slist_free_all(m_headers);
+        throw;
+    }
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    if (m_driver)
+        m_driver->abandon(this);
+    curl_easy_cleanup(m_easy);
+    curl_slist_free_all(m_headers);
+}
+
+void CurlTransfer::configure(const HttpRequest &request)
+{
+    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_URL, request.url.toUtf8().constData());
+    // The address goes out exactly as the caller wrote it, on a connection of its own.
+    curl_easy_setopt(m_easy, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // A server address typed by the user must not turn into a local file read or a mail
+    // session, and an environment proxy must not see the bearer token.
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::appendBody);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+
+    const QByteArray method = request.method.toUpper();
+    if (request.body) {
+        // curl keeps only a pointer to the body, so it lives as long as this transfer.
+        m_requestBody = *request.body;
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_requestBody.size()));
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_requestBody.constData());
+        if (method != "POST")
+            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
+    } else if (method == "POST") {
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, "");
+    } else if (method == "GET") {
+        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
+    }
+    setHeaders(request.headers);
+}
+
+void CurlTransfer::setHeaders(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    auto append = [this](const QByteArray &line) {
+        if (curl_slist *grown = curl_slist_append(m_headers, line.constData()))
+            m_headers = grown;
+        else
+            throw TransportError(QStringLiteral("Could not prepare the request: the HTTP library is out of resources."));
+    };
+    for (const auto &[name, value] : headers) {
+        // A line break would end the header early and start another one of someone
+        // else's choosing.
+        const auto breaksTheLine = [](const QByteArray &text) {
+            return text.contains('\r') || text.contains('\n') || text.contains('\0');
+        };
+        if (breaksTheLine(name) || breaksTheLine(value))
+            throw TransportError(QStringLiteral("Could not prepare the request: the header \"%1\" contains a line break.").arg(QString::fromLatin1(name)));
+        // "name:" alone would tell curl to drop the header; "name;" sends it empty.
+        append(value.isEmpty() ? name + ';' : name + ": " + value);
+    }
+    // curl's own additions that nobody asked for: the 100-continue round trip only delays
+    // larger bodies, and "Accept: */*" says nothing.
+    if (!hasHeader(headers, "Expect"))
+        append("Expect:");
+    if (!hasHeader(headers, "Accept"))
+        append("Accept:");
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+}
+
+size_t CurlTransfer::appendBody(char *data, size_t size, size_t count, void *self)
+{
+    static_cast<CurlTransfer *>(self)->m_responseBody.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+void CurlTransfer::finish(CURLcode result)
+{
+    m_result = result;
+    m_driver = nullptr;
+    // Queued, so that whoever waits resumes from the event loop and not from inside the
+    // driver's bookkeeping. The call is dropped if this transfer is gone by then.
+    QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+}
+
+HttpResponse CurlTransfer::takeResponse()
+{
+    if (m_result != CURLE_OK) {
+        const QString detail = m_errorText[0] != '\0' ? QString::fromUtf8(m_errorText)
+                                                      : QString::fromUtf8(curl_easy_strerror(m_result));
+        throw TransportError(QStringLiteral("The request to the server failed: ") + detail);
+    }
+    HttpResponse response;
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = int(status);
+    const char *contentType = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &contentType);
+    response.contentType = QByteArray(contentType);
+    response.body = std::move(m_responseBody);
+    m_responseBody.clear();
+    return response;
+}
+
+} // namespace lorvan
