@@ -26,4 +26,11 @@ struct Tape {
     std::string text;
 };
 
+// Index of the value that follows the one at `index`, skipping a container's descendants.
+inline std::uint32_t nextIndex(const Tape &tape, std::uint32_t index)
+{
+    const Node &at = tape.nodes[index];
+    return at.kind == Kind::Array || at.kind == Kind::Object ? at.second : index + 1;
+}
+
 } // namespace lorvan::json::detail

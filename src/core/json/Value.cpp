@@ -69,13 +69,13 @@ std::size_t Value::size() const
     return node().first;
 }
 
-Value::Range<Value::ElementIterator> Value::elements() const
+ElementRange Value::elements() const
 {
     requireKind(Kind::Array, "a list");
     return {ElementIterator(m_tape, m_index + 1), ElementIterator(m_tape, node().second)};
 }
 
-Value::Range<Value::MemberIterator> Value::members() const
+MemberRange Value::members() const
 {
     requireKind(Kind::Object, "an object");
     return {MemberIterator(m_tape, m_index + 1), MemberIterator(m_tape, node().second)};

@@ -12,6 +12,10 @@
 namespace lorvan::json {
 
 class Value;
+class ElementIterator;
+class MemberIterator;
+struct ElementRange;
+struct MemberRange;
 
 // One member of an object: its key (UTF-8, unescaped) and its value.
 struct Member {
@@ -48,26 +52,11 @@ public:
     // Arrays: number of elements; objects: number of members. Throws TypeError otherwise.
     std::size_t size() const;
 
-    class ElementIterator;
-    class MemberIterator;
-    template<typename Iterator> struct Range {
-        Iterator first, last;
-        Iterator begin() const { return first; }
-        Iterator end() const { return last; }
-    };
-    Range<ElementIterator> elements() const; // throws TypeError for a non-array
-    Range<MemberIterator> members() const;   // in document order; throws TypeError for a non-object
+    ElementRange elements() const; // throws TypeError for a non-array
+    MemberRange members() const;   // in document order; throws TypeError for a non-object
 
-    template<typename Function> void forEachElement(Function &&function) const
-    {
-        for (Value element : elements())
-            function(element);
-    }
-    template<typename Function> void forEachMember(Function &&function) const
-    {
-        for (const Member &member : members())
-            function(member.key, member.value());
-    }
+    template<typename Function> void forEachElement(Function &&function) const; // function(Value)
+    template<typename Function> void forEachMember(Function &&function) const;  // function(key, Value)
 
     // Plain words for messages: "a text", "a number", "null", "a list", ...
     const char *typeName() const;
@@ -76,14 +65,13 @@ public:
 
 private:
     const detail::Node &node() const { return m_tape->nodes[m_index]; }
-    std::uint32_t nextIndex(std::uint32_t index) const;
     void requireKind(detail::Kind kind, const char *expected) const;
 
     const detail::Tape *m_tape;
     std::uint32_t m_index;
 };
 
-class Value::ElementIterator {
+class ElementIterator {
 public:
     using iterator_category = std::forward_iterator_tag;
     using value_type = Value;
@@ -95,7 +83,7 @@ public:
     Value operator*() const { return Value(m_tape, m_index); }
     ElementIterator &operator++()
     {
-        m_index = Value(m_tape, m_index).nextIndex(m_index);
+        m_index = detail::nextIndex(*m_tape, m_index);
         return *this;
     }
     ElementIterator operator++(int)
@@ -111,7 +99,7 @@ private:
     std::uint32_t m_index;
 };
 
-class Value::MemberIterator {
+class MemberIterator {
 public:
     using iterator_category = std::forward_iterator_tag;
     using value_type = Member;
@@ -128,7 +116,7 @@ public:
     }
     MemberIterator &operator++()
     {
-        m_index = Value(m_tape, m_index + 1).nextIndex(m_index + 1);
+        m_index = detail::nextIndex(*m_tape, m_index + 1);
         return *this;
     }
     MemberIterator operator++(int)
@@ -144,12 +132,30 @@ private:
     std::uint32_t m_index;
 };
 
+struct ElementRange {
+    ElementIterator first, last;
+    ElementIterator begin() const { return first; }
+    ElementIterator end() const { return last; }
+};
+
+struct MemberRange {
+    MemberIterator first, last;
+    MemberIterator begin() const { return first; }
+    MemberIterator end() const { return last; }
+};
+
 inline Value Member::value() const { return Value(tape, valueIndex); }
 
-inline std::uint32_t Value::nextIndex(std::uint32_t index) const
+template<typename Function> void Value::forEachElement(Function &&function) const
 {
-    const detail::Node &at = m_tape->nodes[index];
-    return at.kind == detail::Kind::Array || at.kind == detail::Kind::Object ? at.second : index + 1;
+    for (Value element : elements())
+        function(element);
+}
+
+template<typename Function> void Value::forEachMember(Function &&function) const
+{
+    for (const Member &member : members())
+        function(member.key, member.value());
 }
 
 } // namespace lorvan::json

@@ -16,6 +16,8 @@ Array &Array::append(WritableValue value)
     return *this;
 }
 
+std::size_t Array::size() const { return m_items.size(); }
+
 bool Array::operator==(const Array &other) const { return m_items == other.m_items; }
 
 Object &Object::insert(QString key, WritableValue value)
@@ -38,6 +40,8 @@ const WritableValue *Object::value(QStringView key) const
     }
     return nullptr;
 }
+
+std::size_t Object::size() const { return m_members.size(); }
 
 bool Object::operator==(const Object &other) const { return m_members == other.m_members; }
 

@@ -21,7 +21,7 @@ public:
 
     Array &append(WritableValue value);
     const std::vector<WritableValue> &items() const { return m_items; }
-    std::size_t size() const { return m_items.size(); }
+    std::size_t size() const;
 
     bool operator==(const Array &other) const;
 
@@ -38,7 +38,7 @@ public:
     Object &insert(QString key, WritableValue value);
     const std::vector<ObjectMember> &members() const { return m_members; }
     const WritableValue *value(QStringView key) const; // nullptr when absent
-    std::size_t size() const { return m_members.size(); }
+    std::size_t size() const;
 
     bool operator==(const Object &other) const;
 
@@ -52,20 +52,20 @@ class WritableValue {
 public:
     using Data = std::variant<std::nullptr_t, bool, std::int64_t, double, QString, Array, Object>;
 
-    WritableValue() : m_data(nullptr) {}
-    WritableValue(std::nullptr_t) : m_data(nullptr) {}
-    WritableValue(bool value) : m_data(value) {}
-    WritableValue(int value) : m_data(std::int64_t(value)) {}
-    WritableValue(long value) : m_data(std::int64_t(value)) {}
-    WritableValue(long long value) : m_data(std::int64_t(value)) {}
-    WritableValue(double value) : m_data(value) {}
-    WritableValue(QString value) : m_data(std::move(value)) {}
-    WritableValue(const char *utf8) : m_data(QString::fromUtf8(utf8)) {}
-    WritableValue(Array value) : m_data(std::move(value)) {}
-    WritableValue(Object value) : m_data(std::move(value)) {}
+    WritableValue();
+    WritableValue(std::nullptr_t);
+    WritableValue(bool value);
+    WritableValue(int value);
+    WritableValue(long value);
+    WritableValue(long long value);
+    WritableValue(double value);
+    WritableValue(QString value);
+    WritableValue(const char *utf8);
+    WritableValue(Array value);
+    WritableValue(Object value);
 
     const Data &data() const { return m_data; }
-    bool operator==(const WritableValue &other) const { return m_data == other.m_data; }
+    bool operator==(const WritableValue &other) const;
 
 private:
     Data m_data;
@@ -76,6 +76,20 @@ struct ObjectMember {
     WritableValue value;
     bool operator==(const ObjectMember &other) const = default;
 };
+
+// Defined here, once Object's members are complete types (clang needs them for the variant).
+inline WritableValue::WritableValue() : m_data(nullptr) {}
+inline WritableValue::WritableValue(std::nullptr_t) : m_data(nullptr) {}
+inline WritableValue::WritableValue(bool value) : m_data(value) {}
+inline WritableValue::WritableValue(int value) : m_data(std::int64_t(value)) {}
+inline WritableValue::WritableValue(long value) : m_data(std::int64_t(value)) {}
+inline WritableValue::WritableValue(long long value) : m_data(std::int64_t(value)) {}
+inline WritableValue::WritableValue(double value) : m_data(value) {}
+inline WritableValue::WritableValue(QString value) : m_data(std::move(value)) {}
+inline WritableValue::WritableValue(const char *utf8) : m_data(QString::fromUtf8(utf8)) {}
+inline WritableValue::WritableValue(Array value) : m_data(std::move(value)) {}
+inline WritableValue::WritableValue(Object value) : m_data(std::move(value)) {}
+inline bool WritableValue::operator==(const WritableValue &other) const { return m_data == other.m_data; }
 
 // Compact RFC 8259 text in UTF-8: no whitespace, members in insertion order, quotes,
 // backslashes and control characters escaped, other characters written as UTF-8.
