@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 namespace lorvan {
 
@@ -58,6 +59,14 @@ std::string defaultErrorMessage(int status)
 ApiServer::ApiServer(Database &db, Accounts &accounts, std::size_t maxBodyBytes) : m_db(db), m_accounts(accounts)
 {
     m_server.set_payload_max_length(maxBodyBytes);
+
+    // The library's default, SO_REUSEPORT, lets a second server bind the same port and take
+    // half of the requests into another database. Only SO_REUSEADDR: a restart can rebind at
+    // once, a second server is refused.
+    m_server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     // Refusals made by the HTTP library itself (unknown path, body over the limit) get the
     // same JSON error body as our own; our handlers' bodies are left alone.
@@ -119,6 +128,8 @@ void ApiServer::addRoute(const std::string &method, const std::string &path, htt
         m_server.Put(pattern, std::move(handler));
     else if (method == "DELETE")
         m_server.Delete(pattern, std::move(handler));
+    else
+        throw std::logic_error("no route can be made for the method " + method);
 }
 
 void ApiServer::answer(httplib::Response &response, const std::function<std::string()> &produceBody)

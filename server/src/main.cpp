@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -43,11 +44,11 @@ int run(const lorvan::Options &options)
 
     const std::string databasePath =
         options.databasePath.empty() ? lorvan::defaultDatabasePath() : options.databasePath;
+    // The data is private: the folder, the database and its WAL files are for this user only.
+    umask(077);
     const std::filesystem::path folder = std::filesystem::path(databasePath).parent_path();
-    if (!folder.empty() && !std::filesystem::exists(folder)) {
+    if (!folder.empty())
         std::filesystem::create_directories(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    }
 
     lorvan::Database db(databasePath);
     const lorvan::PasswordHasher hasher(options.fastHash ? lorvan::PasswordHasher::Cost::Minimal

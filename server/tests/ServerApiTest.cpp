@@ -393,6 +393,14 @@ private slots:
         QVERIFY(after.logIn("rita", "pw"));
     }
 
+    void aTakenPortIsRefused()
+    {
+        ServerProcess second({"--listen", QString("127.0.0.1:%1").arg(m_server->port())});
+        QVERIFY(!second.start());
+        QVERIFY2(second.error().contains("cannot listen on 127.0.0.1:"), qPrintable(second.error()));
+        QCOMPARE(second.process().exitCode(), 1);
+    }
+
     void demoAccountIsFilled()
     {
         const QStringList demo{"--demo-user", "demo", "--demo-password", "demo pw", "--demo-entries", "300"};

@@ -2,7 +2,14 @@
 
 #include <QRegularExpression>
 
-ServerProcess::ServerProcess(QStringList extraArguments) : m_extraArguments(std::move(extraArguments)) {}
+#include <csignal>
+#include <sys/prctl.h>
+
+ServerProcess::ServerProcess(QStringList extraArguments) : m_extraArguments(std::move(extraArguments))
+{
+    // A crashed test must not leave servers behind.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 ServerProcess::~ServerProcess()
 {
