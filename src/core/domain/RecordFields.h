@@ -11,14 +11,15 @@
 // Reading the members of a received record object, with type errors in plain words.
 namespace lorvan::records {
 
-// Looks up several members in one pass over the object; the first member of a name wins.
+// Looks up several members in one pass over the object; as with Value::member, the last
+// member of a repeated name wins.
 template<std::size_t N>
 std::array<std::optional<json::Value>, N> findMembers(json::Value object, const std::array<std::string_view, N> &keys)
 {
     std::array<std::optional<json::Value>, N> found;
     for (const json::Member &member : object.members()) {
         for (std::size_t i = 0; i < N; ++i) {
-            if (!found[i] && member.key == keys[i]) {
+            if (member.key == keys[i]) {
                 found[i] = member.value();
                 break;
             }

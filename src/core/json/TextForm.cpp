@@ -2,9 +2,27 @@
 
 #include "json/NumberText.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace lorvan::json {
 
 namespace {
+
+// The members as a map holds them: each key once, in its first place, with its last value.
+std::vector<Member> mapMembers(Value object)
+{
+    std::vector<Member> members;
+    std::unordered_map<std::string_view, std::size_t> placeOf;
+    for (const Member &member : object.members()) {
+        const auto [place, inserted] = placeOf.try_emplace(member.key, members.size());
+        if (inserted)
+            members.push_back(member);
+        else
+            members[place->second] = member;
+    }
+    return members;
+}
 
 void appendTextForm(QString &out, Value value)
 {
@@ -43,7 +61,7 @@ void appendTextForm(QString &out, Value value)
     case Kind::Object: {
         out += QLatin1Char('{');
         bool first = true;
-        for (const Member &member : value.members()) {
+        for (const Member &member : mapMembers(value)) {
             if (!first)
                 out += QLatin1String(", ");
             first = false;

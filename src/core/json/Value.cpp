@@ -55,11 +55,12 @@ QString Value::toQString() const
 
 std::optional<Value> Value::member(std::string_view key) const
 {
+    std::optional<Value> found;
     for (const Member &candidate : members()) {
         if (candidate.key == key)
-            return candidate.value();
+            found = candidate.value();
     }
-    return std::nullopt;
+    return found;
 }
 
 std::size_t Value::size() const

@@ -46,14 +46,16 @@ public:
     std::string_view toStringView() const;  // UTF-8, escapes already resolved
     QString toQString() const;
 
-    // Objects: the first member with this key, or nothing. Throws TypeError for a non-object.
+    // Objects: the value of the member with this key, or nothing; when a key is repeated the
+    // last one wins, as in a map built from the members in order (JSON.parse does the same).
+    // Throws TypeError for a non-object.
     std::optional<Value> member(std::string_view key) const;
 
     // Arrays: number of elements; objects: number of members. Throws TypeError otherwise.
     std::size_t size() const;
 
     ElementRange elements() const; // throws TypeError for a non-array
-    MemberRange members() const;   // in document order; throws TypeError for a non-object
+    MemberRange members() const;   // every member as written, repeats included; throws TypeError for a non-object
 
     template<typename Function> void forEachElement(Function &&function) const; // function(Value)
     template<typename Function> void forEachMember(Function &&function) const;  // function(key, Value)

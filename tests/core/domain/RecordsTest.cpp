@@ -94,6 +94,8 @@ void RecordsTest::conversionFailsWithATypeError_data()
                                         << R"(Expected the text "id" in a tag, found a number)";
     QTest::newRow("tag without name") << QByteArray(R"({"id":"e","name":"n","url":"u","tags":[{"id":"t"}]})")
                                       << R"(Expected the text "name" in a tag, but it is missing)";
+    QTest::newRow("repeated key: the last one counts") << QByteArray(R"({"id":"e","id":1,"name":"n","url":"u","tags":[]})")
+                                                      << R"(Expected the text "id" in an entry, found a number)";
     QTest::newRow("entry not an object") << QByteArray(R"(["e"])") << "Expected an entry as an object, found a list";
 }
 

@@ -129,7 +129,7 @@ void DecodeTest::keepsMemberOrderAndDuplicates()
     QStringList keys;
     document.root().forEachMember([&](std::string_view key, Value) { keys << QString::fromUtf8(key.data(), qsizetype(key.size())); });
     QCOMPARE(keys, QStringList({"z", "a", "m", "a"}));
-    QCOMPARE(document.root().member("a")->numberLiteral(), std::string_view("2"));
+    QCOMPARE(document.root().member("a")->numberLiteral(), std::string_view("4"));
     QVERIFY(!document.root().member("missing").has_value());
 }
 

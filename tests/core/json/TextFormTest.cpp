@@ -47,6 +47,7 @@ void TextFormTest::writesEachKindOfValue_data()
     QTest::newRow("empty object") << QByteArray("{}") << "{}";
     QTest::newRow("refusal body") << QByteArray(R"({"error":"bad"})") << "{error: bad}";
     QTest::newRow("nested, in order") << QByteArray(R"({"z":{"b":["x",1.0]},"a":true})") << "{z: {b: [x, 1.0]}, a: true}";
+    QTest::newRow("repeated key read as a map") << QByteArray(R"({"z":1,"a":2,"m":3,"a":[4]})") << "{z: 1, a: [4], m: 3}";
     QTest::newRow("non-ASCII key") << QByteArray("{\"cl\xc3\xa9\":\"\xc3\xa9t\xc3\xa9\"}") << QString::fromUtf8("{clé: été}");
 }
 
