@@ -112,7 +112,7 @@ private:
 
     void parseScalarOrOpen();
     void parseKeyAndColon();
-    void parseString(Kind kind);
+    void parseString();
     char *parseEscape(char *write);
     void parseNumber();
     void parseLiteral(const char *word, std::size_t length, Kind kind);
@@ -180,7 +180,7 @@ void Decoder::parseKeyAndColon()
 {
     if (peek() != '"')
         failUnexpected("a member name in quotes");
-    parseString(Kind::String);
+    parseString();
     skipWhitespace();
     if (peek() != ':')
         failUnexpected("':'");
@@ -200,7 +200,7 @@ void Decoder::parseScalarOrOpen()
         ++m_at;
         return;
     case '"':
-        parseString(Kind::String);
+        parseString();
         return;
     case 't':
         parseLiteral("true", 4, Kind::True);
@@ -263,7 +263,7 @@ void Decoder::parseNumber()
     m_tape.nodes.push_back(Node{kind, offsetOf(start), std::uint32_t(m_at - start)});
 }
 
-void Decoder::parseString(Kind kind)
+void Decoder::parseString()
 {
     ++m_at; // opening quote
     char *const start = m_at;
@@ -286,7 +286,7 @@ void Decoder::parseString(Kind kind)
         write += m_at - chunk;
     }
     ++m_at; // closing quote
-    m_tape.nodes.push_back(Node{kind, offsetOf(start), std::uint32_t(write - start)});
+    m_tape.nodes.push_back(Node{Kind::String, offsetOf(start), std::uint32_t(write - start)});
 }
 
 char *Decoder::parseEscape(char *write)
