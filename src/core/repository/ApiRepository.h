@@ -2,6 +2,7 @@
 
 #include "domain/Entry.h"
 #include "domain/Tag.h"
+#include "http/HttpResponse.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -46,6 +47,10 @@ public:
     QCoro::Task<bool> delteAllUserData();
 
 private:
+    // Reads the session afresh, then sends one request with the bearer token; throws a
+    // RequestFailure ("url or token undefined") without sending when either is missing.
+    QCoro::Task<HttpResponse> sendAuthorised(QByteArray method, QString path, std::optional<QByteArray> body);
+
     std::shared_ptr<SessionStore> m_store;
     std::shared_ptr<HttpClient> m_http;
 };

@@ -1,0 +1,160 @@
+#include "repository/KeychainSessionStore.h"
+
+#include "errors/Error.h"
+
+#include <QCoroSignal>
+#include <QSettings>
+
+#include <qt6keychain/keychain.h>
+
+namespace lorvan {
+
+namespace {
+
+const QString tokenKey = QStringLiteral("token");
+
+QString unavailable(const QString &reason)
+{
+    return QStringLiteral("The secure credential store is not available: ") + reason;
+}
+
+// Only the two plain values have a place in the preferences file. A "token" found there
+// (left by something else) is never read.
+QString preferencesKey(SessionKey key)
+{
+    return key == SessionKey::Url ? QStringLiteral("url") : QStringLiteral("username");
+}
+
+} // namespace
+
+KeychainSessionStore::KeychainSessionStore(QObject *parent)
+    : KeychainSessionStore(Location{}, parent)
+{
+}
+
+KeychainSessionStore::KeychainSessionStore(Location location, QObject *parent)
+    : QObject(parent)
+    , m_location(std::move(location))
+{
+}
+
+KeychainSessionStore::~KeychainSessionStore() = default;
+
+QString KeychainSessionStore::settingsFileName() const
+{
+    if (m_settings)
+        return m_settings->fileName();
+    if (!m_location.settingsFile.isEmpty())
+        return m_location.settingsFile;
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan")).fileName();
+}
+
+QCoro::Task<> KeychainSessionStore::open()
+{
+    if (m_state == State::Open)
+        co_return;
+    if (m_state == State::Opening) {
+        // Somebody else is opening right now: share that opening and its outcome.
+        const auto [opened, failure] = co_await qCoro(this, &KeychainSessionStore::openingFinished);
+        if (!opened)
+            throw StoreError(failure);
+        co_return;
+    }
+    co_await openCredentialStore();
+}
+
+QCoro::Task<> KeychainSessionStore::openCredentialStore()
+{
+    m_state = State::Opening;
+    auto *job = new QKeychain::ReadPasswordJob(m_location.keychainService, this);
+    job->setKey(tokenKey);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+
+    QString failure;
+    switch (job->error()) {
+    case QKeychain::NoError:
+        m_token = job->textData();
+        break;
+    case QKeychain::EntryNotFound:
+        m_token.reset();
+        break;
+    default:
+        failure = unavailable(job->errorString());
+        break;
+    }
+    if (!failure.isEmpty()) {
+        // Closed again, so that the next operation gets a fresh attempt.
+        m_state = State::Closed;
+        emit openingFinished(false, failure);
+        throw StoreError(failure);
+    }
+    if (m_location.settingsFile.isEmpty())
+        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan"));
+    else
+        m_settings = std::make_unique<QSettings>(m_location.settingsFile, QSettings::IniFormat);
+    m_state = State::Open;
+    emit openingFinished(true, QString());
+}
+
+QCoro::Task<std::optional<QString>> KeychainSessionStore::read(SessionKey key)
+{
+    co_await open();
+    if (key == SessionKey::Token)
+        co_return m_token;
+    const QVariant value = m_settings->value(preferencesKey(key));
+    if (!value.isValid())
+        co_return std::nullopt;
+    co_return value.toString();
+}
+
+QCoro::Task<> KeychainSessionStore::write(SessionKey key, QString value)
+{
+    co_await open();
+    if (key == SessionKey::Token) {
+        m_token = std::move(value);
+        saveTokenInBackground();
+    } else {
+        // QSettings keeps the value in memory at once and writes its file later by itself.
+        m_settings->setValue(preferencesKey(key), value);
+    }
+}
+
+QCoro::Task<> KeychainSessionStore::remove(SessionKey key)
+{
+    co_await open();
+    if (key == SessionKey::Token) {
+        m_token.reset();
+        saveTokenInBackground();
+    } else {
+        m_settings->remove(preferencesKey(key));
+    }
+}
+
+void KeychainSessionStore::saveTokenInBackground()
+{
+    // QtKeychain runs its jobs one after another, so the stored token ends up being the
+    // last one written here, whatever the timing.
+    QKeychain::Job *job = nullptr;
+    if (m_token) {
+        auto *writing = new QKeychain::WritePasswordJob(m_location.keychainService, this);
+        writing->setTextData(*m_token);
+        job = writing;
+    } else {
+        job = new QKeychain::DeletePasswordJob(m_location.keychainService, this);
+    }
+    job->setKey(tokenKey);
+    ++m_pendingSaves;
+    connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job *finished) {
+        const bool removingMissing = finished->error() == QKeychain::EntryNotFound;
+        if (finished->error() != QKeychain::NoError && !removingMissing) {
+            qWarning("Could not save the session in the secure credential store: %s",
+                     qUtf8Printable(finished->errorString()));
+        }
+        if (--m_pendingSaves == 0)
+            emit savesSettled();
+    });
+    job->start();
+}
+
+} // namespace lorvan
