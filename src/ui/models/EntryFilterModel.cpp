@@ -8,6 +8,9 @@ EntryFilterModel::EntryFilterModel(QObject *parent) : QAbstractListModel(parent)
 
 void EntryFilterModel::setEntries(const QList<Entry> &entries)
 {
+    // The same list object handed over again (a redraw without new data): nothing to index.
+    if (entries.isSharedWith(m_index.entries()) && !entries.isEmpty())
+        return;
     m_index = EntrySearchIndex(entries);
     // A new list may hold other records at the same rows: always redraw.
     beginResetModel();

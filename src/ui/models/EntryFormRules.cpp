@@ -10,12 +10,6 @@ bool isValidEntryUrl(const QString &text)
     return boost::urls::parse_absolute_uri(std::string_view(utf8.constData(), utf8.size())).has_value();
 }
 
-QString EntryFormRules::checkName(const QString &text)
-{
-    // Blanks are a name like any other: only an empty field is refused.
-    return text.isEmpty() ? QStringLiteral("Please enter some text") : QString();
-}
-
 QString EntryFormRules::checkUrl(const QString &text)
 {
     return isValidEntryUrl(text) ? QString() : QStringLiteral("Please enter a valid url");

@@ -9,18 +9,16 @@ namespace lorvan {
 // URI may hold (a blank or a non-ASCII letter must be percent-encoded to pass).
 bool isValidEntryUrl(const QString &text);
 
-// The checks of the entry forms, run when the user submits. Each returns the message to show
-// beneath the field, or an empty text when the field passes.
+// The entry forms' own check, run when the user submits (the name uses the required-text rule
+// that every form shares). Returns the message to show beneath the field, or an empty text.
 class EntryFormRules : public QObject {
     Q_OBJECT
 
 public:
     using QObject::QObject;
 
-    static QString checkName(const QString &text);
     static QString checkUrl(const QString &text);
 
-    Q_INVOKABLE QString nameError(const QString &text) const { return checkName(text); }
     Q_INVOKABLE QString urlError(const QString &text) const { return checkUrl(text); }
 };
 

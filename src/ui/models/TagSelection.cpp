@@ -1,5 +1,7 @@
 #include "TagSelection.h"
 
+#include "RecordVariants.h"
+
 #include <QHash>
 
 namespace lorvan {
@@ -10,6 +12,16 @@ void TagSelection::setTags(const QList<Tag> &tags)
 {
     m_tags = tags;
     emit selectionChanged();
+}
+
+QVariantList TagSelection::tagList() const
+{
+    return toVariantList(m_tags);
+}
+
+void TagSelection::setTagList(const QVariantList &tags)
+{
+    setTags(tagsFromVariant(tags));
 }
 
 QStringList TagSelection::ids() const
@@ -68,6 +80,11 @@ void TagSelection::keepOnly(const QList<Tag> &available)
         return;
     m_tags = kept;
     emit selectionChanged();
+}
+
+void TagSelection::keepOnlyAvailable(const QVariant &available)
+{
+    keepOnly(tagsFromVariant(available));
 }
 
 } // namespace lorvan

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 namespace lorvan {
 
@@ -14,12 +15,17 @@ class TagSelection : public QObject {
     Q_PROPERTY(QStringList ids READ ids NOTIFY selectionChanged)
     Q_PROPERTY(int count READ count NOTIFY selectionChanged)
     Q_PROPERTY(QString closedText READ closedText NOTIFY selectionChanged)
+    // The picks as {id, name} maps in pick order; writing accepts the same maps or a QList<Tag>.
+    Q_PROPERTY(QVariantList tagList READ tagList WRITE setTagList NOTIFY selectionChanged)
 
 public:
     explicit TagSelection(QObject *parent = nullptr);
 
     const QList<Tag> &tags() const { return m_tags; }
     void setTags(const QList<Tag> &tags);
+
+    QVariantList tagList() const;
+    void setTagList(const QVariantList &tags);
 
     QStringList ids() const;
     int count() const { return static_cast<int>(m_tags.size()); }
@@ -33,6 +39,7 @@ public:
     // Follows a fresh tag list: picks whose id is gone are dropped, the rest take their current
     // names. Without this, a deleted tag would keep filtering with no way to unpick it.
     void keepOnly(const QList<Tag> &available);
+    Q_INVOKABLE void keepOnlyAvailable(const QVariant &available);
 
 signals:
     void selectionChanged();

@@ -36,21 +36,6 @@ private slots:
         QCOMPARE(isValidEntryUrl(text), valid);
         QCOMPARE(EntryFormRules::checkUrl(text), valid ? QString() : QStringLiteral("Please enter a valid url"));
     }
-
-    void name_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("empty") << "" << "Please enter some text";
-        QTest::newRow("blanks count as text") << "   " << "";
-        QTest::newRow("a name") << "Docs" << "";
-    }
-    void name()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, error);
-        QCOMPARE(EntryFormRules::checkName(text), error);
-    }
 };
 
 QTEST_GUILESS_MAIN(EntryFormRulesTest)

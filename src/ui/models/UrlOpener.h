@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace lorvan {
+
+// Opens an entry's link in the system's application for it (the browser for web addresses).
+// The text is parsed as an RFC 3986 URI reference first; a text that does not parse, or has no
+// scheme and so names nothing to open, is dropped. The caller gets no message either way: a
+// link that cannot be opened leaves the screen as it was.
+class UrlOpener : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Answers whether the link was handed to the system (not whether it opened).
+    Q_INVOKABLE static bool open(const QString &text);
+};
+
+} // namespace lorvan
