@@ -28,11 +28,13 @@ void BlocBase::post(std::function<void()> step)
 
 QCoro::Task<> BlocBase::runGuarded(QCoro::Task<> handler)
 {
+    ++m_runningHandlers;
     try {
         co_await handler;
     } catch (...) {
         reportUnhandledError(caughtErrorText());
     }
+    --m_runningHandlers;
 }
 
 void BlocBase::reportUnhandledError(const QString &text) const

@@ -25,6 +25,9 @@ public:
     void close();
     bool isClosed() const { return m_closed; }
 
+    // Handlers started and not yet finished (0 when the container is idle).
+    int runningHandlers() const { return m_runningHandlers; }
+
 signals:
     // Raised inside add(), before the handler runs, with the event's text form.
     void eventAdded(const QString &eventText);
@@ -46,6 +49,7 @@ protected:
 private:
     QString m_name;
     bool m_closed = false;
+    int m_runningHandlers = 0;
 };
 
 } // namespace lorvan

@@ -63,6 +63,9 @@ public:
         return found != m_slots.end() && found->second.instance;
     }
 
+    // The types made so far, in the order they were made.
+    const std::vector<std::type_index> &createdTypes() const { return m_creationOrder; }
+
     // Closes every container made so far, the latest made first. They handle no more events.
     void closeAll();
 

@@ -1,3 +1,4 @@
+#include "PostedSteps.h"
 #include "ProbeBloc.h"
 #include "StateRecorder.h"
 
@@ -14,13 +15,6 @@ namespace {
 QString valueText(const QString &value)
 {
     return toText(ProbeState(ProbeStateValue{value}));
-}
-
-// Runs everything already posted, and whatever those steps post in turn.
-void drainPostedSteps()
-{
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::sendPostedEvents();
 }
 
 } // namespace
@@ -108,12 +102,14 @@ void BlocContractTest::handlersOverlapAtTheirWaitsAndAreNeverCancelled()
     // "c" is handled while "a" and "b" still wait: nothing is queued behind them.
     QTRY_COMPARE(recorder.texts, QStringList({valueText("c")}));
     QCOMPARE(bloc.started, QStringList({"Wait:a", "Wait:b", "Set:c"}));
+    QCOMPARE(bloc.runningHandlers(), 2);
 
     // Results are applied in the order the waits end, not the order sent.
     bloc.open("b");
     QTRY_COMPARE(recorder.texts, QStringList({valueText("c"), valueText("b")}));
     bloc.open("a");
     QTRY_COMPARE(recorder.texts, QStringList({valueText("c"), valueText("b"), valueText("a")}));
+    QCOMPARE(bloc.runningHandlers(), 0);
 }
 
 void BlocContractTest::equalStatesAreDroppedAfterTheFirstEmission_data()

@@ -1,0 +1,46 @@
+#include "registry/LorvanServices.h"
+
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "bloc/entries/EntriesBloc.h"
+#include "bloc/login/LoginBloc.h"
+#include "bloc/tags/TagBloc.h"
+#include "http/HttpClient.h"
+#include "registry/ServiceRegistry.h"
+#include "repository/ApiRepository.h"
+#include "repository/SessionStore.h"
+
+namespace lorvan {
+
+void registerLorvanServices(ServiceRegistry &registry, std::shared_ptr<SessionStore> store)
+{
+    registry.registerFactory<ApiRepository>([store](ServiceRegistry &) {
+        return std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
+    });
+    registry.registerFactory<AuthenticationBloc>([](ServiceRegistry &services) {
+        auto bloc = std::make_shared<AuthenticationBloc>(services.get<ApiRepository>());
+        bloc->add(AuthenticationBlocEventLogin{});
+        return bloc;
+    });
+    registry.registerFactory<LoginBloc>([](ServiceRegistry &services) {
+        auto repository = services.get<ApiRepository>();
+        auto authentication = services.get<AuthenticationBloc>();
+        auto bloc = std::make_shared<LoginBloc>(repository, authentication);
+        bloc->add(LoginLoadInitialData{});
+        return bloc;
+    });
+    registry.registerFactory<EntriesBloc>([](ServiceRegistry &services) {
+        auto bloc = std::make_shared<EntriesBloc>(services.get<ApiRepository>());
+        bloc->add(EntriesEventRefresh{});
+        return bloc;
+    });
+    registry.registerFactory<TagBloc>([](ServiceRegistry &services) {
+        auto repository = services.get<ApiRepository>();
+        auto authentication = services.get<AuthenticationBloc>();
+        auto entries = services.get<EntriesBloc>();
+        auto bloc = std::make_shared<TagBloc>(repository, authentication, entries);
+        bloc->add(TagEventRefresh{});
+        return bloc;
+    });
+}
+
+} // namespace lorvan
