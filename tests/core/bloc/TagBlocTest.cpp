@@ -162,13 +162,13 @@ void TagBlocTest::expiredSessionOnRefreshSignsTheUserOut()
     TagFixture f;
     f.answerEverything();
     f.server.on("GET", "/api/tags", ScriptedAnswer::json(401, R"({"error":"expired"})"));
-    QCOMPARE(f.authenticationStates.texts, QStringList());
-    QCOMPARE(toText(f.authentication->state()), QStringLiteral("AuthenticationBlocStateLoggedIn"));
+    QCOMPARE(f.authenticationStates.texts, QStringList({"AuthenticationBlocStateLoggedIn"}));
 
     QTest::ignoreMessage(QtWarningMsg, "Session Expired exception");
     f.bloc.add(TagEventRefresh{});
     QTRY_COMPARE(f.recorder.texts, QStringList({loading, initial}));
-    QTRY_COMPARE(f.authenticationStates.texts, QStringList({"AuthenticationBlocStateLoggedOut"}));
+    QTRY_COMPARE(f.authenticationStates.texts,
+                 QStringList({"AuthenticationBlocStateLoggedIn", "AuthenticationBlocStateLoggedOut"}));
     QCOMPARE(f.authenticationEvents.count(), 1);
     QCOMPARE(f.authenticationEvents.at(0).at(0).toString(), QStringLiteral("AuthenticationBlocEventLogout"));
     QVERIFY(!f.store->value(SessionKey::Token));
