@@ -1,0 +1,45 @@
+#include "AccountDeletion.h"
+
+#include "QmlServices.h"
+#include "Screens.h"
+#include "SnackBarQueue.h"
+#include "WindowLookup.h"
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "registry/ServiceRegistry.h"
+#include "repository/ApiRepository.h"
+
+namespace lorvan {
+
+void AccountDeletion::deleteAllUserData(QObject *screen)
+{
+    QPointer<SnackBarQueue> snackBars = SnackBarQueue::forWindow(windowOf(screen));
+    // The task starts at once and finishes on its own; nothing needs to await it.
+    run(QPointer<QObject>(screen), snackBars);
+}
+
+QCoro::Task<> AccountDeletion::run(QPointer<QObject> screen, QPointer<SnackBarQueue> snackBars)
+{
+    ServiceRegistry &registry = QmlServices::registry();
+    std::shared_ptr<ApiRepository> repository = registry.get<ApiRepository>();
+    bool deleted = false;
+    try {
+        deleted = co_await repository->delteAllUserData();
+    } catch (const std::exception &) {
+        // Whatever went wrong, the user only learns that the data is still there.
+        deleted = false;
+    }
+
+    if (deleted) {
+        registry.get<AuthenticationBloc>()->add(AuthenticationBlocEventLogout{});
+        if (screen)
+            Screens::closeScreen(screen);
+    }
+    if (snackBars) {
+        SnackBarQueue::Bar bar;
+        bar.message = QString::fromUtf8(deleted ? farewell : failure);
+        snackBars->show(std::move(bar));
+    }
+    emit finished(deleted);
+}
+
+} // namespace lorvan

@@ -1,0 +1,82 @@
+#include "EntriesBlocAdapter.h"
+
+#include "QmlServices.h"
+#include "RecordVariants.h"
+#include "bloc/entries/EntriesBloc.h"
+#include "registry/ServiceRegistry.h"
+
+namespace lorvan {
+
+namespace {
+
+Entry entryFromMap(const QVariantMap &map)
+{
+    Entry entry;
+    entry.id = map.value(QStringLiteral("id")).toString();
+    entry.name = map.value(QStringLiteral("name")).toString();
+    entry.url = map.value(QStringLiteral("url")).toString();
+    const QVariant notes = map.value(QStringLiteral("notes"));
+    if (notes.isValid() && !notes.isNull())
+        entry.notes = notes.toString();
+    entry.tags = tagsFromVariant(map.value(QStringLiteral("tags")));
+    return entry;
+}
+
+NewEntry newEntryFromMap(const QVariantMap &map)
+{
+    NewEntry entry;
+    entry.name = map.value(QStringLiteral("name")).toString();
+    entry.url = map.value(QStringLiteral("url")).toString();
+    entry.notes = map.value(QStringLiteral("notes")).toString();
+    entry.tags = tagsFromVariant(map.value(QStringLiteral("tags")));
+    return entry;
+}
+
+} // namespace
+
+EntriesBlocAdapter::EntriesBlocAdapter(std::shared_ptr<EntriesBloc> bloc, QObject *parent)
+    : ContainerAdapter(parent)
+    , m_bloc(std::move(bloc))
+{
+    apply(m_bloc->state());
+    m_subscription = m_bloc->listen([this](const EntriesState &state) {
+        apply(state);
+        announce(classNameOf(state));
+    });
+}
+
+EntriesBlocAdapter *EntriesBlocAdapter::create(QQmlEngine *, QJSEngine *)
+{
+    return new EntriesBlocAdapter(QmlServices::registry().get<EntriesBloc>());
+}
+
+void EntriesBlocAdapter::refresh()
+{
+    m_bloc->add(EntriesEventRefresh{});
+}
+
+void EntriesBlocAdapter::createEntry(const QVariantMap &entry)
+{
+    m_bloc->add(EntriesEventCreateEntry{newEntryFromMap(entry)});
+}
+
+void EntriesBlocAdapter::saveEntry(const QVariantMap &entry)
+{
+    m_bloc->add(EntriesEventSaveEntry{entryFromMap(entry)});
+}
+
+void EntriesBlocAdapter::deleteEntry(const QVariantMap &entry)
+{
+    m_bloc->add(EntriesEventDeleteEntry{entryFromMap(entry)});
+}
+
+void EntriesBlocAdapter::apply(const EntriesState &state)
+{
+    if (const auto *data = std::get_if<EntriesStateData>(&state))
+        m_entries = data->entries;
+    else if (const auto *failure = std::get_if<EntriesStateError>(&state))
+        m_error = failure->error;
+    setState(classNameOf(state));
+}
+
+} // namespace lorvan

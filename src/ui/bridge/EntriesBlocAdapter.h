@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ContainerAdapter.h"
+#include "bloc/entries/EntriesState.h"
+
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace lorvan {
+
+class EntriesBloc;
+
+// QML face of EntriesBloc. `entries` is the list of the latest EntriesStateData as a
+// QList<Entry> in a QVariant (hand it to an EntryFilterModel); `error` the text of the
+// latest EntriesStateError. Records go in as maps with the record's field names:
+// {name, url, notes, tags} for a new entry, plus "id" for an existing one; "tags" is a list
+// of {id, name} maps, "notes" null or missing when there are none.
+class EntriesBlocAdapter : public ContainerAdapter {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(EntriesBloc)
+    QML_SINGLETON
+    Q_PROPERTY(QVariant entries READ entries NOTIFY stateChanged)
+    Q_PROPERTY(int entryCount READ entryCount NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+
+public:
+    explicit EntriesBlocAdapter(std::shared_ptr<EntriesBloc> bloc, QObject *parent = nullptr);
+    static EntriesBlocAdapter *create(QQmlEngine *, QJSEngine *);
+
+    QVariant entries() const { return QVariant::fromValue(m_entries); }
+    int entryCount() const { return static_cast<int>(m_entries.size()); }
+    QString error() const { return m_error; }
+
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void createEntry(const QVariantMap &entry);
+    Q_INVOKABLE void saveEntry(const QVariantMap &entry);
+    Q_INVOKABLE void deleteEntry(const QVariantMap &entry);
+
+private:
+    void apply(const EntriesState &state);
+
+    std::shared_ptr<EntriesBloc> m_bloc;
+    QList<Entry> m_entries;
+    QString m_error;
+};
+
+} // namespace lorvan

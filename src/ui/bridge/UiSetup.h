@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace lorvan {
+
+// Everything the QML screens expect from the process before the first engine is made: the
+// Material base style, Roboto as the default font, the Material Icons font, US English.
+// Call once, after the QGuiApplication exists.
+void setUpQuickUi();
+
+// Family name of the Material Icons font (icons are drawn by ligature name, e.g. "refresh").
+QString iconFontFamilyName();
+
+} // namespace lorvan

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Layouts
+import Lorvan
+
+// The sign-in screen, shown by the home layouts whenever the user is signed out. It fills
+// Url and Username from every LoginStateInitialData (the Password is never set), sends
+// LoginButtonPressed when the form is valid, shows a spinner in "Login" while a request
+// runs, and a red snack bar for every delivered LoginStateFailure. "Register" opens the
+// register page on top; this page stays underneath with its texts.
+FocusScope {
+    id: root
+
+    objectName: "LoginPage"
+
+    function _fillFromState() {
+        if (LoginBloc.state === "LoginStateInitialData") {
+            url.text = LoginBloc.url
+            username.text = LoginBloc.username
+        }
+    }
+
+    function _handleSubmit() {
+        if (!form.validate())
+            return
+        LoginBloc.loginButtonPressed(url.text, username.text, password.text)
+    }
+
+    Component.onCompleted: {
+        _fillFromState()
+        url.forceActiveFocus()
+    }
+
+    Connections {
+        target: LoginBloc
+        function onDelivered(state) {
+            if (state === "LoginStateInitialData")
+                root._fillFromState()
+            else if (state === "LoginStateFailure")
+                SnackBar.show(LoginBloc.error, { error: true })
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    TopAppBar {
+        id: appBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Lorvan"
+    }
+
+    Flickable {
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: width
+        contentHeight: Math.max(height, form.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Form {
+            id: form
+            width: Math.min(400, parent.width - 32)
+            x: (parent.width - width) / 2
+            y: Math.max(24, (parent.height - implicitHeight) / 2 - 32)
+
+            OutlinedTextField {
+                id: url
+                objectName: "url"
+                Layout.fillWidth: true
+                label: "Url"
+                input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                onAccepted: root._handleSubmit()
+            }
+            OutlinedTextField {
+                id: username
+                objectName: "username"
+                Layout.fillWidth: true
+                label: "Username"
+                required: true
+                input.inputMethodHints: Qt.ImhNoAutoUppercase
+                onAccepted: root._handleSubmit()
+            }
+            PasswordField {
+                id: password
+                objectName: "password"
+                Layout.fillWidth: true
+                label: "Password"
+                required: true
+                onAccepted: root._handleSubmit()
+            }
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                spacing: 16
+                FilledButton {
+                    objectName: "login"
+                    text: "Login"
+                    busy: LoginBloc.inProgress
+                    onClicked: root._handleSubmit()
+                }
+                OutlinedButton {
+                    objectName: "register"
+                    text: "Register"
+                    onClicked: Screens.push("RegisterPage")
+                }
+            }
+        }
+    }
+}

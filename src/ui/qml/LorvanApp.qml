@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Lorvan
+
+// The root view: the window with its title and theme, the screen stack with the home layout
+// at its bottom, and the window's snack bars. The home layout follows the window's width:
+// wider than 640 logical pixels gets HomePageTablet, any other width HomePageMobile. Crossing
+// the boundary replaces the one by the other; the containers are not touched.
+ApplicationWindow {
+    id: root
+
+    readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(width)
+
+    title: "Lorvan"
+    width: 1024
+    height: 720
+    minimumWidth: 320
+    minimumHeight: 480
+    visible: true
+    color: Theme.surface
+    font.family: Theme.fontFamily
+
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    ScreenStack {
+        id: screens
+        anchors.fill: parent
+        focus: true
+        initialItem: home
+    }
+
+    Component {
+        id: home
+        FocusScope {
+            objectName: "home"
+            Loader {
+                anchors.fill: parent
+                focus: true
+                sourceComponent: root._isMediumScreen ? tabletLayout : mobileLayout
+            }
+        }
+    }
+
+    Component {
+        id: tabletLayout
+        HomePageTablet {}
+    }
+
+    Component {
+        id: mobileLayout
+        HomePageMobile {}
+    }
+
+    SnackBarHost {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import Lorvan
+
+// The side drawer of both home layouts: a "Menu" header, "Profile" (opens the profile
+// screen on top; the drawer stays open underneath) and "Logout" (the sign-out action).
+SideDrawer {
+    id: root
+
+    objectName: "MainDrawer"
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: items.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: items
+            width: parent.width
+
+            Item {
+                width: parent.width
+                height: 64
+                StyledText {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    role: "titleLarge"
+                    text: "Menu"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+            }
+
+            Rectangle {
+                x: 16
+                width: parent.width - 32
+                height: 1
+                color: Theme.outlineVariant
+            }
+
+            Item { width: 1; height: 8 }
+
+            DrawerItem {
+                width: parent.width
+                focus: true
+                text: "Profile"
+                onClicked: Screens.push("ProfilePage")
+            }
+
+            DrawerItem {
+                width: parent.width
+                text: "Logout"
+                onClicked: SessionActions.signOut()
+            }
+        }
+    }
+}

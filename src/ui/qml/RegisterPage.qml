@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lorvan
+
+// The registration screen, pushed over the login page. It opens filled from the current
+// LoginStateInitialData, checks the form and that both passwords are exactly equal, sends
+// LoginRegisterButtonPressed and closes at once; the login page beneath shows the outcome.
+ScreenPage {
+    id: root
+
+    objectName: "RegisterPage"
+    title: "Lorvan Register new Account"
+
+    function _fillFromState() {
+        if (LoginBloc.state === "LoginStateInitialData") {
+            url.text = LoginBloc.url
+            username.text = LoginBloc.username
+        }
+    }
+
+    function _handleSubmit() {
+        if (!form.validate())
+            return
+        if (!FormRules.passwordsMatch(password.text, repeatPassword.text)) {
+            SnackBar.show("the passwords do not match", { error: true })
+            return
+        }
+        LoginBloc.registerButtonPressed(url.text, username.text, password.text)
+        Screens.close(root)
+    }
+
+    Component.onCompleted: _fillFromState()
+    StackView.onActivated: url.forceActiveFocus()
+
+    Connections {
+        target: LoginBloc
+        function onDelivered(state) {
+            if (state === "LoginStateInitialData")
+                root._fillFromState()
+            else if (state === "LoginStateFailure")
+                SnackBar.show(LoginBloc.error, { error: true })
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, form.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Form {
+            id: form
+            width: Math.min(400, parent.width - 32)
+            x: (parent.width - width) / 2
+            y: Math.max(24, (parent.height - implicitHeight) / 2 - 32)
+
+            OutlinedTextField {
+                id: url
+                objectName: "url"
+                Layout.fillWidth: true
+                label: "Url"
+                focus: true
+                input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                onAccepted: root._handleSubmit()
+            }
+            OutlinedTextField {
+                id: username
+                objectName: "username"
+                Layout.fillWidth: true
+                label: "Username"
+                required: true
+                input.inputMethodHints: Qt.ImhNoAutoUppercase
+                onAccepted: root._handleSubmit()
+            }
+            PasswordField {
+                id: password
+                objectName: "password"
+                Layout.fillWidth: true
+                label: "Password"
+                required: true
+                onAccepted: root._handleSubmit()
+            }
+            PasswordField {
+                id: repeatPassword
+                objectName: "repeatPassword"
+                Layout.fillWidth: true
+                label: "Repeat Password"
+                required: true
+                onAccepted: root._handleSubmit()
+            }
+            FilledButton {
+                objectName: "register"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                text: "Register"
+                busy: LoginBloc.inProgress
+                onClicked: root._handleSubmit()
+            }
+        }
+    }
+}

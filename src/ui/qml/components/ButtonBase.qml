@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// Shared look and behaviour of the MD3 buttons (use FilledButton, OutlinedButton,
+// ElevatedButton or TextButton): 40 high, fully rounded, an optional leading icon, Enter or
+// Space presses it, and `busy` shows a spinner in place of the label while the button keeps
+// its size and stays enabled.
+T.Button {
+    id: control
+
+    property string iconName
+    property bool busy: false
+    property color containerColor: "transparent"
+    property color contentColor: Theme.primary
+    property color borderColor: "transparent"
+    property int elevation: 0
+
+    readonly property color _content: enabled ? contentColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+
+    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 40
+    leftPadding: iconName !== "" ? 16 : 24
+    rightPadding: 24
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
+    font.weight: Font.Medium
+    font.letterSpacing: 0.1
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.description: busy ? "busy" : ""
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: 20
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 8
+            visible: !control.busy
+            Icon {
+                visible: control.iconName !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                name: control.iconName
+                size: 18
+                color: control._content
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                font: control.font
+                color: control._content
+            }
+        }
+
+        ProgressSpinner {
+            anchors.centerIn: parent
+            visible: control.busy
+            running: control.busy
+            size: 20
+            color: control._content
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: height / 2
+        color: control.enabled ? control.containerColor
+                               : (control.containerColor.a > 0 ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12) : "transparent")
+        border.width: control.borderColor.a > 0 ? 1 : 0
+        border.color: control.enabled ? control.borderColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+
+        Elevation {
+            anchors.fill: parent
+            radius: parent.radius
+            level: control.enabled ? control.elevation + (control.hovered && control.elevation > 0 ? 1 : 0) : 0
+        }
+        StateLayer {
+            anchors.fill: parent
+            radius: parent.radius
+            tint: control.contentColor
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+        }
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: parent.radius
+        }
+    }
+}

@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// MD3 outlined text field: 56 high, the label floats onto the outline when the field has
+// focus or text, and an error line shows under the field. Checks run only when validate()
+// is called (a Form calls it for all its fields on submit), never while typing; the error
+// stays until the next check.
+//   OutlinedTextField { id: name; label: "Name"; required: true; onAccepted: submit() }
+//   OutlinedTextField { label: "Url"; check: function(text) { return EntryRules.urlError(text) } }
+// `required` applies the rule of every form ("Please enter some text" when empty); `check`
+// is any function from the text to an error message ("" when the text passes).
+FocusScope {
+    id: root
+
+    property string label
+    property alias text: input.text
+    property string errorText
+    property bool required: false
+    property var check: null
+    property bool password: false
+    property alias readOnly: input.readOnly
+    property alias input: input
+    // Colour behind the field, cut into the outline under the floating label.
+    property color labelBackground: Theme.surface
+    readonly property bool isFormField: true
+    readonly property bool _floating: input.activeFocus || input.text.length > 0 || input.preeditText.length > 0
+    readonly property bool _hasError: errorText !== ""
+
+    signal accepted()
+
+    // Runs the field's checks, shows or clears its error line, and answers whether it passed.
+    function validate() {
+        let message = required ? FormRules.requiredText(input.text) : ""
+        if (message === "" && typeof check === "function")
+            message = check(input.text) || ""
+        errorText = message
+        return message === ""
+    }
+
+    implicitWidth: 280
+    implicitHeight: field.height + (errorLine.visible ? errorLine.height + 4 : 0)
+
+    T.TextField {
+        id: input
+        focus: true
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 16
+        bottomPadding: 16
+        verticalAlignment: TextInput.AlignVCenter
+        echoMode: root.password ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "\u2022"
+        selectByMouse: true
+        color: Theme.onSurface
+        selectionColor: Theme.primaryContainer
+        selectedTextColor: Theme.onPrimaryContainer
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        font.letterSpacing: 0.5
+        hoverEnabled: true
+
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.label
+        Accessible.description: root.errorText
+        Accessible.passwordEdit: root.password
+
+        onAccepted: root.accepted()
+
+        background: Rectangle {
+            id: field
+            radius: 4
+            color: "transparent"
+            border.width: input.activeFocus ? 2 : 1
+            border.color: root._hasError ? Theme.error
+                        : input.activeFocus ? Theme.primary
+                        : input.hovered ? Theme.onSurface : Theme.outline
+        }
+    }
+
+    // The floating label sits on the outline with a gap cut out of it.
+    Rectangle {
+        id: labelGap
+        visible: root._floating && root.label !== ""
+        x: floatingLabel.x - 4
+        y: 0
+        width: floatingLabel.width * floatingLabel.scale + 8
+        height: 2
+        color: root.labelBackground
+    }
+    Text {
+        id: floatingLabel
+        text: root.label
+        x: 16
+        y: root._floating ? -height / 2 * scale : (56 - height) / 2
+        scale: root._floating ? 0.75 : 1
+        transformOrigin: Item.TopLeft
+        color: root._hasError ? Theme.error : input.activeFocus ? Theme.primary : Theme.onSurfaceVariant
+        font.family: Theme.fontFamily
+        font.pixelSize: 16
+        font.letterSpacing: 0.5
+        Behavior on y { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+        Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+    }
+
+    Text {
+        id: errorLine
+        visible: root._hasError
+        anchors.top: input.bottom
+        anchors.topMargin: 4
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        text: root.errorText
+        color: Theme.error
+        wrapMode: Text.Wrap
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.letterSpacing: 0.4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.errorText
+    }
+}

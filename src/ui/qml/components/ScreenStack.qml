@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Lorvan
+
+// The window's stack of screens: the home screen at the bottom, detail, form and other full
+// screens pushed on top. Screens reach it through the Screens attached type (Screens.push,
+// closeOne, closeTwo, close). Escape closes the top screen; the home screen stays.
+StackView {
+    id: root
+
+    objectName: "lorvanScreenStack"
+
+    // `screen`: a type name of this module ("ProfilePage"), a URL, or a Component.
+    function pushScreen(screen, properties) {
+        if (typeof screen === "string" && screen.indexOf(":") < 0 && screen.indexOf("/") < 0)
+            screen = "qrc:/Lorvan/" + screen + ".qml"
+        return root.push(screen, properties || {})
+    }
+
+    function closeScreens(count) {
+        const closing = Math.min(count, root.depth - 1)
+        if (closing <= 0)
+            return
+        for (let i = 0; i < closing; ++i)
+            SnackBar.queue.dismissOwnedBy(root.get(root.depth - 1 - i, StackView.DontLoad))
+        root.pop(root.get(root.depth - 1 - closing, StackView.DontLoad))
+    }
+
+    function closeScreen(screen) {
+        if (root.depth < 2 || root.currentItem !== screen)
+            return false
+        closeScreens(1)
+        return true
+    }
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: root.depth > 1
+        onActivated: root.closeScreens(1)
+    }
+
+    pushEnter: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "x"; from: 40; to: 0; duration: 200; easing.type: Easing.OutCubic }
+        }
+    }
+    pushExit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 1; duration: 200 }
+    }
+    popEnter: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 1; duration: 200 }
+    }
+    popExit: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InCubic }
+            NumberAnimation { property: "x"; from: 0; to: 40; duration: 200; easing.type: Easing.InCubic }
+        }
+    }
+}

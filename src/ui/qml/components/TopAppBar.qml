@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Layouts
+import Lorvan
+
+// MD3 small top app bar: 64 high, a leading navigation button (the drawer's menu button or the
+// back control of a pushed screen), the title, and trailing actions (icon buttons).
+//   TopAppBar { title: "Lorvan"; navigation: "menu"; onNavigationClicked: drawer.open()
+//               IconButton { iconName: "logout"; toolTip: "Logout" } }
+// `navigation` is "menu", "back" or "" (none).
+Rectangle {
+    id: root
+
+    property string title
+    property string navigation: ""
+    default property alias actions: actionRow.data
+
+    signal navigationClicked()
+
+    implicitHeight: 64
+    color: Theme.surface
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: root.navigation !== "" ? 4 : 16
+        anchors.rightMargin: 4
+        spacing: 4
+
+        IconButton {
+            visible: root.navigation !== ""
+            iconName: root.navigation === "back" ? "arrow_back" : "menu"
+            toolTip: root.navigation === "back" ? "Back" : "Open navigation menu"
+            iconColor: Theme.onSurface
+            Layout.leftMargin: 4
+            onClicked: root.navigationClicked()
+        }
+
+        StyledText {
+            role: "titleLarge"
+            text: root.title
+            Layout.fillWidth: true
+            Layout.leftMargin: root.navigation !== "" ? 8 : 0
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Row {
+            id: actionRow
+            spacing: 0
+            Layout.rightMargin: 4
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "AppHarness.h"
+
+#include "QmlServices.h"
+#include "SnackBarQueue.h"
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "bloc/entries/EntriesBloc.h"
+#include "bloc/login/LoginBloc.h"
+#include "bloc/tags/TagBloc.h"
+#include "registry/LorvanServices.h"
+
+#include <QQmlApplicationEngine>
+#include <QTest>
+
+namespace lorvan::test {
+
+namespace {
+
+bool isShown(QQuickItem *item)
+{
+    for (QQuickItem *current = item; current; current = current->parentItem()) {
+        if (!current->isVisible() || current->opacity() <= 0.0)
+            return false;
+    }
+    return true;
+}
+
+QQuickItem *search(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (matches(item) && isShown(item))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = search(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+template<class Container>
+void record(ServiceRegistry &registry, QStringList &events)
+{
+    QObject::connect(registry.get<Container>().get(), &BlocBase::eventAdded,
+                     [&events](const QString &event) { events.append(event); });
+}
+
+} // namespace
+
+AppHarness::AppHarness(std::shared_ptr<SessionStore> store, int width)
+{
+    registerLorvanServices(m_registry, std::move(store));
+    QmlServices::install(&m_registry);
+    record<AuthenticationBloc>(m_registry, m_events);
+    record<LoginBloc>(m_registry, m_events);
+    record<EntriesBloc>(m_registry, m_events);
+    record<TagBloc>(m_registry, m_events);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->load(QUrl(QStringLiteral("qrc:/Lorvan/LorvanApp.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        qFatal("LorvanApp did not load");
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    m_window->setWidth(width);
+    m_window->setHeight(720);
+    m_window->show();
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowExposed(m_window) || !QTest::qWaitForWindowActive(m_window))
+        qFatal("The window was not shown");
+}
+
+AppHarness::~AppHarness()
+{
+    m_engine.reset();
+    m_registry.closeAll();
+    QmlServices::install(nullptr);
+}
+
+SnackBarQueue *AppHarness::snackBars() const
+{
+    return SnackBarQueue::forWindow(m_window);
+}
+
+QQuickItem *AppHarness::find(const QString &objectName) const
+{
+    return findVisible([&objectName](QQuickItem *item) { return item->objectName() == objectName; });
+}
+
+QQuickItem *AppHarness::findByText(const QString &text) const
+{
+    return findVisible([&text](QQuickItem *item) {
+        for (const char *name : {"text", "label", "toolTip"}) {
+            const QVariant value = item->property(name);
+            if (value.isValid() && value.toString() == text && item->inherits("QQuickAbstractButton"))
+                return true;
+            if (value.isValid() && value.toString() == text && std::string_view(name) == "label")
+                return true;
+        }
+        return false;
+    });
+}
+
+QQuickItem *AppHarness::findVisible(const std::function<bool(QQuickItem *)> &matches) const
+{
+    return search(m_window->contentItem(), matches);
+}
+
+void AppHarness::click(QQuickItem *item)
+{
+    QVERIFY2(item, "nothing to click");
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void AppHarness::typeInto(QQuickItem *field, const QString &text)
+{
+    click(field);
+    QTest::keyClicks(m_window, text);
+}
+
+void AppHarness::pressKey(Qt::Key key)
+{
+    QTest::keyClick(m_window, key);
+}
+
+} // namespace lorvan::test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "registry/ServiceRegistry.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QQmlApplicationEngine;
+
+namespace lorvan {
+class SessionStore;
+class SnackBarQueue;
+}
+
+namespace lorvan::test {
+
+// The real program's screens in an offscreen window: a fresh registry over the given session
+// store, LorvanApp loaded the way the program loads it, and helpers to find, click and type
+// into items as a user would. Every event sent to a container is written to `events()`, in
+// the order sent across all four containers.
+class AppHarness {
+public:
+    // `width`: the window's width in logical pixels. All four containers are made before the
+    // screens load, so that no event escapes `events()`; their own first events are not
+    // recorded.
+    AppHarness(std::shared_ptr<SessionStore> store, int width);
+    ~AppHarness();
+
+    ServiceRegistry &registry() { return m_registry; }
+    QQuickWindow *window() const { return m_window; }
+    QStringList &events() { return m_events; }
+    SnackBarQueue *snackBars() const;
+
+    // The first visible item with this objectName, or null.
+    QQuickItem *find(const QString &objectName) const;
+    // The first visible item whose text, label or tooltip is `text`, or null.
+    QQuickItem *findByText(const QString &text) const;
+    QQuickItem *findVisible(const std::function<bool(QQuickItem *)> &matches) const;
+
+    void click(QQuickItem *item);
+    void typeInto(QQuickItem *field, const QString &text); // clicks the field first
+    void pressKey(Qt::Key key);
+    QQuickItem *activeFocusItem() const { return m_window->activeFocusItem(); }
+
+private:
+    ServiceRegistry m_registry;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+    QStringList m_events;
+};
+
+} // namespace lorvan::test

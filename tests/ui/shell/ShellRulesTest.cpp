@@ -1,0 +1,70 @@
+// The small rules behind the shell screens: the width that picks the wide layout, and the
+// checks every form shares.
+
+#include "Breakpoints.h"
+#include "FormRules.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace lorvan;
+
+class ShellRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mediumScreenIsStrictlyWiderThan640_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("medium");
+        QTest::newRow("640") << 640.0 << false;
+        QTest::newRow("640.5") << 640.5 << true;
+        QTest::newRow("0") << 0.0 << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << true;
+    }
+    void mediumScreenIsStrictlyWiderThan640()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, medium);
+        QCOMPARE(Breakpoints::isMediumScreen(width), medium);
+    }
+
+    void requiredTextRejectsOnlyEmptyText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString() << "Please enter some text";
+        QTest::newRow("one blank") << " " << "";
+        QTest::newRow("tab") << "\t" << "";
+        QTest::newRow("word") << "ada" << "";
+    }
+    void requiredTextRejectsOnlyEmptyText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QCOMPARE(FormRules::requiredText(text), message);
+    }
+
+    void passwordsMustMatchExactly_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("repeated");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("equal") << "pw" << "pw" << true;
+        QTest::newRow("trailing blank") << "pw" << "pw " << false;
+        QTest::newRow("case") << "pw" << "PW" << false;
+        QTest::newRow("composed vs decomposed") << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << false;
+    }
+    void passwordsMustMatchExactly()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, repeated);
+        QFETCH(bool, match);
+        QCOMPARE(FormRules::passwordsMatch(password, repeated), match);
+    }
+};
+
+QTEST_APPLESS_MAIN(ShellRulesTest)
+#include "ShellRulesTest.moc"

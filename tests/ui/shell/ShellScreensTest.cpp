@@ -1,0 +1,410 @@
+// The home layouts, the drawer, the profile screen and the sign-in screens, driven as a user
+// would: clicks, typing and keys in an offscreen window, checking what shows and which events
+// reach the containers. A local HTTP server stands in for the collection server.
+
+#include "AppHarness.h"
+#include "SnackBarQueue.h"
+#include "TestHttpServer.h"
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "repository/MemorySessionStore.h"
+
+#include <QGuiApplication>
+#include <QQmlExtensionPlugin>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "UiSetup.h"
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+constexpr int narrow = 400;
+constexpr int wide = 1024;
+
+std::shared_ptr<MemorySessionStore> signedInStore(const QString &url)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    store->setValue(SessionKey::Token, QStringLiteral("token-1"));
+    store->setValue(SessionKey::Url, url);
+    store->setValue(SessionKey::Username, QStringLiteral("ada"));
+    return store;
+}
+
+QString errorOf(QQuickItem *field)
+{
+    return field->property("errorText").toString();
+}
+
+} // namespace
+
+class ShellScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void homeLayoutFollowsWindowWidth_data();
+    void homeLayoutFollowsWindowWidth();
+    void crossingTheBreakpointSwapsLayoutsWithoutEvents();
+    void signInRefreshesEntriesThenTags();
+    void signedOutStartSendsNoRefresh();
+    void signOutSendsLogoutThenLoginLoad_data();
+    void signOutSendsLogoutThenLoginLoad();
+    void selectedPageAcrossSignOutAndIn_data();
+    void selectedPageAcrossSignOutAndIn();
+
+    void loginValidatesOnlyOnSubmit();
+    void loginKeyboardOrderAndEnter();
+    void equalLoginFailuresGiveTwoSnackBars();
+    void registerChecksPasswordsThenSendsAndCloses();
+    void escapeClosesRegisterWithoutSending();
+
+    void drawerStaysOpenAfterProfile();
+    void deletionConfirmationLeavesWithTheProfileScreen();
+    void failedDeletionKeepsUserOnProfile();
+
+private:
+    std::unique_ptr<TestHttpServer> m_server;
+};
+
+void ShellScreensTest::init()
+{
+    m_server = std::make_unique<TestHttpServer>();
+    m_server->on("GET", "/api/entries", ScriptedAnswer::json(200, "[]"));
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, "[]"));
+}
+
+void ShellScreensTest::cleanup()
+{
+    m_server.reset();
+}
+
+void ShellScreensTest::homeLayoutFollowsWindowWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("narrow") << 400 << "HomePageMobile";
+    QTest::newRow("exactly 640") << 640 << "HomePageMobile";
+    QTest::newRow("641") << 641 << "HomePageTablet";
+    QTest::newRow("wide") << 1024 << "HomePageTablet";
+}
+
+void ShellScreensTest::homeLayoutFollowsWindowWidth()
+{
+    QFETCH(int, width);
+    QFETCH(QString, layout);
+    AppHarness app(std::make_shared<MemorySessionStore>(), width);
+    QVERIFY(app.find(layout));
+    QVERIFY(app.find(QStringLiteral("LoginPage")));
+    QCOMPARE(app.window()->title(), QStringLiteral("Lorvan"));
+}
+
+void ShellScreensTest::crossingTheBreakpointSwapsLayoutsWithoutEvents()
+{
+    AppHarness app(signedInStore(m_server->baseUrl()), 600);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    QVERIFY(app.find(QStringLiteral("HomePageMobile")));
+    const auto authentication = app.registry().get<AuthenticationBloc>();
+    app.events().clear();
+
+    app.window()->setWidth(700);
+    QTRY_VERIFY(app.find(QStringLiteral("HomePageTablet")));
+    QVERIFY(app.find(QStringLiteral("mainLayout")));
+    QCOMPARE(app.find(QStringLiteral("rail"))->property("currentIndex").toInt(), 0);
+    QCOMPARE(app.events(), QStringList());
+    QCOMPARE(app.registry().get<AuthenticationBloc>(), authentication);
+}
+
+void ShellScreensTest::signInRefreshesEntriesThenTags()
+{
+    AppHarness app(signedInStore(m_server->baseUrl()), narrow);
+    QVERIFY(app.find(QStringLiteral("LoginPage"))); // until the stored token is checked
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    QCOMPARE(app.events(), (QStringList{"EntriesEventRefresh", "TagEventRefresh"}));
+}
+
+void ShellScreensTest::signedOutStartSendsNoRefresh()
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    store->setValue(SessionKey::Url, QStringLiteral("http://example.invalid"));
+    AppHarness app(store, wide);
+    QTRY_COMPARE(app.findByText(QStringLiteral("Url"))->property("text").toString(),
+                 QStringLiteral("http://example.invalid"));
+    QCOMPARE(app.events(), QStringList());
+    QVERIFY(!app.find(QStringLiteral("mainLayout")));
+}
+
+void ShellScreensTest::signOutSendsLogoutThenLoginLoad_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("fromDrawer");
+    QTest::newRow("narrow, app bar") << narrow << false;
+    QTest::newRow("wide, app bar") << wide << false;
+    QTest::newRow("narrow, drawer") << narrow << true;
+    QTest::newRow("wide, drawer") << wide << true;
+}
+
+void ShellScreensTest::signOutSendsLogoutThenLoginLoad()
+{
+    QFETCH(int, width);
+    QFETCH(bool, fromDrawer);
+    AppHarness app(signedInStore(m_server->baseUrl()), width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.events().clear();
+
+    if (fromDrawer) {
+        app.click(app.findByText(QStringLiteral("Open navigation menu")));
+        QTRY_VERIFY(app.find(QStringLiteral("MainDrawer")));
+        app.click(app.findVisible([](QQuickItem *item) {
+            return item->inherits("QQuickItemDelegate") && item->property("text").toString() == "Logout";
+        }));
+    } else {
+        app.click(app.findByText(QStringLiteral("Logout")));
+    }
+    QCOMPARE(app.events(), (QStringList{"AuthenticationBlocEventLogout", "LoginLoadInitialData"}));
+    QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
+    QVERIFY(!app.find(QStringLiteral("mainLayout")));
+    // Pre-filled again from the stored values; the token is gone.
+    QTRY_COMPARE(app.findByText(QStringLiteral("Username"))->property("text").toString(), QStringLiteral("ada"));
+}
+
+void ShellScreensTest::selectedPageAcrossSignOutAndIn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("afterSignIn");
+    QTest::newRow("wide keeps Tags") << wide << "Tags";
+    QTest::newRow("narrow starts at Entries") << narrow << "Entries";
+}
+
+void ShellScreensTest::selectedPageAcrossSignOutAndIn()
+{
+    QFETCH(int, width);
+    QFETCH(QString, afterSignIn);
+    auto store = signedInStore(m_server->baseUrl());
+    AppHarness app(store, width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+
+    const auto selectedTitle = [&app, width]() -> QString {
+        if (width > 640)
+            return app.find(QStringLiteral("selectedPage"))->property("title").toString();
+        const int index = app.find(QStringLiteral("tabs"))->property("currentIndex").toInt();
+        return index == 0 ? QStringLiteral("Entries") : QStringLiteral("Tags");
+    };
+    app.click(app.findByText(QStringLiteral("Tags")));
+    QTRY_COMPARE(selectedTitle(), QStringLiteral("Tags"));
+
+    app.click(app.findByText(QStringLiteral("Logout")));
+    QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
+
+    store->setValue(SessionKey::Token, QStringLiteral("token-2"));
+    app.registry().get<AuthenticationBloc>()->add(AuthenticationBlocEventLogin{});
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    QCOMPARE(selectedTitle(), afterSignIn);
+}
+
+void ShellScreensTest::loginValidatesOnlyOnSubmit()
+{
+    AppHarness app(std::make_shared<MemorySessionStore>(), wide);
+    QQuickItem *url = app.findByText(QStringLiteral("Url"));
+    QQuickItem *username = app.findByText(QStringLiteral("Username"));
+    QQuickItem *password = app.findByText(QStringLiteral("Password"));
+
+    app.typeInto(username, QStringLiteral("x"));
+    app.pressKey(Qt::Key_Backspace);
+    QCOMPARE(errorOf(username), QString()); // nothing is checked while typing
+
+    app.click(app.findByText(QStringLiteral("Login")));
+    QCOMPARE(errorOf(url), QString());
+    QCOMPARE(errorOf(username), QStringLiteral("Please enter some text"));
+    QCOMPARE(errorOf(password), QStringLiteral("Please enter some text"));
+    QVERIFY(app.findVisible([](QQuickItem *item) {
+        return item->property("text").toString() == "Please enter some text";
+    }));
+    QCOMPARE(app.events(), QStringList());
+
+    // A single blank passes and is sent as typed.
+    app.typeInto(username, QStringLiteral(" "));
+    app.typeInto(password, QStringLiteral("secret"));
+    app.click(app.findByText(QStringLiteral("Login")));
+    QCOMPARE(errorOf(username), QString());
+    QCOMPARE(errorOf(password), QString());
+    QCOMPARE(app.events(), QStringList{QStringLiteral("LoginButtonPressed {url: , username:   }")});
+}
+
+void ShellScreensTest::loginKeyboardOrderAndEnter()
+{
+    AppHarness app(std::make_shared<MemorySessionStore>(), narrow);
+    const auto focusedLabel = [&app]() -> QString {
+        for (QQuickItem *item = app.activeFocusItem(); item; item = item->parentItem()) {
+            if (item->property("isFormField").toBool())
+                return item->property("label").toString();
+            if (item->inherits("QQuickAbstractButton"))
+                return item->property("text").toString();
+        }
+        return {};
+    };
+    QTRY_COMPARE(focusedLabel(), QStringLiteral("Url"));
+    const QStringList order{"Username", "Password", "Login", "Register"};
+    for (const QString &expected : order) {
+        app.pressKey(Qt::Key_Tab);
+        QCOMPARE(focusedLabel(), expected);
+    }
+
+    app.typeInto(app.findByText(QStringLiteral("Url")), m_server->baseUrl());
+    app.typeInto(app.findByText(QStringLiteral("Username")), QStringLiteral("ada"));
+    app.typeInto(app.findByText(QStringLiteral("Password")), QStringLiteral("pw"));
+    app.events().clear();
+    app.pressKey(Qt::Key_Return);
+    QCOMPARE(app.events().size(), 1);
+    QVERIFY(app.events().first().startsWith(QStringLiteral("LoginButtonPressed {url: ") + m_server->baseUrl()));
+}
+
+void ShellScreensTest::equalLoginFailuresGiveTwoSnackBars()
+{
+    m_server->on("POST", "/api/auth/login", ScriptedAnswer::json(401, "\"wrong password\""));
+    AppHarness app(std::make_shared<MemorySessionStore>(), wide);
+    SnackBarQueue *bars = app.snackBars();
+    app.typeInto(app.findByText(QStringLiteral("Url")), m_server->baseUrl());
+    app.typeInto(app.findByText(QStringLiteral("Username")), QStringLiteral("ada"));
+    app.typeInto(app.findByText(QStringLiteral("Password")), QStringLiteral("nope"));
+
+    app.click(app.findByText(QStringLiteral("Login")));
+    QTRY_VERIFY(bars->isShowing());
+    QCOMPARE(bars->message(), QStringLiteral("Exception: wrong password"));
+    QVERIFY(bars->isError());
+    // The failed attempt put back the stored values: none, so Url and Username are empty.
+    QTRY_COMPARE(app.findByText(QStringLiteral("Url"))->property("text").toString(), QString());
+    QCOMPARE(app.findByText(QStringLiteral("Password"))->property("text").toString(), QStringLiteral("nope"));
+
+    app.typeInto(app.findByText(QStringLiteral("Url")), m_server->baseUrl());
+    app.typeInto(app.findByText(QStringLiteral("Username")), QStringLiteral("ada"));
+    app.click(app.findByText(QStringLiteral("Login")));
+    QTRY_COMPARE(bars->waitingCount(), 1);
+    const int first = bars->serial();
+    bars->dismiss();
+    QCOMPARE(bars->serial(), first + 1);
+    QCOMPARE(bars->message(), QStringLiteral("Exception: wrong password"));
+}
+
+void ShellScreensTest::registerChecksPasswordsThenSendsAndCloses()
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    store->setValue(SessionKey::Url, m_server->baseUrl());
+    store->setValue(SessionKey::Username, QStringLiteral("ada"));
+    AppHarness app(store, narrow);
+    QTRY_COMPARE(app.findByText(QStringLiteral("Username"))->property("text").toString(), QStringLiteral("ada"));
+
+    app.click(app.findByText(QStringLiteral("Register")));
+    QTRY_VERIFY(app.find(QStringLiteral("RegisterPage")));
+    QQuickItem *page = app.find(QStringLiteral("RegisterPage"));
+    const auto field = [page](const char *name) { return page->findChild<QQuickItem *>(QLatin1String(name)); };
+    QCOMPARE(field("url")->property("text").toString(), m_server->baseUrl());
+    QCOMPARE(field("username")->property("text").toString(), QStringLiteral("ada"));
+    QTRY_VERIFY(field("url")->hasActiveFocus());
+
+    app.events().clear();
+    app.click(field("register"));
+    QCOMPARE(errorOf(field("password")), QStringLiteral("Please enter some text"));
+    QCOMPARE(errorOf(field("repeatPassword")), QStringLiteral("Please enter some text"));
+
+    app.typeInto(field("password"), QStringLiteral("pw"));
+    app.typeInto(field("repeatPassword"), QStringLiteral("pw "));
+    app.click(field("register"));
+    SnackBarQueue *bars = app.snackBars();
+    QVERIFY(bars->isShowing());
+    QCOMPARE(bars->message(), QStringLiteral("the passwords do not match"));
+    QVERIFY(bars->isError());
+    QCOMPARE(app.events(), QStringList());
+    QVERIFY(app.find(QStringLiteral("RegisterPage")));
+
+    app.pressKey(Qt::Key_Backspace);
+    app.pressKey(Qt::Key_Return); // Enter in a field presses Register
+    QCOMPARE(app.events(), QStringList{"LoginRegisterButtonPressed {url: " + m_server->baseUrl() + ", username: ada }"});
+    QTRY_VERIFY(!app.find(QStringLiteral("RegisterPage")));
+    QVERIFY(app.find(QStringLiteral("LoginPage")));
+}
+
+void ShellScreensTest::escapeClosesRegisterWithoutSending()
+{
+    AppHarness app(std::make_shared<MemorySessionStore>(), wide);
+    app.click(app.findByText(QStringLiteral("Register")));
+    QTRY_VERIFY(app.find(QStringLiteral("RegisterPage")));
+    QCOMPARE(app.findByText(QStringLiteral("Back"))->property("toolTip").toString(), QStringLiteral("Back"));
+    app.events().clear();
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("RegisterPage")));
+    QCOMPARE(app.events(), QStringList());
+}
+
+void ShellScreensTest::drawerStaysOpenAfterProfile()
+{
+    AppHarness app(signedInStore(m_server->baseUrl()), narrow);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.click(app.findByText(QStringLiteral("Open navigation menu")));
+    QTRY_COMPARE(app.find(QStringLiteral("MainDrawer"))->property("opened").toBool(), true);
+    QVERIFY(app.findVisible([](QQuickItem *item) { return item->property("text").toString() == "Menu"; }));
+
+    app.click(app.findByText(QStringLiteral("Profile")));
+    QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+    QVERIFY(app.findByText(QStringLiteral("Delete all my data")));
+    app.click(app.findByText(QStringLiteral("Back")));
+    QTRY_VERIFY(!app.find(QStringLiteral("ProfilePage")));
+    QTRY_VERIFY(app.find(QStringLiteral("MainDrawer")));
+    QVERIFY(app.find(QStringLiteral("MainDrawer"))->property("opened").toBool());
+}
+
+void ShellScreensTest::deletionConfirmationLeavesWithTheProfileScreen()
+{
+    AppHarness app(signedInStore(m_server->baseUrl()), wide);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.click(app.findByText(QStringLiteral("Open navigation menu")));
+    app.click(app.findByText(QStringLiteral("Profile")));
+    QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+
+    app.click(app.findByText(QStringLiteral("Delete all my data")));
+    SnackBarQueue *bars = app.snackBars();
+    QVERIFY(bars->isShowing());
+    QCOMPARE(bars->message(), QStringLiteral("Do you want to delete all your data?"));
+    QCOMPARE(bars->actionLabel(), QStringLiteral("delete all my data!"));
+    QVERIFY(!bars->isError());
+
+    app.pressKey(Qt::Key_Escape);
+    QVERIFY(!bars->isShowing());
+    QTRY_VERIFY(!app.find(QStringLiteral("ProfilePage")));
+    QVERIFY(m_server->requestsTo("DELETE", "/api/users/me/delete_all_data").isEmpty());
+}
+
+void ShellScreensTest::failedDeletionKeepsUserOnProfile()
+{
+    m_server->on("DELETE", "/api/users/me/delete_all_data", ScriptedAnswer::json(500, "\"no\""));
+    AppHarness app(signedInStore(m_server->baseUrl()), narrow);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.click(app.findByText(QStringLiteral("Open navigation menu")));
+    app.click(app.findByText(QStringLiteral("Profile")));
+    QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+    app.click(app.findByText(QStringLiteral("Delete all my data")));
+    app.events().clear();
+    app.click(app.findByText(QStringLiteral("delete all my data!")));
+
+    SnackBarQueue *bars = app.snackBars();
+    QTRY_COMPARE(bars->message(), QStringLiteral("Your data could not be delted! :("));
+    QCOMPARE(m_server->requestsTo("DELETE", "/api/users/me/delete_all_data").size(), 1);
+    QVERIFY(app.find(QStringLiteral("ProfilePage")));
+    QCOMPARE(app.events(), QStringList());
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    lorvan::setUpQuickUi();
+    ShellScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ShellScreensTest.moc"
