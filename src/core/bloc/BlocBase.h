@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bloc/AliveAwait.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -40,6 +42,14 @@ protected:
     // Runs a step later on this object's event loop, after the current step has finished.
     // Steps posted from one thread run in the order they were posted.
     void post(std::function<void()> step);
+
+    // Every wait of a handler on something outside the container goes through this: if the
+    // container is destroyed meanwhile, the handler is not resumed.
+    template<class T>
+    AliveAwait<T> whileAlive(QCoro::Task<T> task)
+    {
+        return AliveAwait<T>(this, std::move(task));
+    }
 
     // Awaits a started handler and reports whatever escapes it; the state is left alone.
     QCoro::Task<> runGuarded(QCoro::Task<> handler);

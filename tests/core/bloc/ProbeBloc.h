@@ -65,10 +65,27 @@ signals:
     void opened();
 };
 
+// Gates by name; a test may keep them beyond the container's life.
+class GateSet {
+public:
+    Gate *gate(const QString &name)
+    {
+        auto &slot = m_gates[name];
+        if (!slot)
+            slot = std::make_unique<Gate>();
+        return slot.get();
+    }
+
+private:
+    std::map<QString, std::unique_ptr<Gate>> m_gates;
+};
+
 class ProbeBloc : public Bloc<ProbeEvent, ProbeState> {
 public:
-    explicit ProbeBloc(ProbeState initial = ProbeStateInitial{})
+    explicit ProbeBloc(ProbeState initial = ProbeStateInitial{},
+                       std::shared_ptr<GateSet> gates = std::make_shared<GateSet>())
         : Bloc(QStringLiteral("ProbeBloc"), std::move(initial))
+        , m_gates(std::move(gates))
     {
         on(&ProbeBloc::onSet);
         on(&ProbeBloc::onWait);
@@ -80,15 +97,7 @@ public:
     // Lets a test emit outside any handler, to control exactly when states are made.
     void emitNow(ProbeState state) { emitState(std::move(state)); }
 
-    void open(const QString &name) { emit gate(name)->opened(); }
-
-    Gate *gate(const QString &name)
-    {
-        auto &slot = m_gates[name];
-        if (!slot)
-            slot = std::make_unique<Gate>();
-        return slot.get();
-    }
+    void open(const QString &name) { emit m_gates->gate(name)->opened(); }
 
 private:
     QCoro::Task<> onSet(ProbeEventSet event)
@@ -101,8 +110,7 @@ private:
     QCoro::Task<> onWait(ProbeEventWait event)
     {
         started << QStringLiteral("Wait:") + event.value;
-        Gate *waitOn = gate(event.value);
-        co_await qCoro(waitOn, &Gate::opened);
+        co_await whileAlive(waitFor(m_gates->gate(event.value)));
         emitState(ProbeStateValue{event.value});
     }
 
@@ -110,13 +118,14 @@ private:
     {
         started << QStringLiteral("Throw:") + event.text;
         if (event.wait) {
-            Gate *waitOn = gate(event.text);
-            co_await qCoro(waitOn, &Gate::opened);
+            co_await whileAlive(waitFor(m_gates->gate(event.text)));
         }
         throw Error(event.text);
     }
 
-    std::map<QString, std::unique_ptr<Gate>> m_gates;
+    static QCoro::Task<> waitFor(Gate *gate) { co_await qCoro(gate, &Gate::opened); }
+
+    std::shared_ptr<GateSet> m_gates;
 };
 
 } // namespace lorvan

@@ -15,7 +15,7 @@ AuthenticationBloc::AuthenticationBloc(std::shared_ptr<ApiRepository> repository
 QCoro::Task<> AuthenticationBloc::onLogin(AuthenticationBlocEventLogin)
 {
     // A failing store escapes on purpose: the console reports it and the state stays.
-    const bool signedIn = co_await m_repository->hasToken();
+    const bool signedIn = co_await whileAlive(m_repository->hasToken());
     if (signedIn)
         emitState(AuthenticationBlocStateLoggedIn{});
     else
@@ -26,7 +26,7 @@ QCoro::Task<> AuthenticationBloc::onLogout(AuthenticationBlocEventLogout)
 {
     // Signing out must always succeed for the user, even when the store cannot forget.
     try {
-        co_await m_repository->logout();
+        co_await whileAlive(m_repository->logout());
     } catch (...) {
     }
     emitState(AuthenticationBlocStateLoggedOut{});

@@ -29,7 +29,7 @@ QCoro::Task<> EntriesBloc::onCreateEntry(EntriesEventCreateEntry event)
 {
     emitState(EntriesStateLoading{});
     try {
-        co_await m_repository->createNewEntry(std::move(event.entry));
+        co_await whileAlive(m_repository->createNewEntry(std::move(event.entry)));
         co_await reload();
     } catch (...) {
         emitState(EntriesStateError{caughtErrorText()});
@@ -40,7 +40,7 @@ QCoro::Task<> EntriesBloc::onSaveEntry(EntriesEventSaveEntry event)
 {
     emitState(EntriesStateLoading{});
     try {
-        co_await m_repository->saveEntry(std::move(event.entry));
+        co_await whileAlive(m_repository->saveEntry(std::move(event.entry)));
         co_await reload();
     } catch (...) {
         emitState(EntriesStateError{caughtErrorText()});
@@ -51,7 +51,7 @@ QCoro::Task<> EntriesBloc::onDeleteEntry(EntriesEventDeleteEntry event)
 {
     emitState(EntriesStateLoading{});
     try {
-        co_await m_repository->deleteEntry(std::move(event.entry));
+        co_await whileAlive(m_repository->deleteEntry(std::move(event.entry)));
         co_await reload();
     } catch (...) {
         emitState(EntriesStateError{caughtErrorText()});
@@ -61,7 +61,7 @@ QCoro::Task<> EntriesBloc::onDeleteEntry(EntriesEventDeleteEntry event)
 QCoro::Task<> EntriesBloc::reload()
 {
     const quint64 load = ++m_loadsStarted;
-    QList<Entry> entries = co_await m_repository->getEntries();
+    QList<Entry> entries = co_await whileAlive(m_repository->getEntries());
     // Overlapping loads may finish in any order; an older list must never replace a newer one.
     if (load < m_newestLoadShown)
         co_return;

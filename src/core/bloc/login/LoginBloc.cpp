@@ -23,7 +23,7 @@ QCoro::Task<> LoginBloc::onLoginButtonPressed(LoginButtonPressed event)
     emitState(LoginStateInProgress{});
     std::optional<QString> failure;
     try {
-        co_await m_repository->login(event.username, event.password, event.url);
+        co_await whileAlive(m_repository->login(event.username, event.password, event.url));
     } catch (...) {
         failure = caughtErrorText();
     }
@@ -41,7 +41,7 @@ QCoro::Task<> LoginBloc::onRegisterButtonPressed(LoginRegisterButtonPressed even
     emitState(LoginStateInProgress{});
     // Registering does not sign in: on success only the pre-fill values are reloaded.
     try {
-        co_await m_repository->register_(event.username, event.password, event.url);
+        co_await whileAlive(m_repository->register_(event.username, event.password, event.url));
     } catch (...) {
         emitState(LoginStateFailure{caughtErrorText()});
     }
@@ -51,8 +51,8 @@ QCoro::Task<> LoginBloc::onRegisterButtonPressed(LoginRegisterButtonPressed even
 QCoro::Task<> LoginBloc::onLoadInitialData(LoginLoadInitialData)
 {
     // A failing store escapes on purpose: the console reports it and the state stays.
-    const std::optional<QString> url = co_await m_repository->getPresavedUrl();
-    const std::optional<QString> username = co_await m_repository->getPresavedUsername();
+    const std::optional<QString> url = co_await whileAlive(m_repository->getPresavedUrl());
+    const std::optional<QString> username = co_await whileAlive(m_repository->getPresavedUsername());
     emitState(LoginStateInitialData{username.value_or(QString()), url.value_or(QString())});
 }
 

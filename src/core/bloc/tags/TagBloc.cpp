@@ -52,7 +52,7 @@ QCoro::Task<> TagBloc::onCreateTag(TagEventCreateTag event)
 {
     emitState(TagStateLoading{});
     try {
-        co_await m_repository->createNewTag(std::move(event.tag));
+        co_await whileAlive(m_repository->createNewTag(std::move(event.tag)));
         co_await reload();
     } catch (...) {
         emitState(TagStateError{caughtErrorText()});
@@ -63,7 +63,7 @@ QCoro::Task<> TagBloc::onSaveTag(TagEventSaveTag event)
 {
     emitState(TagStateLoading{});
     try {
-        co_await m_repository->saveTag(std::move(event.tag));
+        co_await whileAlive(m_repository->saveTag(std::move(event.tag)));
         co_await reload();
     } catch (...) {
         emitState(TagStateError{caughtErrorText()});
@@ -74,7 +74,7 @@ QCoro::Task<> TagBloc::onDeleteTag(TagEventDeleteTag event)
 {
     emitState(TagStateLoading{});
     try {
-        co_await m_repository->deleteTag(std::move(event.tag));
+        co_await whileAlive(m_repository->deleteTag(std::move(event.tag)));
         // The server removed the tag from its entries too.
         m_entries->add(EntriesEventRefresh{});
         co_await reload();
@@ -86,7 +86,7 @@ QCoro::Task<> TagBloc::onDeleteTag(TagEventDeleteTag event)
 QCoro::Task<> TagBloc::reload()
 {
     const quint64 load = ++m_loadsStarted;
-    QList<Tag> tags = co_await m_repository->getTags();
+    QList<Tag> tags = co_await whileAlive(m_repository->getTags());
     // Overlapping loads may finish in any order; an older list must never replace a newer one.
     if (load < m_newestLoadShown)
         co_return;
