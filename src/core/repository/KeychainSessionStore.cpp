@@ -100,8 +100,12 @@ QCoro::Task<> KeychainSessionStore::openCredentialStore()
 QCoro::Task<std::optional<QString>> KeychainSessionStore::read(SessionKey key)
 {
     co_await open();
-    if (key == SessionKey::Token)
-        co_return m_token;
+    if (key == SessionKey::Token) {
+        // A copy: QCoro's co_return moves from what it is given, which would empty the
+        // stored token after its first read.
+        std::optional<QString> token = m_token;
+        co_return token;
+    }
     const QVariant value = m_settings->value(preferencesKey(key));
     if (!value.isValid())
         co_return std::nullopt;
