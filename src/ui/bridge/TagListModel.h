@@ -1,0 +1,50 @@
+#pragma once
+
+#include "domain/Tag.h"
+
+#include <QAbstractListModel>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace lorvan {
+
+// The tags of the tag grid, one row per tag in the given order, with the roles "id", "name"
+// and "tag" (the record as an {id, name} map, to hand to a form or a confirmation).
+//   TagListModel { tags: TagBloc.tagRecords }
+// A new list that holds the same tags with the same names as the current one changes
+// nothing, so the grid keeps its cards while the container passes through its loading state.
+class TagListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // A QList<lorvan::Tag> or a list of {id, name} maps.
+    Q_PROPERTY(QVariant tags READ tagsVariant WRITE setTagsVariant NOTIFY tagsChanged)
+    Q_PROPERTY(int count READ count NOTIFY tagsChanged)
+
+public:
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, TagRole };
+
+    explicit TagListModel(QObject *parent = nullptr);
+
+    const QList<Tag> &tags() const { return m_tags; }
+    void setTags(const QList<Tag> &tags);
+    QVariant tagsVariant() const { return QVariant::fromValue(m_tags); }
+    void setTagsVariant(const QVariant &tags);
+
+    int count() const { return static_cast<int>(m_tags.size()); }
+    // The tag at `row` as an {id, name} map, or an empty map.
+    Q_INVOKABLE QVariantMap tagAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void tagsChanged();
+
+private:
+    static bool sameTagsAndNames(const QList<Tag> &a, const QList<Tag> &b);
+
+    QList<Tag> m_tags;
+};
+
+} // namespace lorvan

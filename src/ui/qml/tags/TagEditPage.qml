@@ -1,0 +1,79 @@
+import QtQuick
+import Lorvan
+import QtQuick.Layouts
+
+// The form that renames a tag or deletes it. The field starts with the tag's stored name,
+// filled once when the screen opens, so a later redraw keeps what the user typed.
+// Submitting writes the new name into the tag record this screen was opened with and sends
+// that record; both submissions close the screen at once.
+ScreenPage {
+    id: root
+
+    // The tag being edited: an {id, name} record from the tag grid.
+    required property var tag
+
+    objectName: "TagEditPage"
+    title: "Edit Tag"
+
+    function _handleSubmit() {
+        if (!form.validate())
+            return
+        root.tag.name = form.name
+        TagBloc.saveTag(root.tag)
+        Screens.close(root)
+    }
+
+    // Asks about the name stored in the tag, not the one being typed. The bar belongs to
+    // this screen: closing the screen takes the question away with it.
+    function _confirmDeletion() {
+        const tag = root.tag
+        const screen = root
+        const bloc = TagBloc
+        SnackBar.show("Do you want to delete Tag " + tag.name + "?", {
+            action: "Delete",
+            owner: screen,
+            onAction: function() {
+                bloc.deleteTag(tag)
+                Screens.close(screen)
+            }
+        })
+    }
+
+    Component.onCompleted: form.name = root.tag.name
+
+    TagForm {
+        id: form
+        anchors.fill: parent
+        focus: true
+        onSubmitRequested: root._handleSubmit()
+
+        RowLayout {
+            width: parent.width
+            spacing: 0
+
+            Item { Layout.fillWidth: true }
+            FilledButton {
+                objectName: "submitButton"
+                text: "Submit"
+                onClicked: root._handleSubmit()
+            }
+            Item { Layout.fillWidth: true }
+            OutlinedButton {
+                objectName: "deleteButton"
+                text: "Delete"
+                onClicked: root._confirmDeletion()
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    ExtendedFab {
+        objectName: "saveFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "save"
+        text: "Save"
+        onClicked: root._handleSubmit()
+    }
+}

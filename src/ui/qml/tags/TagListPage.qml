@@ -1,0 +1,161 @@
+import QtQuick
+import Lorvan
+
+// The "Tags" page of the home screen: the action row, then what TagBloc holds (a prompt to
+// refresh, a spinner, the grid of tag cards, or the error text), all in one column that
+// scrolls as a whole, and the add button in the lower trailing corner. The page keeps no
+// state of its own: it redraws from TagBloc and only sends it events or opens the forms.
+//
+// The grid is a ListView whose delegates are rows of cards, with the action row and the
+// state view as its header, so only the rows in view are made.
+FocusScope {
+    id: root
+
+    objectName: "TagListPage"
+
+    // Set when the page sits in a paged view (the narrow home layout's tabs): the view and
+    // the page's item in it. Keyboard shortcuts only act while this page is the one shown.
+    property var _pager: null
+    readonly property bool _shown: visible && (_pager === null || _pager.view.currentItem === _pager.item)
+    readonly property bool _hasData: TagBloc.state === "TagStateData"
+
+    function _openCreatePage() {
+        Screens.push("TagCreatePage")
+    }
+
+    function _openEditPage(tag) {
+        Screens.push("TagEditPage", { tag: tag })
+    }
+
+    // The bar can outlive the card and the page: it keeps the tag and the container itself,
+    // so "Delete" removes the tag it names whatever the grid shows by then.
+    function _confirmDeletion(tag) {
+        const bloc = TagBloc
+        const named = { id: tag.id, name: tag.name }
+        SnackBar.show("Do you want to delete Tag " + named.name + "?", {
+            action: "Delete",
+            onAction: function() { bloc.deleteTag(named) }
+        })
+    }
+
+    function _findPager() {
+        for (let item = root; item && item.parent; item = item.parent) {
+            const view = item.parent.parent
+            if (view && view.contentItem === item.parent && view.currentItem !== undefined)
+                return { view: view, item: item }
+        }
+        return null
+    }
+
+    Component.onCompleted: _pager = _findPager()
+
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: root._shown
+        onActivated: root._openCreatePage()
+    }
+
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: root._shown
+        onActivated: TagBloc.refresh()
+    }
+
+    TagListModel {
+        id: tagModel
+        tags: TagBloc.tagRecords
+    }
+
+    GridMetrics {
+        id: metrics
+        kind: GridMetrics.Tags
+        width: grid.width
+    }
+
+    GridRowModel {
+        id: gridRows
+        sourceModel: tagModel
+        columns: metrics.columns
+    }
+
+    ListView {
+        id: grid
+        objectName: "tagGrid"
+        anchors.fill: parent
+        clip: true
+        spacing: metrics.spacing
+        model: root._hasData ? gridRows : null
+        boundsBehavior: Flickable.StopAtBounds
+
+        // Heights by binding rather than by a positioner, so that the cells move in the same
+        // step in which the state view comes or goes.
+        header: Item {
+            width: grid.width
+            height: actionRow.height + (root._hasData ? 8 : stateView.height)
+
+            Flow {
+                id: actionRow
+                objectName: "tagActionRow"
+                width: parent.width
+                padding: 8
+                spacing: 8
+
+                OutlinedButton {
+                    objectName: "refreshButton"
+                    text: "refresh"
+                    iconName: "refresh"
+                    onClicked: TagBloc.refresh()
+                }
+                OutlinedButton {
+                    objectName: "addButton"
+                    text: "add"
+                    iconName: "add"
+                    onClicked: root._openCreatePage()
+                }
+            }
+
+            TagStateView {
+                id: stateView
+                y: actionRow.height
+                width: parent.width
+                height: Math.max(120, grid.height - actionRow.height)
+                visible: !root._hasData
+                tagState: TagBloc.state
+                error: TagBloc.error
+            }
+        }
+
+        delegate: Row {
+            id: gridRow
+            required property var cells
+            spacing: metrics.spacing
+
+            Repeater {
+                model: gridRow.cells
+                TagCard {
+                    required property var modelData
+                    width: metrics.cellWidth
+                    height: metrics.cellHeight
+                    name: modelData.name
+                    onClicked: root._openEditPage(modelData.tag)
+                    onPressAndHold: root._confirmDeletion(modelData.tag)
+                }
+            }
+        }
+
+        // Room under the last row, so that the add button does not cover it.
+        footer: Item {
+            width: grid.width
+            height: root._hasData ? 88 : 0
+        }
+    }
+
+    Fab {
+        objectName: "addFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "add"
+        onClicked: root._openCreatePage()
+    }
+}

@@ -1,0 +1,338 @@
+// The tag creation and edit forms, opened from the tag page and driven as a user would:
+// typing, clicking, Enter and Escape in an offscreen window. What the forms send is checked
+// twice: as the events TagBloc receives and as the requests that reach a local HTTP server.
+
+#include "SnackBarQueue.h"
+#include "TagPageHarness.h"
+#include "TagServer.h"
+#include "UiSetup.h"
+
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QQmlExtensionPlugin>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+const QByteArray workAndHome = tagListJson({{"t1", "work"}, {"t2", "home"}});
+
+QString errorOf(QQuickItem *field)
+{
+    return field->property("errorText").toString();
+}
+
+QJsonObject bodyOf(const RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+} // namespace
+
+class TagFormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void creationChecksTheNameOnlyOnSubmit();
+    void creationSendsTheNameAsTyped_data();
+    void creationSendsTheNameAsTyped();
+    void submissionClosesBeforeTheServerAnswers();
+
+    void renameIsWrittenIntoTheRecordAndSaved_data();
+    void renameIsWrittenIntoTheRecordAndSaved();
+    void renameToNothingIsRefused();
+    void leavingTheEditFormSendsNothing_data();
+    void leavingTheEditFormSendsNothing();
+    void editFieldIsFilledOnlyWhenOpened();
+
+    void deleteAsksAboutTheStoredName();
+    void deleteConfirmationLeavesWithTheEditForm();
+    void unansweredDeleteConfirmationKeepsTheForm();
+
+private:
+    // Opens the tag page with "work" and "home", then the edit form of "work".
+    QQuickItem *openEditFormOfWork(TagPageHarness &harness);
+    QQuickItem *openCreationForm(TagPageHarness &harness);
+
+    std::unique_ptr<TestHttpServer> m_server;
+};
+
+void TagFormsTest::init()
+{
+    m_server = std::make_unique<TestHttpServer>();
+    m_server->on("GET", "/api/entries", ScriptedAnswer::json(200, "[]"));
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, workAndHome));
+    m_server->on("POST", "/api/tags", tagAnswer("t9", "new"));
+    m_server->on("PUT", "/api/tags/t1", tagAnswer("t1", "renamed"));
+    m_server->on("DELETE", "/api/tags/t1", ScriptedAnswer::json(200, "{}"));
+}
+
+void TagFormsTest::cleanup()
+{
+    m_server.reset();
+}
+
+QQuickItem *TagFormsTest::openCreationForm(TagPageHarness &harness)
+{
+    if (!QTest::qWaitFor([&harness] { return harness.findAll("tagCard").size() == 2; }))
+        return nullptr;
+    harness.click(harness.find("addButton"));
+    if (!QTest::qWaitFor([&harness] { return harness.topScreen()->objectName() == "TagCreatePage"; })
+        || !harness.waitForScreens())
+        return nullptr;
+    return harness.topScreen();
+}
+
+QQuickItem *TagFormsTest::openEditFormOfWork(TagPageHarness &harness)
+{
+    if (!QTest::qWaitFor([&harness] { return harness.findAll("tagCard").size() == 2; }))
+        return nullptr;
+    for (QQuickItem *card : harness.findAll("tagCard")) {
+        if (card->property("name").toString() == "work")
+            harness.click(card);
+    }
+    if (!QTest::qWaitFor([&harness] { return harness.topScreen()->objectName() == "TagEditPage"; })
+        || !harness.waitForScreens())
+        return nullptr;
+    return harness.topScreen();
+}
+
+void TagFormsTest::creationChecksTheNameOnlyOnSubmit()
+{
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = openCreationForm(harness);
+    QVERIFY(form);
+    QCOMPARE(form->property("title").toString(), QStringLiteral("New Tag"));
+    QQuickItem *name = harness.find("nameField");
+
+    harness.click(harness.find("submitButton"));
+    QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
+    QCOMPARE(harness.topScreen(), form);
+    QCOMPARE(harness.tagEvents(), QStringList());
+
+    // Typing does not check again: the message stays until the next submission.
+    harness.typeInto(name, "work");
+    QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
+    QCOMPARE(harness.tagEvents(), QStringList());
+
+    harness.click(harness.find("submitButton"));
+    QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QTRY_COMPARE(m_server->requestsTo("POST", "/api/tags").size(), 1);
+    QCOMPARE(m_server->requestsTo("POST", "/api/tags").first().body, QByteArray(R"({"name":"work"})"));
+}
+
+void TagFormsTest::creationSendsTheNameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("submitWith");
+    QTest::newRow("one blank, Submit button") << " " << "submitButton";
+    QTest::newRow("blanks around, floating Submit") << "  a b  " << "submitFab";
+    QTest::newRow("quotes and accents, Enter") << "caf\u00e9 \"x\"" << "Enter";
+}
+
+void TagFormsTest::creationSendsTheNameAsTyped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, submitWith);
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QVERIFY(openCreationForm(harness));
+
+    harness.typeInto(harness.find("nameField"), name);
+    if (submitWith == "Enter")
+        harness.pressKey(Qt::Key_Return);
+    else
+        harness.click(harness.find(submitWith));
+
+    QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QTRY_COMPARE(m_server->requestsTo("POST", "/api/tags").size(), 1);
+    QCOMPARE(bodyOf(m_server->requestsTo("POST", "/api/tags").first()),
+             QJsonObject({{"name", name}}));
+}
+
+void TagFormsTest::submissionClosesBeforeTheServerAnswers()
+{
+    m_server->on("POST", "/api/tags", ScriptedAnswer::held(tagAnswer("t3", "travel")));
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QVERIFY(openCreationForm(harness));
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}, {"t3", "travel"}})));
+
+    harness.typeInto(harness.find("nameField"), "travel");
+    harness.pressKey(Qt::Key_Enter);
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QTRY_COMPARE(m_server->heldCount(), 1);
+    QVERIFY(harness.find("tagSpinner"));
+    QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
+
+    m_server->releaseHeld();
+    QTRY_COMPARE(harness.findAll("tagCard").size(), 3);
+}
+
+void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved_data()
+{
+    QTest::addColumn<QString>("submitWith");
+    QTest::newRow("Submit button") << "submitButton";
+    QTest::newRow("floating Save") << "saveFab";
+    QTest::newRow("Enter") << "Enter";
+}
+
+void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved()
+{
+    QFETCH(QString, submitWith);
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = openEditFormOfWork(harness);
+    QVERIFY(form);
+    QCOMPARE(form->property("title").toString(), QStringLiteral("Edit Tag"));
+    QQuickItem *name = harness.find("nameField");
+    QCOMPARE(name->property("text").toString(), QStringLiteral("work"));
+    const QJSValue record = form->property("tag").value<QJSValue>();
+    QCOMPARE(record.property("name").toString(), QStringLiteral("work"));
+
+    harness.typeInto(name, " trip");
+    if (submitWith == "Enter")
+        harness.pressKey(Qt::Key_Return);
+    else
+        harness.click(harness.find(submitWith));
+
+    QCOMPARE(harness.tagEvents(), QStringList({"TagEventSaveTag"}));
+    QCOMPARE(record.property("name").toString(), QStringLiteral("work trip"));
+    QCOMPARE(record.property("id").toString(), QStringLiteral("t1"));
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QTRY_COMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 1);
+    QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").first().body, QByteArray(R"({"id":"t1","name":"work trip"})"));
+}
+
+void TagFormsTest::renameToNothingIsRefused()
+{
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = openEditFormOfWork(harness);
+    QVERIFY(form);
+    QQuickItem *name = harness.find("nameField");
+    harness.click(name);
+    harness.pressKey(Qt::Key_A, Qt::ControlModifier);
+    harness.pressKey(Qt::Key_Backspace);
+    QCOMPARE(name->property("text").toString(), QString());
+
+    harness.click(harness.find("saveFab"));
+    QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
+    QCOMPARE(harness.topScreen(), form);
+    QCOMPARE(harness.tagEvents(), QStringList());
+    QCOMPARE(form->property("tag").toMap().value("name").toString(), QStringLiteral("work"));
+}
+
+void TagFormsTest::leavingTheEditFormSendsNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("back control") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TagFormsTest::leavingTheEditFormSendsNothing()
+{
+    QFETCH(bool, escape);
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = openEditFormOfWork(harness);
+    QVERIFY(form);
+    const QJSValue record = form->property("tag").value<QJSValue>();
+    harness.typeInto(harness.find("nameField"), "-changed");
+
+    if (escape)
+        harness.pressKey(Qt::Key_Escape);
+    else
+        harness.click(harness.findByText("Back"));
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QCOMPARE(harness.tagEvents(), QStringList());
+    QCOMPARE(record.property("name").toString(), QStringLiteral("work"));
+    QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
+}
+
+void TagFormsTest::editFieldIsFilledOnlyWhenOpened()
+{
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QVERIFY(openEditFormOfWork(harness));
+    QQuickItem *name = harness.find("nameField");
+    harness.typeInto(name, "shop");
+
+    harness.window()->setWidth(900);
+    QTRY_COMPARE(harness.page()->width(), 900.0);
+    QCOMPARE(name->property("text").toString(), QStringLiteral("workshop"));
+}
+
+void TagFormsTest::deleteAsksAboutTheStoredName()
+{
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = openEditFormOfWork(harness);
+    QVERIFY(form);
+    harness.typeInto(harness.find("nameField"), " in progress");
+
+    harness.click(harness.find("deleteButton"));
+    SnackBarQueue *bars = harness.snackBars();
+    QTRY_VERIFY(bars->isShowing());
+    QCOMPARE(bars->message(), QStringLiteral("Do you want to delete Tag work?"));
+    QCOMPARE(bars->actionLabel(), QStringLiteral("Delete"));
+    // The form stays open and usable while the question shows.
+    QCOMPARE(harness.topScreen(), form);
+    QCOMPARE(harness.tagEvents(), QStringList());
+    harness.typeInto(harness.find("nameField"), "!");
+    QCOMPARE(harness.find("nameField")->property("text").toString(), QStringLiteral("work in progress!"));
+
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t2", "home"}})));
+    harness.click(harness.snackBarAction());
+    QCOMPARE(harness.tagEvents(), QStringList({"TagEventDeleteTag"}));
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QTRY_COMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 1);
+    QTRY_COMPARE(harness.findAll("tagCard").size(), 1);
+}
+
+void TagFormsTest::deleteConfirmationLeavesWithTheEditForm()
+{
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QVERIFY(openEditFormOfWork(harness));
+    harness.click(harness.find("deleteButton"));
+    SnackBarQueue *bars = harness.snackBars();
+    QTRY_VERIFY(bars->isShowing());
+
+    harness.pressKey(Qt::Key_Escape);
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QVERIFY(!bars->isShowing());
+    QCOMPARE(harness.tagEvents(), QStringList());
+    QCOMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 0);
+    // The page beneath is still there and was not closed in the form's place.
+    QCOMPARE(harness.topScreen(), harness.page());
+}
+
+void TagFormsTest::unansweredDeleteConfirmationKeepsTheForm()
+{
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = openEditFormOfWork(harness);
+    QVERIFY(form);
+    SnackBarQueue *bars = harness.snackBars();
+    bars->setDuration(300);
+
+    harness.click(harness.find("deleteButton"));
+    QTRY_VERIFY(bars->isShowing());
+    QTRY_VERIFY(!bars->isShowing());
+    QCOMPARE(harness.topScreen(), form);
+    QCOMPARE(harness.tagEvents(), QStringList());
+    QCOMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    lorvan::setUpQuickUi();
+    TagFormsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TagFormsTest.moc"
