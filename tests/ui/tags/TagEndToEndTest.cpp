@@ -71,6 +71,37 @@ QStringList tagNamesOfFirstEntry(const EntriesBloc &bloc)
     return names;
 }
 
+// The shown item with this objectName inside `scope`, or null.
+QQuickItem *findInside(QQuickItem *scope, const QString &objectName)
+{
+    if (!scope || !scope->isVisible())
+        return nullptr;
+    if (scope->objectName() == objectName)
+        return scope;
+    for (QQuickItem *child : scope->childItems()) {
+        if (QQuickItem *found = findInside(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// Shows the "Tags" page and waits until it has come to rest beside the rail or under the tabs.
+QQuickItem *showTagPage(AppHarness &app)
+{
+    app.click(app.findByText("Tags"));
+    QQuickItem *page = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        page = app.find("TagListPage");
+        if (!page)
+            return false;
+        QQuickItem *home = app.find("mainLayout");
+        const qreal left = page->mapToScene({0, 0}).x();
+        const qreal right = page->mapToScene({page->width(), 0}).x();
+        return qFuzzyCompare(right, home->width()) && left >= 0;
+    });
+    return shown ? page : nullptr;
+}
+
 bool waitForScreen(AppHarness &app, const QString &objectName)
 {
     return QTest::qWaitFor([&] {
@@ -107,19 +138,23 @@ void TagEndToEndTest::createRenameDeleteAndTheEntryLosesTheTag()
     AppHarness app(signedInStore(server), width);
     const auto entries = app.registry().get<EntriesBloc>();
     QTRY_COMPARE(tagNamesOfFirstEntry(*entries), QStringList({"work"}));
+    QTRY_VERIFY(app.find("tagCount"));
+    QCOMPARE(app.find("tagCount")->property("text").toString(), QStringLiteral("1"));
 
-    app.click(app.findByText("Tags"));
+    QQuickItem *page = showTagPage(app);
+    QVERIFY(page);
     QTRY_COMPARE(namesOf(tagCards(app)), QStringList({"work"}));
 
     // Create "travel".
     server.on("POST", "/api/tags", tagAnswer("t2", "travel"));
     server.on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "travel"}})));
-    app.click(app.find("addFab"));
+    app.click(findInside(page, "addFab"));
     QVERIFY(waitForScreen(app, "TagCreatePage"));
     app.click(app.find("nameField"));
     typeText(app.window(), "travel");
     app.pressKey(Qt::Key_Return);
     QTRY_COMPARE(namesOf(tagCards(app)), QStringList({"work", "travel"}));
+    QVERIFY(waitForScreen(app, "TagListPage"));
     QCOMPARE(server.requestsTo("POST", "/api/tags").value(0).body, QByteArray(R"({"name":"travel"})"));
 
     // Rename "work" to "office": the entries are not loaded again for a rename.
@@ -135,6 +170,7 @@ void TagEndToEndTest::createRenameDeleteAndTheEntryLosesTheTag()
     typeText(app.window(), "office");
     app.click(app.find("saveFab"));
     QTRY_COMPARE(namesOf(tagCards(app)), QStringList({"office", "travel"}));
+    QVERIFY(waitForScreen(app, "TagListPage"));
     QCOMPARE(server.requestsTo("PUT", "/api/tags/t1").value(0).body, QByteArray(R"({"id":"t1","name":"office"})"));
     QCOMPARE(server.requestsTo("GET", "/api/entries").size(), entryLoads);
 
@@ -151,14 +187,20 @@ void TagEndToEndTest::createRenameDeleteAndTheEntryLosesTheTag()
     QVERIFY(held.wait(5000));
     QTest::mouseRelease(app.window(), Qt::LeftButton, {}, centre);
     QCOMPARE(app.snackBars()->message(), QStringLiteral("Do you want to delete Tag office?"));
+    QTRY_VERIFY(app.findByText("Delete"));
     app.click(app.findByText("Delete"));
 
     QTRY_COMPARE(namesOf(tagCards(app)), QStringList({"travel"}));
     QTRY_COMPARE(tagNamesOfFirstEntry(*entries), QStringList());
     QCOMPARE(app.events(), QStringList({"TagEventDeleteTag", "EntriesEventRefresh"}));
+    app.click(app.findByText("Entries"));
+    QTRY_COMPARE(app.find("tagCount") ? app.find("tagCount")->property("text").toString() : QString(), QStringLiteral("0"));
     QStringList order;
     for (const RecordedRequest &request : server.requests())
         order.append(request.method + ' ' + request.target);
+    // The entries are asked for again only once the server has confirmed the deletion.
+    QCOMPARE(order.value(0), QStringLiteral("DELETE /api/tags/t1"));
+    order.sort();
     QCOMPARE(order, QStringList({"DELETE /api/tags/t1", "GET /api/entries", "GET /api/tags"}));
 }
 
@@ -169,21 +211,27 @@ void TagEndToEndTest::shortcutsActOnlyOnTheShownTab()
     server.on("GET", "/api/entries", ScriptedAnswer::json(200, "[]"));
     AppHarness app(signedInStore(server), 400);
     QTRY_VERIFY(app.find("mainLayout"));
+    QTRY_VERIFY(app.events().contains("TagEventRefresh")); // the refreshes of the sign-in
     app.events().clear();
 
-    // "Entries" shows: the tag page, alive on the hidden tab, leaves the keys alone.
+    // "Entries" shows: the keys belong to the entry page; the tag page, alive on the hidden
+    // tab, leaves them alone.
+    QQuickItem *stack = app.find("lorvanScreenStack");
     app.pressKey(Qt::Key_F5);
+    QCOMPARE(app.events(), QStringList({"EntriesEventRefresh"}));
     QTest::keyClick(app.window(), Qt::Key_N, Qt::ControlModifier);
-    QVERIFY(!app.events().contains("TagEventRefresh"));
-    QVERIFY(!app.find("TagCreatePage"));
+    QCOMPARE(stack->property("currentItem").value<QObject *>()->objectName(), QStringLiteral("EntryCreatePage"));
+    app.pressKey(Qt::Key_Escape);
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    QVERIFY(waitForScreen(app, "mainLayout"));
 
-    app.click(app.findByText("Tags"));
+    QVERIFY(showTagPage(app));
     QTRY_COMPARE(namesOf(tagCards(app)), QStringList({"work"}));
     app.events().clear();
     app.pressKey(Qt::Key_F5);
     QCOMPARE(app.events(), QStringList({"TagEventRefresh"}));
     QTest::keyClick(app.window(), Qt::Key_N, Qt::ControlModifier);
-    QVERIFY(waitForScreen(app, "TagCreatePage"));
+    QCOMPARE(stack->property("currentItem").value<QObject *>()->objectName(), QStringLiteral("TagCreatePage"));
 }
 
 int main(int argc, char *argv[])

@@ -155,23 +155,28 @@ QQuickItem *TagPageHarness::findByText(const QString &text) const
 
 QQuickItem *TagPageHarness::snackBarAction() const
 {
-    // The bar is drawn above every screen, so its action is the last shown button with that
-    // label; it counts as shown once the bar has started to fade in.
+    // The bar is drawn above the screens, outside their stack; its action counts as shown
+    // once the bar has started to fade in.
     QQuickItem *action = nullptr;
-    QTest::qWaitFor([this, &action] {
+    const bool shown = QTest::qWaitFor([this, &action] {
         const SnackBarQueue *bars = snackBars();
         if (!bars->isShowing() || bars->actionLabel().isEmpty())
             return false;
         QList<QQuickItem *> found;
-        collect(m_window->contentItem(),
-                [label = bars->actionLabel()](QQuickItem *item) {
-                    return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
-                },
-                found);
+        const auto layers = m_window->contentItem()->childItems();
+        for (QQuickItem *layer : layers) {
+            if (layer->objectName() == QStringLiteral("lorvanScreenStack"))
+                continue;
+            collect(layer,
+                    [label = bars->actionLabel()](QQuickItem *item) {
+                        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
+                    },
+                    found);
+        }
         action = found.isEmpty() ? nullptr : found.last();
         return action != nullptr;
     }, 1000);
-    return action;
+    return shown ? action : nullptr;
 }
 
 void TagPageHarness::click(QQuickItem *item)

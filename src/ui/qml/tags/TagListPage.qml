@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Lorvan
 
 // The "Tags" page of the home screen: the action row, then what TagBloc holds (a prompt to
@@ -13,10 +14,16 @@ FocusScope {
 
     objectName: "TagListPage"
 
-    // Set when the page sits in a paged view (the narrow home layout's tabs): the view and
-    // the page's item in it. Keyboard shortcuts only act while this page is the one shown.
-    property var _pager: null
-    readonly property bool _shown: visible && (_pager === null || _pager.view.currentItem === _pager.item)
+    // In the narrow layout both home pages stay alive side by side: only the one in view takes
+    // the page's keyboard shortcuts.
+    readonly property bool _inView: {
+        let item = root.parent
+        for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
+            if (item.SwipeView.view)
+                return item.SwipeView.isCurrentItem
+        }
+        return true
+    }
     readonly property bool _hasData: TagBloc.state === "TagStateData"
 
     function _openCreatePage() {
@@ -38,26 +45,15 @@ FocusScope {
         })
     }
 
-    function _findPager() {
-        for (let item = root; item && item.parent; item = item.parent) {
-            const view = item.parent.parent
-            if (view && view.contentItem === item.parent && view.currentItem !== undefined)
-                return { view: view, item: item }
-        }
-        return null
-    }
-
-    Component.onCompleted: _pager = _findPager()
-
     Shortcut {
         sequence: "Ctrl+N"
-        enabled: root._shown
+        enabled: root._inView && root.visible
         onActivated: root._openCreatePage()
     }
 
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
-        enabled: root._shown
+        enabled: root._inView && root.visible
         onActivated: TagBloc.refresh()
     }
 
