@@ -30,6 +30,12 @@ void EntryFilterModel::setEntriesVariant(const QVariant &entries)
     setEntries(entriesFromVariant(entries));
 }
 
+void EntryFilterModel::setEntriesFrom(QObject *holder)
+{
+    if (holder)
+        setEntriesVariant(holder->property("entries"));
+}
+
 void EntryFilterModel::setSearchText(const QString &text)
 {
     if (text == m_searchText)

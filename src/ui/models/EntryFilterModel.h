@@ -34,6 +34,9 @@ public:
     void setEntries(const QList<Entry> &entries);
     QVariant entriesVariant() const;
     void setEntriesVariant(const QVariant &entries);
+    // Takes the `entries` property of `holder` (the entries container's QML face) straight in
+    // C++: a list handed through JavaScript would be copied element by element on the way.
+    Q_INVOKABLE void setEntriesFrom(QObject *holder);
 
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);

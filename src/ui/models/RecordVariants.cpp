@@ -51,7 +51,15 @@ QList<Entry> entriesFromVariant(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QList<Entry>>())
         return value.value<QList<Entry>>();
-    return {};
+    // A list that went through JavaScript arrives as a list of single records.
+    QList<Entry> result;
+    const QVariantList list = value.toList();
+    result.reserve(list.size());
+    for (const QVariant &item : list) {
+        if (item.metaType() == QMetaType::fromType<Entry>())
+            result.append(item.value<Entry>());
+    }
+    return result;
 }
 
 } // namespace lorvan

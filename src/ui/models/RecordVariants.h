@@ -17,7 +17,8 @@ QVariantList toVariantList(const QList<Tag> &tags);
 QList<Tag> tagsFromVariant(const QVariant &value);
 Tag tagFromVariant(const QVariant &value);
 
-// Accepts a QList<Entry> as held by an entries state; anything else gives an empty list.
+// Accepts a QList<Entry> as held by an entries state, or a list of Entry values; anything
+// else gives an empty list.
 QList<Entry> entriesFromVariant(const QVariant &value);
 
 } // namespace lorvan

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Lorvan
+
+// The creation form. Submitting checks the fields, sends the new entry to EntriesBloc and
+// closes at once; the entry list beneath shows how the request went.
+ScreenPage {
+    id: root
+
+    objectName: "EntryCreatePage"
+    title: "New Entry"
+
+    function _handleSubmit() {
+        if (!form.validate())
+            return
+        EntriesBloc.createEntry({
+            name: form.nameText,
+            url: form.urlText,
+            notes: form.notesText,
+            tags: pickedTags.tagList
+        })
+        Screens.close(root)
+    }
+
+    TagSelection { id: pickedTags }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 24 + 88
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: content
+            x: 16
+            y: 24
+            width: scroller.width - 32
+            spacing: 24
+
+            EntryForm {
+                id: form
+                Layout.fillWidth: true
+                focus: true
+                selection: pickedTags
+                onSubmitRequested: root._handleSubmit()
+            }
+            FilledButton {
+                objectName: "submit"
+                text: "Submit"
+                Layout.alignment: Qt.AlignHCenter
+                onClicked: root._handleSubmit()
+            }
+        }
+    }
+
+    ExtendedFab {
+        objectName: "submitFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "check"
+        text: "Submit"
+        onClicked: root._handleSubmit()
+    }
+}

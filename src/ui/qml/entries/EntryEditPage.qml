@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Layouts
+import Lorvan
+
+// The edit form of one entry, filled from it once when the screen opens. Saving writes the
+// form into the entry, sends it to EntriesBloc and closes this screen and the detail page
+// beneath it. "delete" asks first; a confirmed deletion closes this screen alone.
+//   Screens.push("EntryEditPage", { entry: entry })
+ScreenPage {
+    id: root
+
+    objectName: "EntryEditPage"
+    title: "Edit Entry"
+
+    // The entry as a map with the record's fields (notes null when it has none).
+    property var entry: ({})
+
+    Component.onCompleted: {
+        form.nameText = entry.name || ""
+        form.urlText = entry.url || ""
+        form.notesText = entry.notes || ""
+        // A selection of its own: toggling tags here leaves the entry's list alone.
+        pickedTags.tagList = entry.tags || []
+    }
+
+    function _handleSubmit() {
+        if (!form.validate())
+            return
+        const saved = Object.assign({}, root.entry, {
+            name: form.nameText,
+            url: form.urlText,
+            notes: form.notesText,
+            tags: pickedTags.tagList
+        })
+        EntriesBloc.saveEntry(saved)
+        Screens.closeTwo()
+    }
+
+    // The bar belongs to this screen: once the screen is closed its action is gone with it.
+    function _confirmDeletion() {
+        SnackBar.show("Do you want to delete Entry " + root.entry.name + "?", {
+            action: "Delete",
+            owner: root,
+            onAction: function() {
+                EntriesBloc.deleteEntry(root.entry)
+                Screens.close(root)
+            }
+        })
+    }
+
+    TagSelection { id: pickedTags }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 24 + 88
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: content
+            x: 16
+            y: 24
+            width: scroller.width - 32
+            spacing: 24
+
+            EntryForm {
+                id: form
+                Layout.fillWidth: true
+                focus: true
+                selection: pickedTags
+                onSubmitRequested: root._handleSubmit()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Item { Layout.fillWidth: true }
+                FilledButton {
+                    objectName: "submit"
+                    text: "Submit"
+                    onClicked: root._handleSubmit()
+                }
+                Item { Layout.fillWidth: true }
+                OutlinedButton {
+                    objectName: "delete"
+                    text: "delete"
+                    iconName: "delete"
+                    onClicked: root._confirmDeletion()
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+
+    ExtendedFab {
+        objectName: "saveFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "save"
+        text: "Save"
+        onClicked: root._handleSubmit()
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Layouts
+import Lorvan
+
+// One cell of the entry grid: the link button, the entry's name and one line of its notes,
+// and the number of its tags under the label icon. A tap opens the detail page, a long press
+// asks whether to delete the entry.
+//   EntryListCard { entry: { id, name, url, notes, tags } }
+Card {
+    id: root
+
+    objectName: "entryCard"
+
+    // The entry as a map with the record's fields (notes null when it has none).
+    property var entry: ({})
+
+    readonly property string _name: entry.name || ""
+    readonly property string _notes: entry.notes || ""
+
+    Accessible.name: _name
+    Accessible.description: _notes
+
+    onClicked: Screens.push("EntryDetailPage", { entry: root.entry })
+    onPressAndHold: _confirmDeletion()
+
+    // The confirmation names this entry and deletes it when pressed, even if the grid has been
+    // drawn again without this card in the meantime: the action keeps its own reference to
+    // the container and the record, nothing of the card.
+    function _confirmDeletion() {
+        const entries = EntriesBloc
+        const record = root.entry
+        SnackBar.show("Do you want to delete Entry " + record.name + "?", {
+            action: "Delete",
+            onAction: function() { entries.deleteEntry(record) }
+        })
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 16
+        spacing: 8
+
+        IconButton {
+            objectName: "openLink"
+            iconName: "open_in_browser"
+            toolTip: "Open in browser"
+            Layout.alignment: Qt.AlignVCenter
+            onClicked: UrlOpener.open(root.entry.url)
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+
+            StyledText {
+                objectName: "title"
+                role: "titleMedium"
+                text: root._name
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                Layout.fillWidth: true
+            }
+            StyledText {
+                objectName: "subtitle"
+                role: "bodyMedium"
+                text: root._notes
+                textFormat: Text.PlainText
+                color: Theme.onSurfaceVariant
+                maximumLineCount: 1
+                wrapMode: Text.NoWrap
+                Layout.fillWidth: true
+            }
+        }
+
+        Column {
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "label_outline"
+                size: 20
+            }
+            StyledText {
+                objectName: "tagCount"
+                anchors.horizontalCenter: parent.horizontalCenter
+                role: "labelMedium"
+                text: (root.entry.tags ? root.entry.tags.length : 0).toString()
+                color: Theme.onSurfaceVariant
+            }
+        }
+    }
+}

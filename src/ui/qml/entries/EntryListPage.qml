@@ -1,0 +1,275 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lorvan
+
+// The first page of the home screen: "refresh" and "add", the search field and the tag
+// selector, then the entries of EntriesBloc as a grid of cards, narrowed by the search text
+// and by every picked tag. One column scrolls as a whole; only the grid rows in view exist,
+// so a list of 100,000 entries costs what a screenful does.
+//
+// The grid is drawn again (with the search field's text of that moment) when typing pauses
+// for the search delay, when the picked tags change, when EntriesBloc delivers a state, and
+// when the page's width changes.
+FocusScope {
+    id: root
+
+    objectName: "EntryListPage"
+
+    readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(root.Window.width)
+    readonly property bool _showsGrid: EntriesBloc.state === "EntriesStateData"
+    // Kept in step with the search field, which lives in the grid's header.
+    property string _searchFieldText: ""
+    // In the narrow layout both home pages stay alive side by side: only the one in view takes
+    // the page's keyboard shortcuts.
+    readonly property bool _inView: {
+        let item = root.parent
+        for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
+            if (item.SwipeView.view)
+                return item.SwipeView.isCurrentItem
+        }
+        return true
+    }
+    readonly property alias filteredEntries: filtered
+    readonly property alias selectedTags: selectedTags
+
+    function _redraw() {
+        filtered.searchText = root._searchFieldText
+    }
+
+    function _takeEntries() {
+        _redraw()
+        if (_showsGrid)
+            filtered.setEntriesFrom(EntriesBloc)
+    }
+
+    function _openCreatePage() {
+        Screens.push("EntryCreatePage")
+    }
+
+    function _refresh() {
+        EntriesBloc.refresh()
+    }
+
+    function _focusSearch() {
+        grid.positionViewAtBeginning()
+        if (grid.headerItem)
+            grid.headerItem.focusSearch()
+    }
+
+    Component.onCompleted: {
+        if (TagBloc.state === "TagStateData")
+            selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
+        _takeEntries()
+    }
+    onWidthChanged: _redraw()
+
+    Connections {
+        target: EntriesBloc
+        function onDelivered(state) { root._takeEntries() }
+    }
+
+    Connections {
+        target: TagBloc
+        function onDelivered(state) {
+            // A tag that is gone cannot be unpicked in the menu any more: drop it, and show
+            // the others under their current names.
+            if (state === "TagStateData")
+                selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
+        }
+    }
+
+    TagSelection {
+        id: selectedTags
+        onSelectionChanged: {
+            root._redraw()
+            filtered.tagIds = ids
+        }
+    }
+
+    SearchDelay {
+        id: searchDelay
+        onSettled: root._redraw()
+    }
+
+    EntryFilterModel {
+        id: filtered
+    }
+
+    GridMetrics {
+        id: metrics
+        kind: GridMetrics.Entries
+        width: grid.width
+    }
+
+    GridRowModel {
+        id: rows
+        // Outside the data state the page shows its state text in place of any cell.
+        sourceModel: root._showsGrid ? filtered : null
+        columns: metrics.columns
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: root._inView && root.visible
+        onActivated: root._focusSearch()
+    }
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: root._inView && root.visible
+        onActivated: root._openCreatePage()
+    }
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: root._inView && root.visible
+        onActivated: root._refresh()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    ListView {
+        id: grid
+        objectName: "entryGrid"
+        anchors.fill: parent
+        focus: true
+        clip: true
+        spacing: metrics.spacing
+        boundsBehavior: Flickable.StopAtBounds
+        bottomMargin: 88 // room to scroll the last row clear of the floating button
+        model: rows
+        reuseItems: true
+        ScrollBar.vertical: ScrollBar {}
+
+        header: FocusScope {
+            id: header
+            width: ListView.view.width
+            height: headerColumn.implicitHeight
+            focus: true
+
+            function focusSearch() { searchField.forceActiveFocus() }
+
+            ColumnLayout {
+                id: headerColumn
+                width: parent.width
+                spacing: 0
+
+                Flow {
+                    objectName: "actionRow"
+                    Layout.fillWidth: true
+                    Layout.margins: 10
+                    spacing: 10
+
+                    OutlinedButton {
+                        objectName: "refresh"
+                        text: "refresh"
+                        iconName: "refresh"
+                        onClicked: root._refresh()
+                    }
+                    OutlinedButton {
+                        objectName: "add"
+                        text: "add"
+                        iconName: "add"
+                        onClicked: root._openCreatePage()
+                    }
+                }
+
+                // Side by side, sharing the width, in a wide window; stacked otherwise. The
+                // search field keeps its place while the selector is absent.
+                Item {
+                    id: filterArea
+                    objectName: "filterArea"
+                    readonly property real _fieldWidth: root._isMediumScreen ? (width - 20) / 2 : width
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 10
+                    Layout.rightMargin: 10
+                    Layout.topMargin: 6
+                    Layout.bottomMargin: 20
+                    implicitHeight: root._isMediumScreen || !tagSelector.visible
+                                    ? searchField.height : tagSelector.y + tagSelector.height
+
+                    OutlinedTextField {
+                        id: searchField
+                        objectName: "search"
+                        width: filterArea._fieldWidth
+                        focus: true
+                        label: "Search"
+                        onTextChanged: {
+                            root._searchFieldText = text
+                            searchDelay.value = text
+                        }
+                    }
+                    TagSelector {
+                        id: tagSelector
+                        objectName: "tagSelector"
+                        x: root._isMediumScreen ? filterArea.width - width : 0
+                        y: root._isMediumScreen ? 0 : searchField.height + 16
+                        width: filterArea._fieldWidth
+                        // Absent while the tags load or failed; the picks go on filtering.
+                        visible: TagBloc.state === "TagStateData"
+                        selection: selectedTags
+                        options: TagBloc.tagRecords
+                    }
+                }
+
+                Item {
+                    objectName: "stateView"
+                    visible: !root._showsGrid
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.max(120, grid.height - filterArea.y - filterArea.height - 40)
+
+                    StyledText {
+                        objectName: "stateText"
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 32)
+                        visible: EntriesBloc.state === "EntriesStateInitial" || EntriesBloc.state === "EntriesStateError"
+                        text: EntriesBloc.state === "EntriesStateError" ? EntriesBloc.error : "Please refresh!"
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        role: "bodyLarge"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    ProgressSpinner {
+                        anchors.centerIn: parent
+                        visible: EntriesBloc.state === "EntriesStateLoading"
+                    }
+                }
+            }
+        }
+
+        delegate: Item {
+            id: gridRow
+            required property var cells
+            width: ListView.view.width
+            height: metrics.cellHeight
+
+            Row {
+                x: metrics.sidePadding
+                spacing: metrics.spacing
+                Repeater {
+                    model: gridRow.cells
+                    EntryListCard {
+                        required property var modelData
+                        width: metrics.cellWidth
+                        height: metrics.cellHeight
+                        entry: modelData.entry
+                    }
+                }
+            }
+        }
+    }
+
+    Fab {
+        objectName: "fab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "add"
+        toolTip: "add"
+        onClicked: root._openCreatePage()
+    }
+}
