@@ -112,6 +112,7 @@ void TagFormsTest::creationChecksTheNameOnlyOnSubmit()
     QVERIFY(form);
     QCOMPARE(form->property("title").toString(), QStringLiteral("New Tag"));
     QQuickItem *name = harness.find("nameField");
+    QTRY_VERIFY(name->hasActiveFocus());
 
     harness.click(harness.find("submitButton"));
     QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
@@ -146,11 +147,15 @@ void TagFormsTest::creationSendsTheNameAsTyped()
     TagPageHarness harness(signedInStore(*m_server), 400);
     QVERIFY(openCreationForm(harness));
 
-    harness.typeInto(harness.find("nameField"), name);
-    if (submitWith == "Enter")
+    if (submitWith == "Enter") {
+        // Keyboard only: the field has the focus as soon as the form shows.
+        QTRY_VERIFY(harness.find("nameField")->hasActiveFocus());
+        typeText(harness.window(), name);
         harness.pressKey(Qt::Key_Return);
-    else
+    } else {
+        harness.typeInto(harness.find("nameField"), name);
         harness.click(harness.find(submitWith));
+    }
 
     QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
     QTRY_COMPARE(harness.screenCount(), 1);

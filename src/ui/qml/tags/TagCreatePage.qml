@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Lorvan
 
 // The form that creates a tag. Submitting sends the name exactly as typed and closes the
@@ -15,6 +16,9 @@ ScreenPage {
         TagBloc.createTag(form.name)
         Screens.close(root)
     }
+
+    // Typing can start at once.
+    StackView.onActivated: form.nameField.forceActiveFocus()
 
     TagForm {
         id: form

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Lorvan
 import QtQuick.Layouts
 
@@ -40,6 +41,8 @@ ScreenPage {
     }
 
     Component.onCompleted: form.name = root.tag.name
+    // Typing can start at once.
+    StackView.onActivated: form.nameField.forceActiveFocus()
 
     TagForm {
         id: form
