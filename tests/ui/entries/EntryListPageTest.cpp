@@ -158,7 +158,7 @@ private slots:
 
         screen.typeInto(screen.find("search", screen.listPage()), QStringLiteral("s"));
         openTagMenu(screen);
-        QQuickItem *homeRow = screen.find("tagOption_t2");
+        QQuickItem *homeRow = screen.find("tagOption_t2", screen.find("tagSelector", screen.listPage()));
         QVERIFY(homeRow);
         QCOMPARE(homeRow->height(), 48.0);
         screen.click(homeRow);
@@ -169,7 +169,7 @@ private slots:
 
         // The menu stays open for more picks; all picked tags must be carried, matched by id.
         QVERIFY(screen.find("tagSelector")->property("menuOpen").toBool());
-        screen.click(screen.find("tagOption_t1"));
+        screen.click(screen.find("tagOption_t1", screen.find("tagSelector", screen.listPage())));
         QCOMPARE(closedTagText(screen), QStringLiteral("home , work"));
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes", "Blankless"}));
 
@@ -188,8 +188,8 @@ private slots:
         EntryScreenFixture screen;
         QVERIFY(screen.start(sampleEntries(), sampleTags()));
         openTagMenu(screen);
-        screen.click(screen.find("tagOption_t2"));
-        screen.click(screen.find("tagOption_t1"));
+        screen.click(screen.find("tagOption_t2", screen.find("tagSelector", screen.listPage())));
+        screen.click(screen.find("tagOption_t1", screen.find("tagSelector", screen.listPage())));
         screen.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes", "Blankless"}));
 
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(closedTagText(screen), QStringLiteral("house"));
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes", "URL only", "Blankless"}));
         openTagMenu(screen);
-        QVERIFY(screen.find("tagOption_t2")->property("checked").toBool());
+        QVERIFY(screen.find("tagOption_t2", screen.find("tagSelector", screen.listPage()))->property("checked").toBool());
     }
 
     void stateViewShowsLoadingAndErrors()
@@ -267,6 +267,12 @@ private slots:
         screen.pressKey(Qt::Key_F, Qt::ControlModifier);
         QQuickItem *search = screen.find("search", screen.listPage());
         QTRY_VERIFY(search->hasActiveFocus());
+
+        // In the narrow layout the tag page lives beside this one: the shortcut is this page's
+        // while its tab is shown.
+        screen.resize({400, 700});
+        screen.pressKey(Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryCreatePage"));
     }
 
     void onlyVisibleRowsAreMade()
