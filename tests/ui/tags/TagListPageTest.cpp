@@ -133,8 +133,12 @@ void TagListPageTest::gridFollowsPageWidth()
     }
     QCOMPARE(inFirstRow, std::min(columns, int(cards.size())));
     QCOMPARE(namesOf(cards).first(), QStringLiteral("tag 1"));
-    // The action row stands above the cells, inside the same scrolling column.
+    // The action row stands above the cells, inside the same scrolling column; on a page
+    // too narrow for both buttons, "add" goes onto a line of its own.
     QVERIFY(harness.find("tagActionRow")->mapToScene({0, 0}).y() < first.y());
+    const qreal refreshTop = harness.find("refreshButton")->mapToScene({0, 0}).y();
+    const qreal addTop = harness.find("addButton")->mapToScene({0, 0}).y();
+    QCOMPARE(addTop > refreshTop, width < 250);
 
     if (width == 400) {
         QCOMPARE(cellWidth, 190.0);
