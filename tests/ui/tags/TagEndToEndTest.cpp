@@ -120,6 +120,7 @@ private slots:
     void createRenameDeleteAndTheEntryLosesTheTag_data();
     void createRenameDeleteAndTheEntryLosesTheTag();
     void shortcutsActOnlyOnTheShownTab();
+    void confirmationOutlivesTheTagPage();
 };
 
 void TagEndToEndTest::createRenameDeleteAndTheEntryLosesTheTag_data()
@@ -232,6 +233,37 @@ void TagEndToEndTest::shortcutsActOnlyOnTheShownTab()
     QCOMPARE(app.events(), QStringList({"TagEventRefresh"}));
     QTest::keyClick(app.window(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(stack->property("currentItem").value<QObject *>()->objectName(), QStringLiteral("TagCreatePage"));
+}
+
+void TagEndToEndTest::confirmationOutlivesTheTagPage()
+{
+    TestHttpServer server;
+    server.on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}})));
+    server.on("GET", "/api/entries", ScriptedAnswer::json(200, "[]"));
+    server.on("DELETE", "/api/tags/t2", ScriptedAnswer::json(200, "{}"));
+    AppHarness app(signedInStore(server), 1024);
+    QTRY_VERIFY(app.find("mainLayout"));
+    QVERIFY(showTagPage(app));
+    QTRY_COMPARE(namesOf(tagCards(app)).size(), 2);
+
+    QQuickItem *home = cardNamed(app, "home");
+    QSignalSpy held(home, SIGNAL(pressAndHold()));
+    const QPoint centre = home->mapToScene({home->width() / 2, home->height() / 2}).toPoint();
+    QTest::mousePress(app.window(), Qt::LeftButton, {}, centre);
+    QVERIFY(held.wait(5000));
+    QTest::mouseRelease(app.window(), Qt::LeftButton, {}, centre);
+
+    // In the rail layout, choosing "Entries" discards the tag page and its cards.
+    QPointer<QQuickItem> page = app.find("TagListPage");
+    app.click(app.findByText("Entries"));
+    QTRY_VERIFY(page.isNull());
+    QCOMPARE(app.snackBars()->message(), QStringLiteral("Do you want to delete Tag home?"));
+
+    app.events().clear();
+    QTRY_VERIFY(app.findByText("Delete"));
+    app.click(app.findByText("Delete"));
+    QCOMPARE(app.events().value(0), QStringLiteral("TagEventDeleteTag"));
+    QTRY_COMPARE(server.requestsTo("DELETE", "/api/tags/t2").size(), 1);
 }
 
 int main(int argc, char *argv[])
