@@ -8,6 +8,8 @@
 #include "bloc/tags/TagBloc.h"
 #include "registry/LorvanServices.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QTest>
 
@@ -71,6 +73,12 @@ AppHarness::AppHarness(std::shared_ptr<SessionStore> store, int width)
 
 AppHarness::~AppHarness()
 {
+    // Let requests under way finish before the client that carries them goes away.
+    (void)QTest::qWaitFor([this] {
+        return !std::holds_alternative<EntriesStateLoading>(m_registry.get<EntriesBloc>()->state())
+            && !std::holds_alternative<TagStateLoading>(m_registry.get<TagBloc>()->state())
+            && !std::holds_alternative<LoginStateInProgress>(m_registry.get<LoginBloc>()->state());
+    }, 10000);
     m_engine.reset();
     m_registry.closeAll();
     QmlServices::install(nullptr);
@@ -105,6 +113,31 @@ QQuickItem *AppHarness::findVisible(const std::function<bool(QQuickItem *)> &mat
     return search(m_window->contentItem(), matches);
 }
 
+void AppHarness::waitForScreens()
+{
+    QQuickItem *stack = find(QStringLiteral("lorvanScreenStack"));
+    QVERIFY(stack);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+}
+
+void AppHarness::waitForLists()
+{
+    const auto settled = [this] {
+        const EntriesState &entries = m_registry.get<EntriesBloc>()->state();
+        const TagState &tags = m_registry.get<TagBloc>()->state();
+        return (std::holds_alternative<EntriesStateData>(entries) || std::holds_alternative<EntriesStateError>(entries))
+            && (std::holds_alternative<TagStateData>(tags) || std::holds_alternative<TagStateError>(tags));
+    };
+    QTRY_VERIFY(settled());
+}
+
+void AppHarness::openDrawer()
+{
+    click(findByText(QStringLiteral("Open navigation menu")));
+    QTRY_VERIFY(find(QStringLiteral("MainDrawer")));
+    QTRY_COMPARE(find(QStringLiteral("MainDrawer"))->property("_progress").toDouble(), 1.0);
+}
+
 void AppHarness::click(QQuickItem *item)
 {
     QVERIFY2(item, "nothing to click");
@@ -115,7 +148,14 @@ void AppHarness::click(QQuickItem *item)
 void AppHarness::typeInto(QQuickItem *field, const QString &text)
 {
     click(field);
-    QTest::keyClicks(m_window, text);
+    // QTest types whole strings only into widgets; a window takes one key at a time.
+    for (const QChar character : text) {
+        const QString one(character);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QCoreApplication::sendEvent(m_window, &press);
+        QCoreApplication::sendEvent(m_window, &release);
+    }
 }
 
 void AppHarness::pressKey(Qt::Key key)

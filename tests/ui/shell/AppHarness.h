@@ -42,6 +42,13 @@ public:
     QQuickItem *findByText(const QString &text) const;
     QQuickItem *findVisible(const std::function<bool(QQuickItem *)> &matches) const;
 
+    // Waits until no screen is sliding in or out (the stack ignores input meanwhile).
+    void waitForScreens();
+    // Waits until the entries and the tags have been loaded (or failed to load).
+    void waitForLists();
+    // Presses the app bar's menu button and waits until the drawer is fully open.
+    void openDrawer();
+
     void click(QQuickItem *item);
     void typeInto(QQuickItem *field, const QString &text); // clicks the field first
     void pressKey(Qt::Key key);

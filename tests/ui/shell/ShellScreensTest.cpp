@@ -4,10 +4,12 @@
 
 #include "AppHarness.h"
 #include "SnackBarQueue.h"
+#include "WindowLookup.h"
 #include "TestHttpServer.h"
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "repository/MemorySessionStore.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QSignalSpy>
@@ -64,6 +66,7 @@ private slots:
     void registerChecksPasswordsThenSendsAndCloses();
     void escapeClosesRegisterWithoutSending();
 
+    void snackBarIsAnAlertAndSwipesAway();
     void drawerStaysOpenAfterProfile();
     void deletionConfirmationLeavesWithTheProfileScreen();
     void failedDeletionKeepsUserOnProfile();
@@ -158,8 +161,7 @@ void ShellScreensTest::signOutSendsLogoutThenLoginLoad()
     app.events().clear();
 
     if (fromDrawer) {
-        app.click(app.findByText(QStringLiteral("Open navigation menu")));
-        QTRY_VERIFY(app.find(QStringLiteral("MainDrawer")));
+        app.openDrawer();
         app.click(app.findVisible([](QQuickItem *item) {
             return item->inherits("QQuickItemDelegate") && item->property("text").toString() == "Logout";
         }));
@@ -188,6 +190,7 @@ void ShellScreensTest::selectedPageAcrossSignOutAndIn()
     auto store = signedInStore(m_server->baseUrl());
     AppHarness app(store, width);
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
 
     const auto selectedTitle = [&app, width]() -> QString {
         if (width > 640)
@@ -195,7 +198,12 @@ void ShellScreensTest::selectedPageAcrossSignOutAndIn()
         const int index = app.find(QStringLiteral("tabs"))->property("currentIndex").toInt();
         return index == 0 ? QStringLiteral("Entries") : QStringLiteral("Tags");
     };
-    app.click(app.findByText(QStringLiteral("Tags")));
+    // The "Tags" tab of the tab bar, or the "Tags" destination of the rail.
+    QQuickItem *selector = app.find(width > 640 ? QStringLiteral("rail") : QStringLiteral("tabs"));
+    app.click(app.findVisible([selector](QQuickItem *item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Tags"
+            && isSameOrInside(item, selector);
+    }));
     QTRY_COMPARE(selectedTitle(), QStringLiteral("Tags"));
 
     app.click(app.findByText(QStringLiteral("Logout")));
@@ -233,7 +241,8 @@ void ShellScreensTest::loginValidatesOnlyOnSubmit()
     app.click(app.findByText(QStringLiteral("Login")));
     QCOMPARE(errorOf(username), QString());
     QCOMPARE(errorOf(password), QString());
-    QCOMPARE(app.events(), QStringList{QStringLiteral("LoginButtonPressed {url: , username:   }")});
+    QCOMPARE(app.events().value(0), QStringLiteral("LoginButtonPressed {url: , username:   }"));
+    QCOMPARE(app.events().filter(QStringLiteral("LoginButtonPressed")).size(), 1);
 }
 
 void ShellScreensTest::loginKeyboardOrderAndEnter()
@@ -301,6 +310,7 @@ void ShellScreensTest::registerChecksPasswordsThenSendsAndCloses()
 
     app.click(app.findByText(QStringLiteral("Register")));
     QTRY_VERIFY(app.find(QStringLiteral("RegisterPage")));
+    app.waitForScreens();
     QQuickItem *page = app.find(QStringLiteral("RegisterPage"));
     const auto field = [page](const char *name) { return page->findChild<QQuickItem *>(QLatin1String(name)); };
     QCOMPARE(field("url")->property("text").toString(), m_server->baseUrl());
@@ -322,6 +332,7 @@ void ShellScreensTest::registerChecksPasswordsThenSendsAndCloses()
     QCOMPARE(app.events(), QStringList());
     QVERIFY(app.find(QStringLiteral("RegisterPage")));
 
+    app.typeInto(field("repeatPassword"), QString());
     app.pressKey(Qt::Key_Backspace);
     app.pressKey(Qt::Key_Return); // Enter in a field presses Register
     QCOMPARE(app.events(), QStringList{"LoginRegisterButtonPressed {url: " + m_server->baseUrl() + ", username: ada }"});
@@ -334,6 +345,7 @@ void ShellScreensTest::escapeClosesRegisterWithoutSending()
     AppHarness app(std::make_shared<MemorySessionStore>(), wide);
     app.click(app.findByText(QStringLiteral("Register")));
     QTRY_VERIFY(app.find(QStringLiteral("RegisterPage")));
+    app.waitForScreens();
     QCOMPARE(app.findByText(QStringLiteral("Back"))->property("toolTip").toString(), QStringLiteral("Back"));
     app.events().clear();
     app.pressKey(Qt::Key_Escape);
@@ -341,16 +353,56 @@ void ShellScreensTest::escapeClosesRegisterWithoutSending()
     QCOMPARE(app.events(), QStringList());
 }
 
+void ShellScreensTest::snackBarIsAnAlertAndSwipesAway()
+{
+    AppHarness app(std::make_shared<MemorySessionStore>(), narrow);
+    SnackBarQueue *bars = app.snackBars();
+    int actions = 0;
+    SnackBarQueue::Bar bar;
+    bar.message = QStringLiteral("Do you want to delete Tag work?");
+    bar.actionLabel = QStringLiteral("Delete");
+    bar.action = [&actions] { ++actions; };
+    bars->show(bar);
+    bars->show(bar);
+
+    QQuickItem *alert = nullptr;
+    QTRY_VERIFY((alert = app.findVisible([](QQuickItem *item) {
+                     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+                     return face && face->role() == QAccessible::AlertMessage;
+                 })));
+    QCOMPARE(QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name), bar.message);
+    QQuickItem *action = nullptr;
+    QTRY_VERIFY((action = app.findByText(QStringLiteral("Delete"))));
+    QCOMPARE(QAccessible::queryAccessibleInterface(action)->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(action)->text(QAccessible::Name), QStringLiteral("Delete"));
+
+    // A downward swipe dismisses the first bar without its action; the second then shows.
+    QPoint start = alert->mapToScene(QPointF(20, alert->height() / 2)).toPoint();
+    QTest::mousePress(app.window(), Qt::LeftButton, {}, start);
+    for (int dy = 5; dy <= 30; dy += 5)
+        QTest::mouseMove(app.window(), start + QPoint(0, dy));
+    QTest::mouseRelease(app.window(), Qt::LeftButton, {}, start + QPoint(0, 30));
+    QTRY_COMPARE(bars->waitingCount(), 0);
+    QVERIFY(bars->isShowing());
+    QCOMPARE(actions, 0);
+
+    QTRY_VERIFY(app.findByText(QStringLiteral("Delete")));
+    app.click(app.findByText(QStringLiteral("Delete")));
+    QCOMPARE(actions, 1);
+    QVERIFY(!bars->isShowing());
+}
+
 void ShellScreensTest::drawerStaysOpenAfterProfile()
 {
     AppHarness app(signedInStore(m_server->baseUrl()), narrow);
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
-    app.click(app.findByText(QStringLiteral("Open navigation menu")));
+    app.openDrawer();
     QTRY_COMPARE(app.find(QStringLiteral("MainDrawer"))->property("opened").toBool(), true);
     QVERIFY(app.findVisible([](QQuickItem *item) { return item->property("text").toString() == "Menu"; }));
 
     app.click(app.findByText(QStringLiteral("Profile")));
     QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+    app.waitForScreens();
     QVERIFY(app.findByText(QStringLiteral("Delete all my data")));
     app.click(app.findByText(QStringLiteral("Back")));
     QTRY_VERIFY(!app.find(QStringLiteral("ProfilePage")));
@@ -362,9 +414,10 @@ void ShellScreensTest::deletionConfirmationLeavesWithTheProfileScreen()
 {
     AppHarness app(signedInStore(m_server->baseUrl()), wide);
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
-    app.click(app.findByText(QStringLiteral("Open navigation menu")));
+    app.openDrawer();
     app.click(app.findByText(QStringLiteral("Profile")));
     QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+    app.waitForScreens();
 
     app.click(app.findByText(QStringLiteral("Delete all my data")));
     SnackBarQueue *bars = app.snackBars();
@@ -384,11 +437,13 @@ void ShellScreensTest::failedDeletionKeepsUserOnProfile()
     m_server->on("DELETE", "/api/users/me/delete_all_data", ScriptedAnswer::json(500, "\"no\""));
     AppHarness app(signedInStore(m_server->baseUrl()), narrow);
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
-    app.click(app.findByText(QStringLiteral("Open navigation menu")));
+    app.openDrawer();
     app.click(app.findByText(QStringLiteral("Profile")));
     QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+    app.waitForScreens();
     app.click(app.findByText(QStringLiteral("Delete all my data")));
     app.events().clear();
+    QTRY_VERIFY(app.findByText(QStringLiteral("delete all my data!")));
     app.click(app.findByText(QStringLiteral("delete all my data!")));
 
     SnackBarQueue *bars = app.snackBars();

@@ -1,0 +1,147 @@
+// Renders every screen of Lorvan at one window width into PNG files, signing in to a running
+// server as a user would (typing into the login form). Used by screenshots.sh, which starts
+// the server and a virtual display.
+//
+// Usage: lorvan-screenshots SERVER_URL USERNAME PASSWORD OUTPUT_FOLDER WIDTH
+
+#include "AppHarness.h"
+#include "SnackBarQueue.h"
+#include "UiSetup.h"
+#include "repository/MemorySessionStore.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlExtensionPlugin>
+#include <QTest>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+class Tour {
+public:
+    Tour(AppHarness &app, QString folder, int width)
+        : m_app(app)
+        , m_folder(std::move(folder))
+        , m_width(width)
+    {
+    }
+
+    // Lets animations and pending requests settle, then saves the window.
+    void shoot(const QString &name)
+    {
+        QTest::qWait(700);
+        const QImage image = m_app.window()->grabWindow();
+        const QString file = QDir(m_folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(m_width));
+        if (!image.save(file))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        else
+            std::printf("%s\n", qPrintable(file));
+    }
+
+    bool waitFor(const QString &objectName, int timeout = 10000)
+    {
+        return QTest::qWaitFor([&] { return m_app.find(objectName) != nullptr; }, timeout);
+    }
+
+    bool clickText(const QString &text)
+    {
+        QQuickItem *item = m_app.findByText(text);
+        if (!item) {
+            std::fprintf(stderr, "nothing labelled \"%s\" at width %d\n", qPrintable(text), m_width);
+            return false;
+        }
+        m_app.click(item);
+        return true;
+    }
+
+    void back() { m_app.pressKey(Qt::Key_Escape); QTest::qWait(300); }
+
+private:
+    AppHarness &m_app;
+    QString m_folder;
+    int m_width;
+};
+
+int run(const QStringList &args)
+{
+    const QString url = args.at(1), username = args.at(2), password = args.at(3), folder = args.at(4);
+    const int width = args.at(5).toInt();
+    QDir().mkpath(folder);
+
+    AppHarness app(std::make_shared<MemorySessionStore>(), width);
+    app.window()->setHeight(width > 640 ? 720 : 760);
+    Tour tour(app, folder, width);
+
+    tour.shoot(QStringLiteral("login"));
+    app.click(app.findByText(QStringLiteral("Login")));
+    tour.shoot(QStringLiteral("login-errors"));
+
+    tour.clickText(QStringLiteral("Register"));
+    tour.waitFor(QStringLiteral("RegisterPage"));
+    tour.shoot(QStringLiteral("register"));
+    tour.back();
+
+    app.typeInto(app.findByText(QStringLiteral("Url")), url);
+    app.typeInto(app.findByText(QStringLiteral("Username")), username);
+    app.typeInto(app.findByText(QStringLiteral("Password")), password);
+    app.pressKey(Qt::Key_Return);
+    if (!tour.waitFor(QStringLiteral("mainLayout"))) {
+        std::fprintf(stderr, "sign-in failed: %s\n", qPrintable(app.snackBars()->message()));
+        return 1;
+    }
+    app.snackBars()->dismiss();
+    tour.shoot(QStringLiteral("home-entries"));
+
+    if (tour.clickText(QStringLiteral("add"))) {
+        tour.shoot(QStringLiteral("entry-create"));
+        tour.back();
+    }
+    QQuickItem *card = app.findVisible([](QQuickItem *item) { return item->objectName() == "EntryListCard"; });
+    if (card) {
+        app.click(card);
+        tour.shoot(QStringLiteral("entry-detail"));
+        if (tour.clickText(QStringLiteral("edit"))) {
+            tour.shoot(QStringLiteral("entry-edit"));
+            tour.back();
+        }
+        tour.back();
+    }
+
+    tour.clickText(QStringLiteral("Tags"));
+    tour.shoot(QStringLiteral("home-tags"));
+    if (tour.clickText(QStringLiteral("add"))) {
+        tour.shoot(QStringLiteral("tag-create"));
+        tour.back();
+    }
+
+    tour.clickText(QStringLiteral("Open navigation menu"));
+    tour.shoot(QStringLiteral("drawer"));
+    tour.clickText(QStringLiteral("Profile"));
+    tour.waitFor(QStringLiteral("ProfilePage"));
+    tour.shoot(QStringLiteral("profile"));
+    tour.clickText(QStringLiteral("Delete all my data"));
+    tour.shoot(QStringLiteral("profile-confirm"));
+    tour.back();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    lorvan::setUpQuickUi();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 6) {
+        std::fprintf(stderr, "usage: lorvan-screenshots SERVER_URL USERNAME PASSWORD OUTPUT_FOLDER WIDTH\n");
+        return 2;
+    }
+    return run(args);
+}
