@@ -36,6 +36,7 @@ public:
     // Lets animations and pending requests settle, then saves the window.
     void shoot(const QString &name)
     {
+        m_app.waitForScreens();
         QTest::qWait(700);
         const QImage image = m_app.window()->grabWindow();
         const QString file = QDir(m_folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(m_width));
@@ -61,7 +62,11 @@ public:
         return true;
     }
 
-    void back() { m_app.pressKey(Qt::Key_Escape); QTest::qWait(300); }
+    void back()
+    {
+        m_app.pressKey(Qt::Key_Escape);
+        m_app.waitForScreens();
+    }
 
 private:
     AppHarness &m_app;
@@ -85,6 +90,7 @@ int run(const QStringList &args)
 
     tour.clickText(QStringLiteral("Register"));
     tour.waitFor(QStringLiteral("RegisterPage"));
+    app.waitForScreens();
     tour.shoot(QStringLiteral("register"));
     tour.back();
 
@@ -97,6 +103,7 @@ int run(const QStringList &args)
         return 1;
     }
     app.snackBars()->dismiss();
+    app.waitForLists();
     tour.shoot(QStringLiteral("home-entries"));
 
     if (tour.clickText(QStringLiteral("add"))) {
@@ -121,10 +128,11 @@ int run(const QStringList &args)
         tour.back();
     }
 
-    tour.clickText(QStringLiteral("Open navigation menu"));
+    app.openDrawer();
     tour.shoot(QStringLiteral("drawer"));
     tour.clickText(QStringLiteral("Profile"));
     tour.waitFor(QStringLiteral("ProfilePage"));
+    app.waitForScreens();
     tour.shoot(QStringLiteral("profile"));
     tour.clickText(QStringLiteral("Delete all my data"));
     tour.shoot(QStringLiteral("profile-confirm"));

@@ -29,6 +29,7 @@ T.Button {
     font.pixelSize: 14
     font.weight: Font.Medium
     font.letterSpacing: 0.1
+    font.capitalization: Font.MixedCase
 
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -20,6 +20,7 @@ T.ItemDelegate {
     font.pixelSize: 14
     font.weight: Font.Medium
     font.letterSpacing: 0.1
+    font.capitalization: Font.MixedCase
 
     Accessible.role: Accessible.MenuItem
     Accessible.name: text

@@ -24,9 +24,10 @@ T.Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    ToolTip.visible: toolTip !== "" && (hovered || visualFocus)
-    ToolTip.delay: 500
-    ToolTip.text: toolTip
+    PlainToolTip {
+        text: control.toolTip
+        visible: control.toolTip !== "" && (control.hovered || control.visualFocus) && !control.pressed
+    }
 
     contentItem: Item {
         Icon {

@@ -25,9 +25,15 @@ T.Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    ToolTip.visible: toolTip !== "" && (hovered || visualFocus)
-    ToolTip.delay: 500
-    ToolTip.text: toolTip
+    // A press hides the tooltip until the pointer leaves and comes back.
+    property bool _tipSuppressed: false
+    onPressed: _tipSuppressed = true
+    onHoveredChanged: if (!hovered) _tipSuppressed = false
+
+    PlainToolTip {
+        text: control.toolTip
+        visible: control.toolTip !== "" && (control.hovered || control.visualFocus) && !control._tipSuppressed
+    }
 
     contentItem: Icon {
         name: control.iconName

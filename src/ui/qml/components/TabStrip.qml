@@ -73,6 +73,7 @@ T.TabBar {
             font.pixelSize: 14
             font.weight: Font.Medium
             font.letterSpacing: 0.1
+            font.capitalization: Font.MixedCase
 
             contentItem: Text {
                 text: tab.text
