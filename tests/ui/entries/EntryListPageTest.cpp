@@ -283,13 +283,13 @@ private slots:
         EntryScreenFixture screen;
         QVERIFY(screen.start(entriesJson(many), sampleTags()));
         QTRY_VERIFY(!screen.shownCards().isEmpty());
-        QVERIFY(screen.findAll("entryCard", screen.listPage()).size() < 100);
+        QVERIFY(screen.findAll("EntryListCard", screen.listPage()).size() < 100);
 
         // The page scrolls as one column, header included, down to the last entry.
         QQuickItem *grid = screen.find("entryGrid", screen.listPage());
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");
         QTRY_VERIFY(screen.shownCardNames().contains("Entry 2999"));
-        QVERIFY(screen.findAll("entryCard", screen.listPage()).size() < 100);
+        QVERIFY(screen.findAll("EntryListCard", screen.listPage()).size() < 100);
     }
 };
 

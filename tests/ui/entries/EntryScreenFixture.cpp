@@ -159,7 +159,7 @@ QList<QQuickItem *> EntryScreenFixture::shownCards() const
     if (!grid)
         return cards;
     const QRectF view = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
-    for (QQuickItem *card : findAll(QStringLiteral("entryCard"), grid)) {
+    for (QQuickItem *card : findAll(QStringLiteral("EntryListCard"), grid)) {
         if (!card->isVisible())
             continue;
         const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));

@@ -9,7 +9,7 @@ import Lorvan
 Card {
     id: root
 
-    objectName: "entryCard"
+    objectName: "EntryListCard"
 
     // The entry as a map with the record's fields (notes null when it has none).
     property var entry: ({})
