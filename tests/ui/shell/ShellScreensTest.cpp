@@ -70,6 +70,7 @@ private slots:
     void drawerStaysOpenAfterProfile();
     void deletionConfirmationLeavesWithTheProfileScreen();
     void failedDeletionKeepsUserOnProfile();
+    void deletionFinishedAfterLeavingProfileStillSaysFarewell();
 
 private:
     std::unique_ptr<TestHttpServer> m_server;
@@ -451,6 +452,33 @@ void ShellScreensTest::failedDeletionKeepsUserOnProfile()
     QCOMPARE(m_server->requestsTo("DELETE", "/api/users/me/delete_all_data").size(), 1);
     QVERIFY(app.find(QStringLiteral("ProfilePage")));
     QCOMPARE(app.events(), QStringList());
+}
+
+void ShellScreensTest::deletionFinishedAfterLeavingProfileStillSaysFarewell()
+{
+    m_server->on("DELETE", "/api/users/me/delete_all_data", ScriptedAnswer::held(ScriptedAnswer::json(200, "true")));
+    AppHarness app(signedInStore(m_server->baseUrl()), wide);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.openDrawer();
+    app.click(app.findByText(QStringLiteral("Profile")));
+    QTRY_VERIFY(app.find(QStringLiteral("ProfilePage")));
+    app.waitForScreens();
+    app.click(app.findByText(QStringLiteral("Delete all my data")));
+    QTRY_VERIFY(app.findByText(QStringLiteral("delete all my data!")));
+    app.click(app.findByText(QStringLiteral("delete all my data!")));
+    QTRY_COMPARE(m_server->heldCount(), 1);
+
+    // The user leaves the profile screen while the request runs; the home screen must stay.
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("ProfilePage")));
+    app.waitForScreens();
+    app.events().clear();
+    m_server->releaseHeld();
+
+    QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("Your data was successfully deleted. Farewell"));
+    QCOMPARE(app.events(), QStringList{"AuthenticationBlocEventLogout"});
+    QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
+    QVERIFY(app.find(QStringLiteral("home")));
 }
 
 int main(int argc, char *argv[])
