@@ -1,8 +1,15 @@
-// The small rules behind the shell screens: the width that picks the wide layout, and the
-// checks every form shares.
+// The small rules behind the shell screens: the width that picks the wide layout, the checks
+// every form shares, and the colour roles the screens read from Theme.
 
 #include "Breakpoints.h"
 #include "FormRules.h"
+#include "Theme.h"
+
+#include <QColor>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QTest>
 
@@ -63,6 +70,28 @@ private slots:
         QFETCH(QString, repeated);
         QFETCH(bool, match);
         QCOMPARE(FormRules::passwordsMatch(password, repeated), match);
+    }
+
+    // Every role of the reference scheme for the program's seed is a property of the same
+    // name, with the reference colour.
+    void themeOffersEveryReferenceRole()
+    {
+        QFile file(QStringLiteral(LORVAN_MD3_REFERENCE_FILE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QJsonArray schemes = QJsonDocument::fromJson(file.readAll()).object().value("schemes").toArray();
+        QJsonObject roles;
+        for (const QJsonValue &scheme : schemes) {
+            if (scheme.toObject().value("seed").toString() == "#075985")
+                roles = scheme.toObject().value("roles").toObject();
+        }
+        QVERIFY(roles.size() > 30);
+
+        Theme theme;
+        for (auto role = roles.begin(); role != roles.end(); ++role) {
+            const QVariant colour = theme.property(role.key().toLatin1().constData());
+            QVERIFY2(colour.isValid(), qPrintable(role.key()));
+            QCOMPARE(colour.value<QColor>().name(), role.value().toString());
+        }
     }
 };
 
