@@ -6,6 +6,7 @@
 #include "repository/KeychainSessionStore.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QUrl>
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     lorvan::installPlatformBackends();
 
     QGuiApplication app(argc, argv);
+    // The launcher entry of the same name gives the desktop the program's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lorvan.Lorvan"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.lorvan.Lorvan.svg")));
     lorvan::setUpQuickUi();
 
     lorvan::ServiceRegistry registry;

@@ -1,0 +1,198 @@
+#include "UserActions.h"
+
+#include "AppHarness.h"
+
+#include <QTest>
+
+namespace lorvan::test {
+
+namespace {
+
+bool isShown(QQuickItem *item)
+{
+    for (QQuickItem *current = item; current; current = current->parentItem()) {
+        if (!current->isVisible() || current->opacity() <= 0.0)
+            return false;
+    }
+    return true;
+}
+
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (matches(item))
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, matches, found);
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+// Shown items by their order on screen, row by row: the grids keep pooled delegates around.
+QList<QQuickItem *> inReadingOrder(QList<QQuickItem *> items)
+{
+    std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) {
+        const QPointF pa = a->mapToScene({0, 0});
+        const QPointF pb = b->mapToScene({0, 0});
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return items;
+}
+
+} // namespace
+
+QQuickItem *UserActions::topScreen() const
+{
+    QQuickItem *stack = m_app.find(QStringLiteral("lorvanScreenStack"));
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+void UserActions::waitForScreen(const QString &objectName)
+{
+    QTRY_COMPARE(topScreen()->objectName(), objectName);
+    if (!QTest::currentTestFailed())
+        m_app.waitForScreens();
+}
+
+QQuickItem *UserActions::findShown(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
+{
+    const QList<QQuickItem *> found = allShown(root, matches);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QQuickItem *UserActions::findShown(QQuickItem *root, const QString &objectName)
+{
+    return findShown(root, [&objectName](QQuickItem *item) { return item->objectName() == objectName; });
+}
+
+QList<QQuickItem *> UserActions::allShown(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
+{
+    QList<QQuickItem *> found;
+    if (root && isShown(root))
+        collect(root, matches, found);
+    return found;
+}
+
+void UserActions::openDestination(const QString &label)
+{
+    QQuickItem *rail = m_app.find(QStringLiteral("rail"));
+    QVERIFY2(rail, "the navigation rail is not shown");
+    QQuickItem *destination = findShown(rail, [&label](QQuickItem *item) {
+        return item->inherits("QQuickAbstractButton") && textOf(item) == label;
+    });
+    QVERIFY2(destination, qPrintable("no rail destination " + label));
+    m_app.click(destination);
+    const QString page = label == QLatin1String("Tags") ? QStringLiteral("TagListPage") : QStringLiteral("EntryListPage");
+    QTRY_VERIFY(m_app.find(page));
+}
+
+void UserActions::clearAndType(QQuickItem *field, const QString &text)
+{
+    QVERIFY(field);
+    m_app.click(field);
+    QTest::keyClick(m_app.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_app.window(), Qt::Key_Backspace);
+    QCOMPARE(textOf(field), QString());
+    m_app.typeInto(field, text);
+}
+
+void UserActions::toggleTags(QQuickItem *selector, const QStringList &names)
+{
+    QVERIFY2(selector, "the tag selector is not shown");
+    m_app.click(findShown(selector, QStringLiteral("tagSelectorField")));
+    QTRY_VERIFY(selector->property("menuOpen").toBool());
+    for (const QString &name : names) {
+        QQuickItem *option = nullptr;
+        QTRY_VERIFY((option = findShown(m_app.window()->contentItem(), [&name](QQuickItem *item) {
+                         return item->objectName().startsWith(QLatin1String("tagOption_")) && textOf(item) == name;
+                     })));
+        m_app.click(option);
+    }
+    m_app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!selector->property("menuOpen").toBool());
+}
+
+void UserActions::createTag(const QString &name)
+{
+    m_app.click(m_app.find(QStringLiteral("addButton")));
+    waitForScreen(QStringLiteral("TagCreatePage"));
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *form = topScreen();
+    m_app.typeInto(findShown(form, QStringLiteral("nameField")), name);
+    m_app.click(findShown(form, QStringLiteral("submitButton")));
+    waitForScreen(QStringLiteral("home"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(tagCard(name));
+}
+
+void UserActions::createEntry(const QString &name, const QString &url, const QString &notes, const QStringList &tags)
+{
+    m_app.click(m_app.find(QStringLiteral("add")));
+    waitForScreen(QStringLiteral("EntryCreatePage"));
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *form = topScreen();
+    m_app.typeInto(findShown(form, QStringLiteral("name")), name);
+    m_app.typeInto(findShown(form, QStringLiteral("url")), url);
+    if (!notes.isEmpty())
+        m_app.typeInto(findShown(form, QStringLiteral("notes")), notes);
+    if (!tags.isEmpty())
+        toggleTags(findShown(form, QStringLiteral("tags")), tags);
+    if (QTest::currentTestFailed())
+        return;
+    m_app.click(findShown(form, QStringLiteral("submit")));
+    waitForScreen(QStringLiteral("home"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(entryCard(name), qPrintable(QStringLiteral("no card %1 among: %2; the page shows: %3")
+                                                 .arg(name, entryCardNames().join(QStringLiteral(", ")),
+                                                      textOf(m_app.find(QStringLiteral("stateText"))))));
+}
+
+QStringList UserActions::entryCardNames() const
+{
+    QStringList names;
+    const auto cards = allShown(m_app.find(QStringLiteral("entryGrid")),
+                                [](QQuickItem *item) { return item->objectName() == QLatin1String("EntryListCard"); });
+    for (QQuickItem *card : inReadingOrder(cards))
+        names.append(textOf(findShown(card, QStringLiteral("title"))));
+    return names;
+}
+
+QQuickItem *UserActions::entryCard(const QString &name) const
+{
+    return findShown(m_app.find(QStringLiteral("entryGrid")), [&name](QQuickItem *item) {
+        return item->objectName() == QLatin1String("EntryListCard") && textOf(findShown(item, QStringLiteral("title"))) == name;
+    });
+}
+
+int UserActions::tagCountOn(const QString &entryName) const
+{
+    QQuickItem *card = entryCard(entryName);
+    return card ? textOf(findShown(card, QStringLiteral("tagCount"))).toInt() : -1;
+}
+
+QStringList UserActions::tagCardNames() const
+{
+    QStringList names;
+    const auto cards = allShown(m_app.find(QStringLiteral("TagListPage")),
+                                [](QQuickItem *item) { return item->objectName() == QLatin1String("tagCard"); });
+    for (QQuickItem *card : inReadingOrder(cards))
+        names.append(card->property("name").toString());
+    return names;
+}
+
+QQuickItem *UserActions::tagCard(const QString &name) const
+{
+    return findShown(m_app.find(QStringLiteral("TagListPage")), [&name](QQuickItem *item) {
+        return item->objectName() == QLatin1String("tagCard") && item->property("name").toString() == name;
+    });
+}
+
+} // namespace lorvan::test

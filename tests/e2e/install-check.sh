@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a desktop finds there: the program,
+# its launcher entry, icon and AppStream description, all valid and naming one another; then
+# starts the installed program on a virtual display and checks that its window carries the
+# icon and the class the launcher entry names.
+# Usage: install-check.sh BUILD_DIR   (the build must be complete)
+set -euo pipefail
+build=${1:?"usage: install-check.sh BUILD_DIR"}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/lorvan-install.XXXXXX")
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+app_id=org.lorvan.Lorvan
+desktop=$prefix/share/applications/$app_id.desktop
+icon=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+for file in "$prefix/bin/lorvan" "$prefix/bin/lorvan-server" "$desktop" "$icon" "$metainfo"; do
+  [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+[ -x "$prefix/bin/lorvan" ] || fail "bin/lorvan is not executable"
+
+desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(desktop_key Exec)" = lorvan ] || fail "the launcher does not start bin/lorvan"
+[ "$(desktop_key Icon)" = "$app_id" ] || fail "the launcher names another icon than $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+  || fail "the AppStream description does not name the launcher"
+grep -q '<svg' "$icon" || fail "the icon is not an SVG image"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate refused the launcher"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >/dev/null || {
+    appstreamcli validate --no-net "$metainfo" >&2
+    fail "appstreamcli refused the AppStream description"
+  }
+fi
+
+# The installed program on a virtual display: wait for its window, then read its properties.
+if ! command -v xvfb-run >/dev/null || ! command -v xprop >/dev/null; then
+  echo "SKIP: the window check needs xvfb-run and xprop"
+  exit 0
+fi
+export LORVAN_PROGRAM="$prefix/bin/lorvan" LORVAN_SCRATCH="$scratch"
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  set -euo pipefail
+  QT_QPA_PLATFORM=xcb "$LORVAN_PROGRAM" >"$LORVAN_SCRATCH/program.log" 2>&1 &
+  program=$!
+  trap "kill $program 2>/dev/null || true" EXIT
+  window=
+  for _ in $(seq 300); do
+    # The top-level window titled Lorvan, of class Lorvan (its 1x1 client leader has the title too).
+    window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Lorvan\": (\"[^\"]*\" \"Lorvan\").*/\1/p" | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$program" 2>/dev/null || { cat "$LORVAN_SCRATCH/program.log" >&2; exit 3; }
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window titled Lorvan of class Lorvan appeared" >&2; exit 4; }
+  xprop -id "$window" WM_CLASS _NET_WM_ICON >"$LORVAN_SCRATCH/window.txt"
+' || fail "the installed program did not show its window (status $?): $(cat "$scratch/program.log" 2>/dev/null)"
+
+grep -q '^WM_CLASS(STRING) = .*"Lorvan"$' "$scratch/window.txt" \
+  || fail "the window class is not Lorvan: $(grep WM_CLASS "$scratch/window.txt")"
+grep -q '^_NET_WM_ICON(CARDINAL) =' "$scratch/window.txt" || fail "the window has no icon"
+echo "installed into a fresh prefix; launcher, icon, AppStream description and window icon check out"
