@@ -2,7 +2,32 @@
 
 #include "RecordVariants.h"
 
+#include <QThreadPool>
+
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace lorvan {
+
+namespace {
+
+// Freeing a list of 100,000 records takes longer than drawing a frame: let a worker thread do
+// it, and hand the freed memory back to the system, so the new list shows without that wait.
+void releaseInBackground(EntrySearchIndex index)
+{
+    auto held = std::make_shared<EntrySearchIndex>(std::move(index));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
+        held.reset();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
+}
+
+} // namespace
 
 EntryFilterModel::EntryFilterModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -11,7 +36,8 @@ void EntryFilterModel::setEntries(const QList<Entry> &entries)
     // The same list object handed over again (a redraw without new data): nothing to index.
     if (entries.isSharedWith(m_index.entries()) && !entries.isEmpty())
         return;
-    m_index = EntrySearchIndex(entries);
+    EntrySearchIndex previous = std::exchange(m_index, EntrySearchIndex(entries));
+    releaseInBackground(std::move(previous));
     // A new list may hold other records at the same rows: always redraw.
     beginResetModel();
     m_rows = m_index.matchingRows(m_tagIds, m_searchText);

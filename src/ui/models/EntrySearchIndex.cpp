@@ -1,5 +1,7 @@
 #include "EntrySearchIndex.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <numeric>
 
@@ -7,14 +9,22 @@ namespace lorvan {
 
 EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries) : m_entries(entries)
 {
-    m_lowerNames.reserve(entries.size());
-    m_lowerNotes.reserve(entries.size());
-    for (const Entry &entry : entries) {
-        // toLower hands back the same shared text when nothing changes, so lower-case data costs
-        // no extra memory.
-        m_lowerNames.append(entry.name.toLower());
-        m_lowerNotes.append(entry.notes ? entry.notes->toLower() : QString());
-    }
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const LowerTexts>>>();
+    m_lowerTexts = promise->get_future().share();
+    // The worker reads its own reference to the list; nobody changes the records of a list
+    // once a data state holds it.
+    QThreadPool::globalInstance()->start([promise, entries] {
+        auto lower = std::make_shared<LowerTexts>();
+        lower->names.reserve(entries.size());
+        lower->notes.reserve(entries.size());
+        for (const Entry &entry : entries) {
+            // toLower hands back the same shared text when nothing changes, so lower-case data
+            // costs no extra memory.
+            lower->names.append(entry.name.toLower());
+            lower->notes.append(entry.notes ? entry.notes->toLower() : QString());
+        }
+        promise->set_value(std::move(lower));
+    });
 }
 
 QList<int> EntrySearchIndex::matchingRows(const QStringList &tagIds, const QString &searchText) const
@@ -29,30 +39,34 @@ QList<int> EntrySearchIndex::matchingRows(const QStringList &tagIds, const QStri
 QList<int> EntrySearchIndex::matchingRowsAmong(const QList<int> &candidates, const QStringList &tagIds,
                                                const QString &searchText) const
 {
-    const QString lowerText = searchText.toLower();
     QList<int> rows;
     rows.reserve(candidates.size());
+    if (searchText.isEmpty()) {
+        std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(rows),
+                     [&](int row) { return carriesAll(m_entries[row], tagIds); });
+        return rows;
+    }
+    const QString lowerText = searchText.toLower();
+    const LowerTexts &lower = lowerTexts();
     for (int row : candidates) {
-        if (matches(row, tagIds, lowerText))
+        if (carriesAll(m_entries[row], tagIds)
+            && (lower.names[row].contains(lowerText) || lower.notes[row].contains(lowerText)))
             rows.append(row);
     }
     return rows;
 }
 
-bool EntrySearchIndex::matches(int row, const QStringList &tagIds, const QString &lowerText) const
+bool EntrySearchIndex::carriesAll(const Entry &entry, const QStringList &tagIds)
 {
-    const QList<Tag> &tags = m_entries[row].tags;
-    for (const QString &wanted : tagIds) {
-        const bool carried = std::any_of(tags.cbegin(), tags.cend(), [&](const Tag &tag) { return tag.id == wanted; });
-        if (!carried)
-            return false;
-    }
-    if (lowerText.isEmpty())
-        return true;
-    if (m_lowerNames[row].contains(lowerText))
-        return true;
-    // An entry without notes has an empty lower-case text here, which holds no non-empty text.
-    return m_lowerNotes[row].contains(lowerText);
+    return std::all_of(tagIds.cbegin(), tagIds.cend(), [&](const QString &wanted) {
+        return std::any_of(entry.tags.cbegin(), entry.tags.cend(), [&](const Tag &tag) { return tag.id == wanted; });
+    });
+}
+
+const EntrySearchIndex::LowerTexts &EntrySearchIndex::lowerTexts() const
+{
+    static const LowerTexts none;
+    return m_lowerTexts.valid() ? *m_lowerTexts.get() : none;
 }
 
 } // namespace lorvan

@@ -2,13 +2,18 @@
 
 #include "domain/Entry.h"
 
-#include <QStringList>
 #include <QList>
+#include <QStringList>
+
+#include <future>
+#include <memory>
 
 namespace lorvan {
 
-// The entries of one data state, prepared for filtering many times: each name and notes text is
-// lower-cased once here, not at every keystroke.
+// The entries of one data state, prepared for filtering many times: each name and notes text
+// is lower-cased once, not at every keystroke. The lower-casing runs on a worker thread as soon
+// as the list arrives, so showing a new list never waits for it; a search waits only if it
+// comes before the work is done.
 class EntrySearchIndex {
 public:
     EntrySearchIndex() = default;
@@ -29,11 +34,16 @@ public:
                                  const QString &searchText) const;
 
 private:
-    bool matches(int row, const QStringList &tagIds, const QString &lowerText) const;
+    struct LowerTexts {
+        QList<QString> names;
+        QList<QString> notes; // empty for an entry without notes, which then matches by name only
+    };
+
+    static bool carriesAll(const Entry &entry, const QStringList &tagIds);
+    const LowerTexts &lowerTexts() const;
 
     QList<Entry> m_entries;
-    QList<QString> m_lowerNames;
-    QList<QString> m_lowerNotes; // empty for an entry without notes, which then matches by name only
+    std::shared_future<std::shared_ptr<const LowerTexts>> m_lowerTexts;
 };
 
 } // namespace lorvan

@@ -15,9 +15,10 @@ void GridRowModel::setSourceModel(QAbstractItemModel *source)
         disconnect(connection);
     m_connections.clear();
     m_source = source;
+    m_rowCount = countRowsOfSource();
     if (m_source) {
         // Any change in the number of rows moves cells across grid rows: regroup all of them.
-        const auto reset = [this] { resetFromSource(); };
+        const auto reset = [this] { followSource(); };
         m_connections = {
             connect(m_source, &QAbstractItemModel::modelReset, this, reset),
             connect(m_source, &QAbstractItemModel::rowsInserted, this, reset),
@@ -32,6 +33,7 @@ void GridRowModel::setSourceModel(QAbstractItemModel *source)
                     [this] {
                         beginResetModel();
                         m_source = nullptr;
+                        m_rowCount = 0;
                         endResetModel();
                     }),
         };
@@ -47,6 +49,7 @@ void GridRowModel::setColumns(int columns)
         return;
     beginResetModel();
     m_columns = columns;
+    m_rowCount = countRowsOfSource();
     endResetModel();
     emit columnsChanged();
 }
@@ -63,8 +66,11 @@ QList<int> GridRowModel::sourceRowsOf(int row) const
 
 int GridRowModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid())
-        return 0;
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int GridRowModel::countRowsOfSource() const
+{
     return (sourceCount() + m_columns - 1) / m_columns;
 }
 
@@ -95,10 +101,21 @@ int GridRowModel::sourceCount() const
     return m_source ? m_source->rowCount() : 0;
 }
 
-void GridRowModel::resetFromSource()
+void GridRowModel::followSource()
 {
-    beginResetModel();
-    endResetModel();
+    const int before = m_rowCount;
+    const int after = countRowsOfSource();
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rowCount = after;
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rowCount = after;
+        endRemoveRows();
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        emit dataChanged(index(0), index(kept - 1), {CellsRole});
 }
 
 void GridRowModel::refreshSourceRows(int first, int last)

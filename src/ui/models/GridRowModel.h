@@ -9,6 +9,8 @@ namespace lorvan {
 // draw a grid whose delegates are rows: only the rows in view are created, and the view scrolls
 // as one column with whatever header it has. Each grid row has one role, "cells": a list of
 // maps, one per cell, holding the source row's roles by name plus "index", the source row.
+// When the source changes, rows that stay are reported as changed rather than made anew, so a
+// view keeps its row items (and can keep the cells in them) while only their contents change.
 class GridRowModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
@@ -37,11 +39,13 @@ signals:
 
 private:
     int sourceCount() const;
-    void resetFromSource();
+    int countRowsOfSource() const;
+    void followSource();
     void refreshSourceRows(int first, int last);
 
     QPointer<QAbstractItemModel> m_source;
     int m_columns = 1;
+    int m_rowCount = 0;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -158,13 +158,19 @@ QList<QQuickItem *> EntryScreenFixture::shownCards() const
     QQuickItem *grid = find(QStringLiteral("entryGrid"), listPage());
     if (!grid)
         return cards;
+    // Only the rows the view holds for its model: rows kept aside for reuse are not drawn.
     const QRectF view = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
-    for (QQuickItem *card : findAll(QStringLiteral("EntryListCard"), grid)) {
-        if (!card->isVisible())
+    const int rowCount = grid->property("count").toInt();
+    for (int row = 0; row < rowCount; ++row) {
+        QQuickItem *rowItem = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem), Q_ARG(int, row));
+        if (!rowItem || !rowItem->isVisible())
             continue;
-        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-        if (box.intersects(view))
-            cards.append(card);
+        for (QQuickItem *card : findAll(QStringLiteral("EntryListCard"), rowItem)) {
+            const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            if (card->isVisible() && box.intersects(view))
+                cards.append(card);
+        }
     }
     std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) {
         const QPointF pa = a->mapToScene({0, 0});

@@ -42,6 +42,7 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     ServiceRegistry &registry() { return m_registry; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
     // The first item with this objectName, searched below `root` (default: the window).
     QQuickItem *find(const QString &objectName, QObject *root = nullptr) const;

@@ -169,14 +169,25 @@ private slots:
         QCOMPARE(rows.rowCount(), 3);
         QCOMPARE(rows.sourceRowsOf(2), QList<int>({4, 5}));
 
+        // A new filter result keeps the rows that stay (their cells change) and drops the rest.
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
         entries.setSearchText(QStringLiteral("TIPS"));
         QCOMPARE(rows.rowCount(), 1);
         QCOMPARE(cellsOf(0).at(1).toMap().value("id").toString(), QStringLiteral("e2"));
-        QCOMPARE(resets.count(), 2);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(removed.first().at(2).toInt(), 2);
+        QCOMPARE(changed.count(), 1);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        entries.setSearchText(QString());
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(inserted.count(), 1);
 
         rows.setColumns(0); // never fewer than one column
         QCOMPARE(rows.columns(), 1);
-        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.rowCount(), 6);
 
         entries.setEntries({});
         QCOMPARE(rows.rowCount(), 0);

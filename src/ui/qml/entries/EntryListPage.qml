@@ -250,13 +250,15 @@ FocusScope {
             Row {
                 x: metrics.sidePadding
                 spacing: metrics.spacing
+                // By count, so that a row whose entries change keeps its cards and only
+                // their contents are redrawn.
                 Repeater {
-                    model: gridRow.cells
+                    model: gridRow.cells.length
                     EntryListCard {
-                        required property var modelData
+                        required property int index
                         width: metrics.cellWidth
                         height: metrics.cellHeight
-                        entry: modelData.entry
+                        entry: gridRow.cells[index] ? gridRow.cells[index].entry : ({})
                     }
                 }
             }

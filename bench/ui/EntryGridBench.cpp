@@ -1,0 +1,171 @@
+// The entry list page under load, inside the real program window against a local server:
+//   filter to frame   from the end of the search delay's quiet period to the next frame shown;
+//   data to frame     from the delivery of a new entries list to the next frame shown;
+//   resident memory   of the whole process with the list shown.
+// Usage: bench_entry_grid ENTRIES [REPEATS]. Prints medians in milliseconds and the RSS in MB.
+
+#include "EntryScreenFixture.h"
+
+#include "EntriesBlocAdapter.h"
+#include "SearchDelay.h"
+#include "bloc/entries/EntriesBloc.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QByteArray makeEntries(int count, int tagCount)
+{
+    static const char *const words[] = {"podcasts", "gardening", "networking", "music", "recipes", "history",
+                                        "math", "travel", "poetry", "design", "physics", "chess"};
+    QList<ServerEntry> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ServerEntry entry;
+        entry.id = QStringLiteral("entry-%1").arg(i);
+        entry.name = QStringLiteral("Notes on %1 number %2").arg(QLatin1String(words[i % 12])).arg(i);
+        entry.url = QStringLiteral("https://example.org/%1").arg(i);
+        if (i % 3)
+            entry.notes = QStringLiteral("Read about %1 on the train, item %2").arg(QLatin1String(words[(i * 7) % 12])).arg(i);
+        for (int t = 0; t < i % 4; ++t) {
+            const int tag = (i * 13 + t * 31) % tagCount;
+            entry.tags.append({QStringLiteral("tag-%1").arg(tag), QStringLiteral("label %1").arg(tag)});
+        }
+        entries.append(entry);
+    }
+    return entriesJson(entries);
+}
+
+QByteArray makeTags(int count)
+{
+    QList<QPair<QString, QString>> tags;
+    for (int t = 0; t < count; ++t)
+        tags.append({QStringLiteral("tag-%1").arg(t), QStringLiteral("label %1").arg(t)});
+    return tagsJson(tags);
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Time of the next frame shown after mark(); frames come from the render thread.
+class FrameClock {
+public:
+    explicit FrameClock(QQuickWindow *window)
+    {
+        m_clock.start();
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            if (m_waiting.exchange(false))
+                m_frameAt.store(m_clock.nsecsElapsed());
+        }, Qt::DirectConnection);
+    }
+    void mark()
+    {
+        m_frameAt.store(-1);
+        m_markAt = m_clock.nsecsElapsed();
+        m_waiting.store(true);
+    }
+    // Milliseconds from mark() to the next frame, or -1 when none came.
+    double waitForFrame()
+    {
+        if (!QTest::qWaitFor([this] { return m_frameAt.load() >= 0; }, 10000))
+            return -1;
+        return (m_frameAt.load() - m_markAt) / 1e6;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_markAt = 0;
+    std::atomic<bool> m_waiting{false};
+    std::atomic<qint64> m_frameAt{-1};
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int entryCount = args.size() > 1 ? args.at(1).toInt() : 100000;
+    const int repeats = args.size() > 2 ? args.at(2).toInt() : 15;
+
+    EntryScreenFixture screen;
+    if (!screen.start(makeEntries(entryCount, 200), makeTags(200), {1024, 720})) {
+        std::fprintf(stderr, "the entry list did not come up\n");
+        return 1;
+    }
+    FrameClock frames(screen.window());
+    auto *entries = screen.engine()->singletonInstance<EntriesBlocAdapter *>(qmlTypeId("Lorvan", 1, 0, "EntriesBloc"));
+    auto *delay = screen.listPage()->findChild<SearchDelay *>();
+    if (!entries || !delay) {
+        std::fprintf(stderr, "the page's parts were not found\n");
+        return 1;
+    }
+
+    // Filter to frame: type a text, then time from the settled delay to the frame.
+    std::vector<double> filterTimes;
+    QObject::connect(delay, &SearchDelay::settled, delay, [&] { frames.mark(); });
+    const QStringList searches = {"music", "notes on", "train, item 1", "zzz", "", "o"};
+    screen.click(screen.find(QStringLiteral("search"), screen.listPage()));
+    for (int i = 0; i < repeats; ++i) {
+        screen.pressKey(Qt::Key_A, Qt::ControlModifier);
+        screen.pressKey(Qt::Key_Delete);
+        screen.typeText(searches.at(i % searches.size()));
+        QSignalSpy settled(delay, &SearchDelay::settled);
+        if (!settled.wait(5000))
+            continue;
+        const double ms = frames.waitForFrame();
+        if (ms >= 0)
+            filterTimes.push_back(ms);
+    }
+
+    // Data to frame: ask for the list again, time from its delivery to the frame.
+    std::vector<double> dataTimes;
+    // The state changes just before the page hears of the delivery and takes the new list.
+    QObject::connect(entries, &ContainerAdapter::stateChanged, entries, [&] {
+        if (entries->state() == QLatin1String("EntriesStateData"))
+            frames.mark();
+    });
+    screen.pressKey(Qt::Key_A, Qt::ControlModifier);
+    screen.pressKey(Qt::Key_Delete);
+    for (int i = 0; i < repeats; ++i) {
+        QSignalSpy delivered(entries, &ContainerAdapter::delivered);
+        screen.registry().get<EntriesBloc>()->add(EntriesEventRefresh{});
+        if (!QTest::qWaitFor([&] { return delivered.count() >= 2; }, 60000))
+            continue;
+        const double ms = frames.waitForFrame();
+        if (ms >= 0)
+            dataTimes.push_back(ms);
+    }
+
+    std::printf("entries %d: filter-to-frame median %.1f ms (%zu runs), data-to-frame median %.1f ms (%zu runs), RSS %.0f MB\n",
+                entryCount, filterTimes.empty() ? -1 : medianOf(filterTimes), filterTimes.size(),
+                dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), residentMegabytes());
+    return 0;
+}
