@@ -96,6 +96,15 @@ int run(const QStringList &args)
 
     app.typeInto(app.findByText(QStringLiteral("Url")), url);
     app.typeInto(app.findByText(QStringLiteral("Username")), username);
+    app.typeInto(app.findByText(QStringLiteral("Password")), QStringLiteral("not the password"));
+    app.pressKey(Qt::Key_Return);
+    QTest::qWaitFor([&app] { return app.snackBars()->isShowing(); }, 10000);
+    tour.shoot(QStringLiteral("login-failure"));
+    app.snackBars()->dismiss();
+
+    app.typeInto(app.findByText(QStringLiteral("Url")), url);
+    app.typeInto(app.findByText(QStringLiteral("Username")), username);
+    app.findByText(QStringLiteral("Password"))->setProperty("text", QString());
     app.typeInto(app.findByText(QStringLiteral("Password")), password);
     app.pressKey(Qt::Key_Return);
     if (!tour.waitFor(QStringLiteral("mainLayout"))) {
