@@ -128,17 +128,27 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // A frame with nothing new to lay out: what drawing the window alone costs here.
+    std::vector<double> idleTimes;
+    for (int i = 0; i < repeats; ++i) {
+        frames.mark();
+        screen.window()->update();
+        const double ms = frames.waitForFrame();
+        if (ms >= 0)
+            idleTimes.push_back(ms);
+    }
+
     // Filter to frame: type a text, then time from the settled delay to the frame.
     std::vector<double> filterTimes;
     QObject::connect(delay, &SearchDelay::settled, delay, [&] { frames.mark(); });
     const QStringList searches = {"music", "notes on", "train, item 1", "zzz", "", "o"};
     screen.click(screen.find(QStringLiteral("search"), screen.listPage()));
     for (int i = 0; i < repeats; ++i) {
+        QSignalSpy settled(delay, &SearchDelay::settled);
         screen.pressKey(Qt::Key_A, Qt::ControlModifier);
         screen.pressKey(Qt::Key_Delete);
         screen.typeText(searches.at(i % searches.size()));
-        QSignalSpy settled(delay, &SearchDelay::settled);
-        if (!settled.wait(5000))
+        if (settled.isEmpty() && !settled.wait(5000))
             continue;
         const double ms = frames.waitForFrame();
         if (ms >= 0)
@@ -164,8 +174,10 @@ int main(int argc, char *argv[])
             dataTimes.push_back(ms);
     }
 
-    std::printf("entries %d: filter-to-frame median %.1f ms (%zu runs), data-to-frame median %.1f ms (%zu runs), RSS %.0f MB\n",
-                entryCount, filterTimes.empty() ? -1 : medianOf(filterTimes), filterTimes.size(),
+    std::printf("entries %d: redraw-only frame median %.1f ms, filter-to-frame median %.1f ms (%zu runs), "
+                "data-to-frame median %.1f ms (%zu runs), RSS %.0f MB\n",
+                entryCount, idleTimes.empty() ? -1 : medianOf(idleTimes),
+                filterTimes.empty() ? -1 : medianOf(filterTimes), filterTimes.size(),
                 dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), residentMegabytes());
     return 0;
 }

@@ -148,6 +148,15 @@ private slots:
         screen.pressKey(Qt::Key_A, Qt::ControlModifier);
         screen.typeText(QStringLiteral(" "));
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes", "URL only", "Other work"}));
+
+        // The grid emptying and filling again under the typing leaves the focus in the field.
+        screen.typeText(QStringLiteral("zzz"));
+        QTRY_COMPARE(screen.shownCards().size(), 0);
+        screen.pressKey(Qt::Key_A, Qt::ControlModifier);
+        screen.pressKey(Qt::Key_Delete);
+        QTRY_COMPARE(screen.shownCards().size(), 5);
+        screen.typeText(QStringLiteral("recipes"));
+        QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes"}));
     }
 
     void tagsFilterAtOnceWithTheTextTypedSoFar()

@@ -141,6 +141,10 @@ FocusScope {
         bottomMargin: 88 // room to scroll the last row clear of the floating button
         model: rows
         reuseItems: true
+        // No current row: a row taking the focus would pull it out of the search field
+        // whenever the grid fills again under the user's typing.
+        currentIndex: -1
+        keyNavigationEnabled: false
         ScrollBar.vertical: ScrollBar {}
 
         header: FocusScope {
