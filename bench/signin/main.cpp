@@ -12,27 +12,26 @@
 
 #include "AppHarness.h"
 #include "FirstFrameWatch.h"
+#include "PlatformBackends.h"
 #include "ServerProcess.h"
 #include "UiSetup.h"
-#include "PlatformBackends.h"
 #include "bloc/login/LoginBloc.h"
 #include "repository/KeychainSessionStore.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
-#include <functional>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -93,19 +92,14 @@ std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsF
     location.keychainService = QStringLiteral("Lorvan-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto store = std::make_shared<KeychainSessionStore>(location);
     test::AppHarness app(store, 1024);
-    QQuickItem *login = nullptr;
-    if (!waitUntil([&] { return (login = app.find(QStringLiteral("LoginPage"))) != nullptr; }, 30000)) {
-        std::fprintf(stderr, "the login page did not show\n");
-        return std::nullopt;
-    }
     // The page fills its fields once the stored values are read; type after that, or they go.
     if (!waitUntil([&] { return std::holds_alternative<LoginStateInitialData>(app.registry().get<LoginBloc>()->state()); }, 30000)) {
         std::fprintf(stderr, "the stored sign-in values were not read\n");
         return std::nullopt;
     }
-    login = app.find(QStringLiteral("LoginPage"));
+    QQuickItem *login = app.find(QStringLiteral("LoginPage"));
     if (!login) {
-        std::fprintf(stderr, "the login page is gone: this store was signed in already\n");
+        std::fprintf(stderr, "the login page is not shown\n");
         return std::nullopt;
     }
     app.typeInto(login->findChild<QQuickItem *>(QStringLiteral("url")), serverUrl);
