@@ -1,11 +1,14 @@
 #include "domain/Entry.h"
 
 #include "domain/RecordFields.h"
+#include "domain/TagPool.h"
 #include "errors/Error.h"
 
 namespace lorvan {
 
-Entry Entry::fromMap(json::Value map)
+namespace {
+
+Entry readEntry(json::Value map, TagPool &tagPool)
 {
     static constexpr const char *record = "an entry";
     records::requireObject(map, record);
@@ -17,15 +20,16 @@ Entry Entry::fromMap(json::Value map)
     entry.name = records::requireText(fields[1], "name", record);
     entry.url = records::requireText(fields[2], "url", record);
     entry.notes = records::optionalText(fields[3], "notes", record);
-    const json::Value tags = records::requireList(fields[4], "tags", record);
-    entry.tags.reserve(qsizetype(tags.size()));
-    for (json::Value element : tags.elements()) {
-        if (!element.isObject())
-            throw TypeError(QStringLiteral("Expected each of the \"tags\" of an entry to be an object, found %1")
-                                .arg(QLatin1String(element.typeName())));
-        entry.tags.append(Tag::fromMap(element));
-    }
+    entry.tags = tagPool.readTags(records::requireList(fields[4], "tags", record));
     return entry;
+}
+
+} // namespace
+
+Entry Entry::fromMap(json::Value map)
+{
+    TagPool tagPool;
+    return readEntry(map, tagPool);
 }
 
 QList<Entry> Entry::listFromJson(json::Value list)
@@ -33,8 +37,9 @@ QList<Entry> Entry::listFromJson(json::Value list)
     records::requireArray(list, "a list of entries");
     QList<Entry> entries;
     entries.reserve(qsizetype(list.size()));
+    TagPool tagPool;
     for (json::Value element : list.elements())
-        entries.append(fromMap(element));
+        entries.append(readEntry(element, tagPool));
     return entries;
 }
 

@@ -3,6 +3,8 @@
 #include "errors/Error.h"
 #include "http/CurlMultiDriver.h"
 
+#include <algorithm>
+
 namespace lorvan {
 
 namespace {
@@ -108,8 +110,22 @@ void CurlTransfer::setHeaders(const QList<QPair<QByteArray, QByteArray>> &header
 
 size_t CurlTransfer::appendBody(char *data, size_t size, size_t count, void *self)
 {
-    static_cast<CurlTransfer *>(self)->m_responseBody.append(data, qsizetype(size * count));
+    auto *transfer = static_cast<CurlTransfer *>(self);
+    if (transfer->m_responseBody.isEmpty())
+        transfer->reserveAnnouncedBody();
+    transfer->m_responseBody.append(data, qsizetype(size * count));
     return size * count;
+}
+
+void CurlTransfer::reserveAnnouncedBody()
+{
+    // A list of entries can be tens of megabytes; growing into it step by step copies and
+    // touches the memory several times over. The announcement is only trusted up to a
+    // limit, so a server cannot make us set aside gigabytes it never sends.
+    constexpr curl_off_t trustedLimit = 256 * 1024 * 1024;
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+        m_responseBody.reserve(qsizetype(std::min(announced, trustedLimit)));
 }
 
 void CurlTransfer::finish(CURLcode result)

@@ -35,6 +35,7 @@ signals:
 
 private:
     static size_t appendBody(char *data, size_t size, size_t count, void *self);
+    void reserveAnnouncedBody();
     void configure(const HttpRequest &request);
     void setHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);
 

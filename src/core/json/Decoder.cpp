@@ -76,7 +76,7 @@ char *findStringSpecial(char *at, char *end)
 
 class Decoder {
 public:
-    // Works on tape.text, which holds a copy of the input: strings are unescaped in place
+    // Works on tape.text, which it owns: strings are unescaped in place
     // (an escape never gets longer once decoded), numbers are left where they stand.
     explicit Decoder(Tape &tape)
         : m_begin(tape.text.data())
@@ -345,16 +345,38 @@ char *Decoder::parseEscape(char *write)
 
 } // namespace
 
-void decodeInto(std::string_view utf8, Tape &tape)
+namespace {
+
+void requireDecodable(std::string_view utf8)
 {
     if (utf8.size() >= std::numeric_limits<std::uint32_t>::max())
         throw FormatError(QStringLiteral("Invalid JSON: the text is too large (4 GiB or more)"));
     if (!simdjson::validate_utf8(utf8.data(), utf8.size()))
         throw FormatError(QStringLiteral("Invalid JSON: the text is not valid UTF-8"));
+}
+
+void decodeText(Tape &tape)
+{
     tape.nodes.clear();
-    tape.nodes.reserve(utf8.size() / 16 + 1);
-    tape.text.assign(utf8);
+    // Room for one node per eight bytes of text, which a list of records stays under; only
+    // the part that gets filled is ever touched, and growing later would copy it all.
+    tape.nodes.reserve(std::size_t(tape.text.size()) / 8 + 1);
     Decoder(tape).run();
+}
+
+} // namespace
+
+void decodeInto(std::string_view utf8, Tape &tape)
+{
+    requireDecodable(utf8);
+    tape.text = QByteArray(utf8.data(), qsizetype(utf8.size()));
+    decodeText(tape);
+}
+
+void decodeInPlace(Tape &tape)
+{
+    requireDecodable(std::string_view(tape.text.constData(), std::size_t(tape.text.size())));
+    decodeText(tape);
 }
 
 } // namespace lorvan::json::detail

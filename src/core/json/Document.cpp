@@ -11,6 +11,14 @@ Document Document::decode(QByteArrayView utf8)
     return Document(std::move(tape));
 }
 
+Document Document::decodeAdopting(QByteArray utf8)
+{
+    auto tape = std::make_unique<detail::Tape>();
+    tape->text = std::move(utf8);
+    detail::decodeInPlace(*tape);
+    return Document(std::move(tape));
+}
+
 Document::Document(std::unique_ptr<detail::Tape> tape)
     : m_tape(std::move(tape))
 {

@@ -2,6 +2,7 @@
 
 #include "json/Value.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <memory>
@@ -14,6 +15,9 @@ class Document {
 public:
     // Throws FormatError for an empty text, invalid JSON, trailing content or invalid UTF-8.
     static Document decode(QByteArrayView utf8);
+    // The same, decoding inside the given buffer and keeping it: no copy of the text when
+    // the caller hands over the only reference to it (std::move), as for a received body.
+    static Document decodeAdopting(QByteArray utf8);
 
     Document(Document &&) noexcept;
     Document &operator=(Document &&) noexcept;

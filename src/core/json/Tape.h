@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace lorvan::json::detail {
@@ -18,12 +19,12 @@ struct Node {
     std::uint32_t second;
 };
 
-// Everything a decoded document owns: the flat node list and a copy of the JSON text in which
-// every string has been unescaped in place. Nodes point into that copy: a string at its
+// Everything a decoded document owns: the flat node list and the JSON text (a copy, or the
+// caller's buffer handed over) in which every string has been unescaped in place. Nodes point into that copy: a string at its
 // unescaped UTF-8, a number at its literal as written (so no number is ever out of range).
 struct Tape {
     std::vector<Node> nodes;
-    std::string text;
+    QByteArray text;
 };
 
 // Index of the value that follows the one at `index`, skipping a container's descendants.

@@ -24,9 +24,9 @@ QCoro::Task<HttpResponse> ApiRepository::sendAuthorised(QByteArray method, QStri
 
 QCoro::Task<QList<Entry>> ApiRepository::getEntries()
 {
-    const HttpResponse response = co_await sendAuthorised("GET", QStringLiteral("/api/entries"), std::nullopt);
+    HttpResponse response = co_await sendAuthorised("GET", QStringLiteral("/api/entries"), std::nullopt);
     requireSuccess(response);
-    const json::Document list = decodeResponseJson(response);
+    const json::Document list = decodeResponseJson(std::move(response));
     co_return Entry::listFromJson(list.root());
 }
 
@@ -57,11 +57,11 @@ QCoro::Task<bool> ApiRepository::deleteEntry(Entry entry)
 
 QCoro::Task<QList<Tag>> ApiRepository::getTags()
 {
-    const HttpResponse response = co_await sendAuthorised("GET", QStringLiteral("/api/tags"), std::nullopt);
+    HttpResponse response = co_await sendAuthorised("GET", QStringLiteral("/api/tags"), std::nullopt);
     if (response.status == 401)
         throw SessionExpiredException();
     requireSuccess(response);
-    const json::Document list = decodeResponseJson(response);
+    const json::Document list = decodeResponseJson(std::move(response));
     co_return Tag::listFromJson(list.root());
 }
 

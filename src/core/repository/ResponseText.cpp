@@ -1,6 +1,7 @@
 #include "repository/ResponseText.h"
 
 #include "errors/Error.h"
+#include "json/Utf8.h"
 
 #include <QByteArrayList>
 #include <QStringDecoder>
@@ -70,6 +71,36 @@ Charset charsetOf(const QByteArray &contentType)
     return Charset::Latin1;
 }
 
+QString notUtf8Message() { return QStringLiteral("The server's answer is not valid UTF-8 text."); }
+
+void requireAscii(const QByteArray &bytes)
+{
+    if (std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) > 127; }))
+        throw FormatError(QStringLiteral("The server's answer is not valid US-ASCII text."));
+}
+
+// Every Latin-1 byte is the code point of the same number: below 0x80 it is its own UTF-8
+// form, above it takes two bytes.
+QByteArray latin1ToUtf8(const QByteArray &latin1)
+{
+    const auto highBytes = std::count_if(latin1.begin(), latin1.end(),
+                                         [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+    if (highBytes == 0)
+        return latin1;
+    QByteArray utf8(latin1.size() + qsizetype(highBytes), Qt::Uninitialized);
+    char *out = utf8.data();
+    for (const char byte : latin1) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x80) {
+            *out++ = byte;
+        } else {
+            *out++ = char(0xC0 | (code >> 6));
+            *out++ = char(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 } // namespace
 
 QString decodeResponseText(const HttpResponse &response)
@@ -79,14 +110,11 @@ QString decodeResponseText(const HttpResponse &response)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(response.body);
         if (decoder.hasError())
-            throw FormatError(QStringLiteral("The server's answer is not valid UTF-8 text."));
+            throw FormatError(notUtf8Message());
         return text;
     }
     case Charset::Ascii:
-        for (const char byte : response.body) {
-            if (static_cast<unsigned char>(byte) > 127)
-                throw FormatError(QStringLiteral("The server's answer is not valid US-ASCII text."));
-        }
+        requireAscii(response.body);
         return QString::fromLatin1(response.body);
     case Charset::Latin1:
         break;
@@ -94,9 +122,25 @@ QString decodeResponseText(const HttpResponse &response)
     return QString::fromLatin1(response.body);
 }
 
-json::Document decodeResponseJson(const HttpResponse &response)
+// Goes from the body's bytes to UTF-8 bytes without a detour through UTF-16: a list of
+// entries is tens of megabytes, and the detour cost more than the JSON decoding itself.
+// A UTF-8 body goes to the decoder as it is (a byte order mark stays in, as it would in
+// the text); ASCII is UTF-8 already. The decoder works inside the body's own buffer when
+// the caller hands the response over.
+json::Document decodeResponseJson(HttpResponse response)
 {
-    return json::Document::decode(decodeResponseText(response).toUtf8());
+    switch (charsetOf(response.contentType)) {
+    case Charset::Utf8:
+        if (!json::isValidUtf8(response.body))
+            throw FormatError(notUtf8Message());
+        return json::Document::decodeAdopting(std::move(response.body));
+    case Charset::Ascii:
+        requireAscii(response.body);
+        return json::Document::decodeAdopting(std::move(response.body));
+    case Charset::Latin1:
+        break;
+    }
+    return json::Document::decodeAdopting(latin1ToUtf8(response.body));
 }
 
 } // namespace lorvan

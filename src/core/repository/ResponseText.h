@@ -13,7 +13,8 @@ namespace lorvan {
 // Latin-1. Throws FormatError for bytes that are not valid in that character set.
 QString decodeResponseText(const HttpResponse &response);
 
-// The response body decoded as above and then as JSON. Throws FormatError.
-json::Document decodeResponseJson(const HttpResponse &response);
+// The response body decoded as above and then as JSON. Throws FormatError. Pass the
+// response with std::move when it is no longer needed: the body is then decoded in place.
+json::Document decodeResponseJson(HttpResponse response);
 
 } // namespace lorvan
