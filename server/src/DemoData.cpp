@@ -59,8 +59,14 @@ std::string slugOf(const std::string &text)
             slug += c;
         else if (c >= 'A' && c <= 'Z')
             slug += static_cast<char>(c - 'A' + 'a');
-        else if (byte >= 0x80)
-            slug += c; // keep letters like ü as typed: people paste such URLs
+        else if (byte >= 0x80) {
+            // Percent-encoded, as a browser copies such an address, so that the entry
+            // form accepts the URL when the user saves a demo entry unchanged.
+            static constexpr char hex[] = "0123456789ABCDEF";
+            slug += '%';
+            slug += hex[byte >> 4];
+            slug += hex[byte & 0x0F];
+        }
         else if (!slug.empty() && slug.back() != '-')
             slug += '-';
     }
