@@ -155,21 +155,36 @@ void UserActions::createEntry(const QString &name, const QString &url, const QSt
                                                       textOf(m_app.find(QStringLiteral("stateText"))))));
 }
 
+QList<QQuickItem *> UserActions::entryCards() const
+{
+    // Only the rows the grid holds for its model: rows it keeps for reuse stay in the item tree,
+    // merely left out of drawing, and would show entries that are gone.
+    QList<QQuickItem *> cards;
+    QQuickItem *grid = m_app.find(QStringLiteral("entryGrid"));
+    const int rows = grid ? grid->property("count").toInt() : 0;
+    for (int row = 0; row < rows; ++row) {
+        QQuickItem *rowItem = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem), Q_ARG(int, row));
+        cards += allShown(rowItem, [](QQuickItem *item) { return item->objectName() == QLatin1String("EntryListCard"); });
+    }
+    return inReadingOrder(cards);
+}
+
 QStringList UserActions::entryCardNames() const
 {
     QStringList names;
-    const auto cards = allShown(m_app.find(QStringLiteral("entryGrid")),
-                                [](QQuickItem *item) { return item->objectName() == QLatin1String("EntryListCard"); });
-    for (QQuickItem *card : inReadingOrder(cards))
+    for (QQuickItem *card : entryCards())
         names.append(textOf(findShown(card, QStringLiteral("title"))));
     return names;
 }
 
 QQuickItem *UserActions::entryCard(const QString &name) const
 {
-    return findShown(m_app.find(QStringLiteral("entryGrid")), [&name](QQuickItem *item) {
-        return item->objectName() == QLatin1String("EntryListCard") && textOf(findShown(item, QStringLiteral("title"))) == name;
-    });
+    for (QQuickItem *card : entryCards()) {
+        if (textOf(findShown(card, QStringLiteral("title"))) == name)
+            return card;
+    }
+    return nullptr;
 }
 
 int UserActions::tagCountOn(const QString &entryName) const

@@ -36,7 +36,8 @@ public:
     void createTag(const QString &name);
     void createEntry(const QString &name, const QString &url, const QString &notes, const QStringList &tags);
 
-    // Names on the cards of the entry grid, in reading order, and the tag count of one card.
+    // The cards of the entry grid in reading order, their names, and the tag count of one card.
+    QList<QQuickItem *> entryCards() const;
     QStringList entryCardNames() const;
     QQuickItem *entryCard(const QString &name) const;
     int tagCountOn(const QString &entryName) const;

@@ -183,7 +183,8 @@ void WholeProgramTest::filterBySearchTextAndTags()
 
     // The text is looked for in names and notes, whatever the case; never in the URL.
     app.typeInto(search, QStringLiteral("Read"));
-    QTRY_COMPARE(m_user->entryCardNames(), QStringList{"Weekly paper"});
+    QCOMPARE(search->property("text").toString(), QStringLiteral("Read"));
+    QTRY_VERIFY2(m_user->entryCardNames() == QStringList{"Weekly paper"}, qPrintable(m_user->entryCardNames().join(", ")));
     STEP(m_user->clearAndType(search, QStringLiteral("example")));
     QTRY_COMPARE(m_user->entryCardNames(), QStringList());
     STEP(m_user->clearAndType(search, QString()));
