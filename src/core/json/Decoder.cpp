@@ -5,6 +5,9 @@
 #include <simdjson.h>
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace lorvan::json::detail {
@@ -52,11 +55,26 @@ bool isStringSpecial(char c)
     return byte == '"' || byte == '\\' || byte < 0x20;
 }
 
-// First quote, backslash or control character at or after `at`, or `end`. Looks at eight
-// bytes per step: the bit tricks flag exactly the lowest matching byte of a word, which is
-// all the search needs.
+// First quote, backslash or control character at or after `at`, or `end`. The rest after
+// the wide steps goes eight bytes per step: the bit tricks flag exactly the lowest matching
+// byte of a word, which is all the search needs.
 char *findStringSpecial(char *at, char *end)
 {
+#ifdef __SSE2__
+    // Sixteen bytes per step where the processor has SSE2 (every x86-64 does): strings are
+    // most of a list of records, and this scan is the hottest loop of the decoder.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - at >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, lastControl), lastControl);
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), control);
+        if (const int mask = _mm_movemask_epi8(special))
+            return at + __builtin_ctz(unsigned(mask));
+        at += 16;
+    }
+#endif
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
