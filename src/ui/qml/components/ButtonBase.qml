@@ -55,6 +55,7 @@ T.Button {
                 color: control._content
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
                 font: control.font

@@ -31,6 +31,7 @@ Rectangle {
             color: Theme.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             color: Theme.onSurface

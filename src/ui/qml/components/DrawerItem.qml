@@ -36,6 +36,7 @@ T.ItemDelegate {
             name: control.iconName
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

@@ -36,6 +36,7 @@ T.Button {
             color: Theme.onPrimaryContainer
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

@@ -85,6 +85,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.top: indicator.bottom
                         anchors.topMargin: 4
                         anchors.horizontalCenter: parent.horizontalCenter

@@ -93,6 +93,7 @@ FocusScope {
     }
     Text {
         id: floatingLabel
+        textFormat: Text.PlainText
         text: root.label
         x: 16
         y: root._floating ? -height / 2 * scale : (56 - height) / 2
@@ -108,6 +109,8 @@ FocusScope {
 
     Text {
         id: errorLine
+        textFormat: Text.PlainText
+
         visible: root._hasError
         anchors.top: input.bottom
         anchors.topMargin: 4

@@ -38,6 +38,8 @@ Item {
 
         Text {
             id: message
+            textFormat: Text.PlainText
+
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.right: action.visible ? action.left : parent.right

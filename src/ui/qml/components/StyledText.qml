@@ -7,6 +7,7 @@ import Lorvan
 //   StyledText { role: "titleLarge"; text: "Profile" }
 Text {
     id: root
+    textFormat: Text.PlainText
 
     property string role: "bodyMedium"
 

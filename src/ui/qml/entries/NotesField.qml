@@ -67,6 +67,7 @@ FocusScope {
     }
     Text {
         id: floatingLabel
+        textFormat: Text.PlainText
         text: root.label
         x: 16
         y: root._floating ? -height / 2 * scale : 16

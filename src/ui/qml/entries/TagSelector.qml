@@ -49,6 +49,7 @@ FocusScope {
         contentItem: Item {
             Text {
                 id: closedText
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 16
                 anchors.right: arrow.left
