@@ -5,15 +5,34 @@
 #include "registry/ServiceRegistry.h"
 #include "repository/KeychainSessionStore.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+
+namespace {
+
+// A sign-in just before the window closes must still reach the keyring, or the next start
+// would find the user signed out. The wait is bounded so that a stuck keyring never keeps
+// the program from ending.
+void waitForCredentialSaves(lorvan::KeychainSessionStore &store)
+{
+    if (store.pendingSaves() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&store, &lorvan::KeychainSessionStore::savesSettled, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -26,7 +45,8 @@ int main(int argc, char *argv[])
     lorvan::setUpQuickUi();
 
     lorvan::ServiceRegistry registry;
-    lorvan::registerLorvanServices(registry, std::make_shared<lorvan::KeychainSessionStore>());
+    const auto sessionStore = std::make_shared<lorvan::KeychainSessionStore>();
+    lorvan::registerLorvanServices(registry, sessionStore);
     lorvan::QmlServices::install(&registry);
 
     int status = 1;
@@ -42,5 +62,6 @@ int main(int argc, char *argv[])
     // The screens are gone; the containers handle nothing more.
     registry.closeAll();
     lorvan::QmlServices::install(nullptr);
+    waitForCredentialSaves(*sessionStore);
     return status;
 }
