@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
 
@@ -62,6 +63,37 @@ public:
         return true;
     }
 
+    // The first item that is visible and lies inside the window: the page of a hidden tab
+    // keeps its items "visible" beside the window.
+    bool clickOnScreen(const std::function<bool(QQuickItem *)> &matches, const char *what)
+    {
+        const qreal windowWidth = m_app.window()->width();
+        QQuickItem *item = m_app.findVisible([&](QQuickItem *candidate) {
+            if (!matches(candidate))
+                return false;
+            const QPointF centre = candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
+            return centre.x() >= 0 && centre.x() < windowWidth;
+        });
+        if (!item) {
+            std::fprintf(stderr, "nothing like %s on screen at width %d\n", what, m_width);
+            return false;
+        }
+        m_app.click(item);
+        return true;
+    }
+
+    bool clickTextOnScreen(const QString &text)
+    {
+        return clickOnScreen([&](QQuickItem *item) { return item->property("text").toString() == text; },
+                             qPrintable(text));
+    }
+
+    bool clickNamedOnScreen(const QString &objectName)
+    {
+        return clickOnScreen([&](QQuickItem *item) { return item->objectName() == objectName; },
+                             qPrintable(objectName));
+    }
+
     void back()
     {
         m_app.pressKey(Qt::Key_Escape);
@@ -98,7 +130,8 @@ int run(const QStringList &args)
     app.typeInto(app.findByText(QStringLiteral("Username")), username);
     app.typeInto(app.findByText(QStringLiteral("Password")), QStringLiteral("not the password"));
     app.pressKey(Qt::Key_Return);
-    QTest::qWaitFor([&app] { return app.snackBars()->isShowing(); }, 10000);
+    if (!QTest::qWaitFor([&app] { return app.snackBars()->isShowing(); }, 10000))
+        std::fprintf(stderr, "the refused sign-in showed no snack bar\n");
     tour.shoot(QStringLiteral("login-failure"));
     app.snackBars()->dismiss();
 
@@ -115,8 +148,15 @@ int run(const QStringList &args)
     app.waitForLists();
     tour.shoot(QStringLiteral("home-entries"));
 
-    if (tour.clickText(QStringLiteral("add"))) {
+    if (tour.clickTextOnScreen(QStringLiteral("add"))) {
         tour.shoot(QStringLiteral("entry-create"));
+        tour.back();
+    }
+    if (tour.clickNamedOnScreen(QStringLiteral("tagSelectorField"))) {
+        QTest::qWait(300);
+        tour.clickOnScreen([](QQuickItem *item) { return item->objectName().startsWith(QStringLiteral("tagOption_")); },
+                           "a tag option");
+        tour.shoot(QStringLiteral("tag-selector-open"));
         tour.back();
     }
     QQuickItem *card = app.findVisible([](QQuickItem *item) { return item->objectName() == "EntryListCard"; });
@@ -132,8 +172,12 @@ int run(const QStringList &args)
 
     tour.clickText(QStringLiteral("Tags"));
     tour.shoot(QStringLiteral("home-tags"));
-    if (tour.clickText(QStringLiteral("add"))) {
+    if (tour.clickTextOnScreen(QStringLiteral("add"))) {
         tour.shoot(QStringLiteral("tag-create"));
+        tour.back();
+    }
+    if (tour.clickNamedOnScreen(QStringLiteral("tagCard"))) {
+        tour.shoot(QStringLiteral("tag-edit"));
         tour.back();
     }
 
