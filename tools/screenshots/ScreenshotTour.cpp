@@ -152,13 +152,6 @@ int run(const QStringList &args)
         tour.shoot(QStringLiteral("entry-create"));
         tour.back();
     }
-    if (tour.clickNamedOnScreen(QStringLiteral("tagSelectorField"))) {
-        QTest::qWait(300);
-        tour.clickOnScreen([](QQuickItem *item) { return item->objectName().startsWith(QStringLiteral("tagOption_")); },
-                           "a tag option");
-        tour.shoot(QStringLiteral("tag-selector-open"));
-        tour.back();
-    }
     QQuickItem *card = app.findVisible([](QQuickItem *item) { return item->objectName() == "EntryListCard"; });
     if (card) {
         app.click(card);
@@ -168,6 +161,17 @@ int run(const QStringList &args)
             tour.back();
         }
         tour.back();
+    }
+
+    // Last on this page, since a ticked tag filters the grid: untick it and close the menu.
+    if (tour.clickNamedOnScreen(QStringLiteral("tagSelectorField"))) {
+        QTest::qWait(300);
+        const auto isOption = [](QQuickItem *item) { return item->objectName().startsWith(QStringLiteral("tagOption_")); };
+        tour.clickOnScreen(isOption, "a tag option");
+        tour.shoot(QStringLiteral("tag-selector-open"));
+        tour.clickOnScreen(isOption, "a tag option");
+        tour.clickNamedOnScreen(QStringLiteral("tagSelectorField"));
+        QTest::qWait(300);
     }
 
     tour.clickText(QStringLiteral("Tags"));
