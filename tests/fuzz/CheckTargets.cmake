@@ -9,8 +9,8 @@ set(lorvan_fuzz_checks_extra
   "response_text|ResponseTextCheck.cpp|${core}/repository/ResponseText.h,${core}/repository/ResponseText.cpp|lorvan_json,lorvan_errors"
   "url_rule|UrlRuleCheck.cpp|${models}/EntryFormRules.h,${models}/EntryFormRules.cpp|Qt6::Core,Boost::url"
   "path_segment|PathSegmentCheck.cpp|${core}/repository/RequestAddress.h,${core}/repository/RequestAddress.cpp|lorvan_errors,Boost::url")
-foreach(spec IN LISTS lorvan_fuzz_checks_extra)
-  string(REPLACE "|" ";" parts "${spec}")
+foreach(target_line IN LISTS lorvan_fuzz_checks_extra)
+  string(REPLACE "|" ";" parts "${target_line}")
   list(GET parts 0 name)
   list(GET parts 1 check)
   list(GET parts 2 program_sources)
