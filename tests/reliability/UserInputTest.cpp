@@ -103,8 +103,11 @@ void UserInputTest::passwordsGoOutEscapedAsUtf8()
     TestHttpServer recorder;
     recorder.onAny(ScriptedAnswer::json(401, "\"no\""));
     ContainerRig rig(recorder.baseUrl());
+    Delivered login(*rig.login);
     rig.login->add(LoginButtonPressed{recorder.baseUrl(), QStringLiteral("ann"), password});
     QTRY_COMPARE(recorder.requests().size(), 1);
+    // The attempt ends before the container does, so no handler is left waiting.
+    QTRY_VERIFY(login.last<LoginStateFailure>() != nullptr);
 
     // Read back by an independent JSON reader, the body holds exactly what was typed.
     const RecordedRequest request = recorder.requests().first();
