@@ -1,31 +1,13 @@
 #include "UserActions.h"
 
 #include "AppHarness.h"
+#include "QuickItemSearch.h"
 
 #include <QTest>
 
 namespace lorvan::test {
 
 namespace {
-
-bool isShown(QQuickItem *item)
-{
-    for (QQuickItem *current = item; current; current = current->parentItem()) {
-        if (!current->isVisible() || current->opacity() <= 0.0)
-            return false;
-    }
-    return true;
-}
-
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches, QList<QQuickItem *> &found)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (matches(item))
-        found.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, matches, found);
-}
 
 QString textOf(QQuickItem *item)
 {
@@ -71,10 +53,7 @@ QQuickItem *UserActions::findShown(QQuickItem *root, const QString &objectName)
 
 QList<QQuickItem *> UserActions::allShown(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
 {
-    QList<QQuickItem *> found;
-    if (root && isShown(root))
-        collect(root, matches, found);
-    return found;
+    return root ? shownItems(root, matches) : QList<QQuickItem *>();
 }
 
 void UserActions::openDestination(const QString &label)

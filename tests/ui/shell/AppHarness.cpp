@@ -1,5 +1,7 @@
 #include "AppHarness.h"
 
+#include "QuickItemSearch.h"
+
 #include "QmlServices.h"
 #include "SnackBarQueue.h"
 #include "bloc/authentication/AuthenticationBloc.h"
@@ -16,29 +18,6 @@
 namespace lorvan::test {
 
 namespace {
-
-bool isShown(QQuickItem *item)
-{
-    for (QQuickItem *current = item; current; current = current->parentItem()) {
-        if (!current->isVisible() || current->opacity() <= 0.0)
-            return false;
-    }
-    return true;
-}
-
-QQuickItem *search(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (matches(item) && isShown(item))
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = search(child, matches))
-            return found;
-    }
-    return nullptr;
-}
 
 template<class Container>
 void record(ServiceRegistry &registry, QStringList &events)
@@ -110,7 +89,8 @@ QQuickItem *AppHarness::findByText(const QString &text) const
 
 QQuickItem *AppHarness::findVisible(const std::function<bool(QQuickItem *)> &matches) const
 {
-    return search(m_window->contentItem(), matches);
+    const QList<QQuickItem *> found = shownItems(m_window->contentItem(), matches);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 void AppHarness::waitForScreens()

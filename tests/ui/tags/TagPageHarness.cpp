@@ -1,6 +1,7 @@
 #include "TagPageHarness.h"
 
 #include "QmlServices.h"
+#include "QuickItemSearch.h"
 #include "SnackBarQueue.h"
 #include "bloc/tags/TagBloc.h"
 #include "registry/LorvanServices.h"
@@ -38,25 +39,6 @@ Window {
 )").replace("%1", QByteArray::number(width)).replace("%2", QByteArray::number(height));
 }
 
-bool isShown(QQuickItem *item)
-{
-    for (QQuickItem *current = item; current; current = current->parentItem()) {
-        if (!current->isVisible() || current->opacity() <= 0.0)
-            return false;
-    }
-    return true;
-}
-
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches, QList<QQuickItem *> &found)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (matches(item) && isShown(item))
-        found.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, matches, found);
-}
 
 } // namespace
 
@@ -134,22 +116,17 @@ QQuickItem *TagPageHarness::find(const QString &objectName) const
 
 QList<QQuickItem *> TagPageHarness::findAll(const QString &objectName) const
 {
-    QList<QQuickItem *> found;
-    collect(m_window->contentItem(), [&objectName](QQuickItem *item) { return item->objectName() == objectName; },
-            found);
-    return found;
+    return shownItems(m_window->contentItem(),
+                      [&objectName](QQuickItem *item) { return item->objectName() == objectName; });
 }
 
 QQuickItem *TagPageHarness::findByText(const QString &text) const
 {
-    QList<QQuickItem *> found;
-    collect(m_window->contentItem(),
-            [&text](QQuickItem *item) {
-                const bool button = item->inherits("QQuickAbstractButton");
-                return (button && (item->property("text").toString() == text || item->property("toolTip").toString() == text))
-                    || (item->property("isFormField").toBool() && item->property("label").toString() == text);
-            },
-            found);
+    const QList<QQuickItem *> found = shownItems(m_window->contentItem(), [&text](QQuickItem *item) {
+        const bool button = item->inherits("QQuickAbstractButton");
+        return (button && (item->property("text").toString() == text || item->property("toolTip").toString() == text))
+            || (item->property("isFormField").toBool() && item->property("label").toString() == text);
+    });
     return found.isEmpty() ? nullptr : found.first();
 }
 
@@ -167,11 +144,9 @@ QQuickItem *TagPageHarness::snackBarAction() const
         for (QQuickItem *layer : layers) {
             if (layer->objectName() == QStringLiteral("lorvanScreenStack"))
                 continue;
-            collect(layer,
-                    [label = bars->actionLabel()](QQuickItem *item) {
-                        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
-                    },
-                    found);
+            found += shownItems(layer, [label = bars->actionLabel()](QQuickItem *item) {
+                return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
+            });
         }
         action = found.isEmpty() ? nullptr : found.last();
         return action != nullptr;
