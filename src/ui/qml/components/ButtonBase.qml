@@ -63,12 +63,14 @@ T.Button {
             }
         }
 
-        ProgressSpinner {
+        // Made only while busy: most buttons never are, and a spinner is not free to make.
+        Loader {
             anchors.centerIn: parent
-            visible: control.busy
-            running: control.busy
-            size: 20
-            color: control._content
+            active: control.busy
+            sourceComponent: ProgressSpinner {
+                size: 20
+                color: control._content
+            }
         }
     }
 

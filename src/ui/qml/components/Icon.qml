@@ -31,18 +31,26 @@ Item {
         font.pixelSize: root.size
     }
 
-    Shape {
-        visible: root._drawn
-        width: 24
-        height: 24
-        scale: root.size / 24
-        transformOrigin: Item.TopLeft
-        layer.enabled: visible
-        layer.samples: 4
-        ShapePath {
-            fillColor: root.color
-            strokeColor: "transparent"
-            PathSvg { path: root._drawn ? root._drawnPaths[root.name] : "" }
+    // Only the few drawn icons pay for a shape; font icons are plain text.
+    Loader {
+        active: root._drawn
+        sourceComponent: drawnIcon
+    }
+
+    Component {
+        id: drawnIcon
+        Shape {
+            width: 24
+            height: 24
+            scale: root.size / 24
+            transformOrigin: Item.TopLeft
+            layer.enabled: true
+            layer.samples: 4
+            ShapePath {
+                fillColor: root.color
+                strokeColor: "transparent"
+                PathSvg { path: root._drawnPaths[root.name] }
+            }
         }
     }
 }
