@@ -11,14 +11,20 @@
 #include "bloc/entries/EntriesBloc.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QtTest>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace lorvan;
 using namespace lorvan::test;
@@ -106,6 +112,30 @@ private:
     std::atomic<qint64> m_frameAt{-1};
 };
 
+// Calls `onEnd` when the quiet period of `delay` runs out, before anything hears `settled`:
+// watches every object's timer events for the delay's single-shot timer.
+class QuietPeriodEnd : public QObject {
+public:
+    QuietPeriodEnd(SearchDelay *delay, std::function<void()> onEnd) : m_delay(delay), m_onEnd(std::move(onEnd))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            auto *timer = qobject_cast<QTimer *>(watched);
+            if (timer && timer->isSingleShot() && timer->interval() == m_delay->quietPeriod()
+                && static_cast<QTimerEvent *>(event)->timerId() == timer->timerId())
+                m_onEnd();
+        }
+        return false;
+    }
+
+private:
+    SearchDelay *m_delay;
+    std::function<void()> m_onEnd;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,11 +145,22 @@ int main(int argc, char *argv[])
     const int entryCount = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int repeats = args.size() > 2 ? args.at(2).toInt() : 15;
 
+    // Making the test data leaves freed memory behind in this process that the program never
+    // had: give it back before the program starts, so the figures are the program's own.
+    const QByteArray entriesBody = makeEntries(entryCount, 200);
+    const QByteArray tagsBody = makeTags(200);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+
     EntryScreenFixture screen;
-    if (!screen.start(makeEntries(entryCount, 200), makeTags(200), {1024, 720})) {
+    if (!screen.start(entriesBody, tagsBody, {1024, 720})) {
         std::fprintf(stderr, "the entry list did not come up\n");
         return 1;
     }
+    // With the first list shown: what the user's process holds for a list this long.
+    QTest::qWait(500);
+    const double firstListMegabytes = residentMegabytes();
     FrameClock frames(screen.window());
     auto *entries = screen.engine()->singletonInstance<EntriesBlocAdapter *>(qmlTypeId("Lorvan", 1, 0, "EntriesBloc"));
     auto *delay = screen.listPage()->findChild<SearchDelay *>();
@@ -138,9 +179,11 @@ int main(int argc, char *argv[])
             idleTimes.push_back(ms);
     }
 
-    // Filter to frame: type a text, then time from the settled delay to the frame.
+    // Filter to frame: type a text, then time from the end of the quiet period to the frame.
+    // The page's own handler of `settled` runs before any connection made here, so the clock
+    // starts when the delay's timer event arrives, before the filter runs.
     std::vector<double> filterTimes;
-    QObject::connect(delay, &SearchDelay::settled, delay, [&] { frames.mark(); });
+    QuietPeriodEnd quietPeriodEnd(delay, [&] { frames.mark(); });
     const QStringList searches = {"music", "notes on", "train, item 1", "zzz", "", "o"};
     screen.click(screen.find(QStringLiteral("search"), screen.listPage()));
     for (int i = 0; i < repeats; ++i) {
@@ -175,9 +218,10 @@ int main(int argc, char *argv[])
     }
 
     std::printf("entries %d: redraw-only frame median %.1f ms, filter-to-frame median %.1f ms (%zu runs), "
-                "data-to-frame median %.1f ms (%zu runs), RSS %.0f MB\n",
+                "data-to-frame median %.1f ms (%zu runs), RSS %.0f MB with the first list, %.0f MB after the refreshes\n",
                 entryCount, idleTimes.empty() ? -1 : medianOf(idleTimes),
                 filterTimes.empty() ? -1 : medianOf(filterTimes), filterTimes.size(),
-                dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), residentMegabytes());
+                dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), firstListMegabytes,
+                residentMegabytes());
     return 0;
 }

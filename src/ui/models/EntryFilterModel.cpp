@@ -2,7 +2,9 @@
 
 #include "RecordVariants.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <utility>
 
@@ -16,14 +18,18 @@ namespace {
 
 // Freeing a list of 100,000 records takes longer than drawing a frame: let a worker thread do
 // it, and hand the freed memory back to the system, so the new list shows without that wait.
+// The work waits for the event loop: by then the answer the list was read from, and whatever
+// reading it took, are freed too, and go back with it.
 void releaseInBackground(EntrySearchIndex index)
 {
     auto held = std::make_shared<EntrySearchIndex>(std::move(index));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
-        held.reset();
+    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
+        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
+            held.reset();
 #ifdef __GLIBC__
-        malloc_trim(0);
+            malloc_trim(0);
 #endif
+        });
     });
 }
 

@@ -15,13 +15,20 @@ EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries) : m_entries(entr
     // once a data state holds it.
     QThreadPool::globalInstance()->start([promise, entries] {
         auto lower = std::make_shared<LowerTexts>();
-        lower->names.reserve(entries.size());
-        lower->notes.reserve(entries.size());
+        qsizetype length = 0;
+        for (const Entry &entry : entries)
+            length += entry.name.size() + (entry.notes ? entry.notes->size() : 0);
+        // Lower-casing keeps the length of nearly every text; the rare one that grows only
+        // makes the string grow once more.
+        lower->text.reserve(length);
+        lower->bounds.reserve(2 * entries.size() + 1);
+        lower->bounds.push_back(0);
         for (const Entry &entry : entries) {
-            // toLower hands back the same shared text when nothing changes, so lower-case data
-            // costs no extra memory.
-            lower->names.append(entry.name.toLower());
-            lower->notes.append(entry.notes ? entry.notes->toLower() : QString());
+            lower->text.append(entry.name.toLower());
+            lower->bounds.push_back(lower->text.size());
+            if (entry.notes)
+                lower->text.append(entry.notes->toLower());
+            lower->bounds.push_back(lower->text.size());
         }
         promise->set_value(std::move(lower));
     });
@@ -50,7 +57,7 @@ QList<int> EntrySearchIndex::matchingRowsAmong(const QList<int> &candidates, con
     const LowerTexts &lower = lowerTexts();
     for (int row : candidates) {
         if (carriesAll(m_entries[row], tagIds)
-            && (lower.names[row].contains(lowerText) || lower.notes[row].contains(lowerText)))
+            && (lower.name(row).contains(lowerText) || lower.notes(row).contains(lowerText)))
             rows.append(row);
     }
     return rows;

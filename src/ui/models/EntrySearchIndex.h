@@ -7,6 +7,7 @@
 
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace lorvan {
 
@@ -34,9 +35,16 @@ public:
                                  const QString &searchText) const;
 
 private:
+    // Every lower-cased name and notes text end to end in one string: one allocation instead
+    // of two per entry, which a new list frees whole, and a search that reads memory in order.
+    // Entry i's name is text[bounds[2i], bounds[2i+1]), its notes text[bounds[2i+1],
+    // bounds[2i+2]) (empty without notes: the entry then matches by name only).
     struct LowerTexts {
-        QList<QString> names;
-        QList<QString> notes; // empty for an entry without notes, which then matches by name only
+        QString text;
+        std::vector<qsizetype> bounds;
+        QStringView name(qsizetype row) const { return slice(2 * row); }
+        QStringView notes(qsizetype row) const { return slice(2 * row + 1); }
+        QStringView slice(qsizetype i) const { return QStringView(text).mid(bounds[i], bounds[i + 1] - bounds[i]); }
     };
 
     static bool carriesAll(const Entry &entry, const QStringList &tagIds);

@@ -62,6 +62,9 @@ FocusScope {
             selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
         _takeEntries()
     }
+    // The models below go before the grid when the page is destroyed; the grid lets go of
+    // them first, so that rows still being made are dropped while their model is intact.
+    Component.onDestruction: grid.model = null
     onWidthChanged: _redraw()
 
     Connections {
