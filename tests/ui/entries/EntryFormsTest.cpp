@@ -80,6 +80,8 @@ private slots:
         EntryScreenFixture screen;
         QVERIFY(screen.start(sampleEntries(), tagsJson({kWork, kHome, kRead})));
         openCreatePage(screen);
+        // Typing starts in "Name", though the click on "add" took the focus.
+        QTRY_VERIFY(screen.find("name", screen.topScreen())->hasActiveFocus());
 
         screen.click(screen.find("submit", screen.topScreen()));
         QCOMPARE(errorOf(screen, "name"), QStringLiteral("Please enter some text"));
@@ -163,6 +165,7 @@ private slots:
         EntryScreenFixture screen;
         QVERIFY(screen.start(sampleEntries(), tagsJson({kWork, kHome, kRead})));
         openEditPage(screen, "Recipes");
+        QTRY_VERIFY(screen.find("name", screen.topScreen())->hasActiveFocus());
         QCOMPARE(screen.find("name", screen.topScreen())->property("text").toString(), QStringLiteral("Recipes"));
         QCOMPARE(screen.find("url", screen.topScreen())->property("text").toString(), QStringLiteral("https://example.org/recipes"));
         QCOMPARE(screen.find("notes", screen.topScreen())->property("text").toString(), QString());

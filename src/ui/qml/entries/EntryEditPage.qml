@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Lorvan
 
@@ -49,6 +50,9 @@ ScreenPage {
     }
 
     TagSelection { id: pickedTags }
+
+    // Typing can start at once, whatever had the focus before.
+    StackView.onActivated: form.nameField.forceActiveFocus()
 
     Flickable {
         id: scroller
