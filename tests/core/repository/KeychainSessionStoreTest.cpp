@@ -224,7 +224,15 @@ int runWithoutSecretService()
     report(outcomeOf(store.read(SessionKey::Token)));
     report(outcomeOf(store.write(SessionKey::Url, "http://a.example")));
     qputenv("DBUS_SESSION_BUS_ADDRESS", qgetenv("LORVAN_TEST_REAL_BUS"));
-    report(outcomeOf(store.read(SessionKey::Token)));
+    // GLib hands out the failed bus connection again for as long as its last reference
+    // lives, and that reference is dropped on GLib's own schedule. Until then an attempt
+    // may still fail the same way; what matters is that a later one opens the store.
+    Outcome outcome = outcomeOf(store.read(SessionKey::Token));
+    for (int attempt = 0; attempt < 50 && outcome.kind != QLatin1String("success"); ++attempt) {
+        QTest::qWait(100);
+        outcome = outcomeOf(store.read(SessionKey::Token));
+    }
+    report(outcome);
     return 0;
 }
 
