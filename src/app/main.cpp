@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QQmlExtensionPlugin>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +33,31 @@ void waitForCredentialSaves(lorvan::KeychainSessionStore &store)
     loop.exec();
 }
 
+// Drawing the SVG icon at the sizes a window manager asks for takes a few milliseconds
+// and loads the SVG module; the window's first frame need not wait for it.
+void setWindowIconAfterFirstFrame(QQmlApplicationEngine &engine)
+{
+    const auto setIcon = [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.lorvan.Lorvan.svg"))); };
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window) {
+        setIcon();
+        return;
+    }
+    // Frames are swapped on the render thread, so several may be announced before the first
+    // announcement reaches this thread; only that first one sets the icon.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [connection, setIcon] {
+            if (!*connection)
+                return;
+            QObject::disconnect(*connection);
+            *connection = {};
+            setIcon();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -41,7 +67,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     // The launcher entry of the same name gives the desktop the program's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lorvan.Lorvan"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.lorvan.Lorvan.svg")));
     lorvan::setUpQuickUi();
 
     lorvan::ServiceRegistry registry;
@@ -56,6 +81,7 @@ int main(int argc, char *argv[])
             &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
             Qt::QueuedConnection);
         engine.load(QUrl(QStringLiteral("qrc:/Lorvan/LorvanApp.qml")));
+        setWindowIconAfterFirstFrame(engine);
         if (!engine.rootObjects().isEmpty())
             status = QGuiApplication::exec();
     }

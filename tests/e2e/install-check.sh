@@ -63,7 +63,12 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no window titled Lorvan of class Lorvan appeared" >&2; exit 4; }
-  xprop -id "$window" WM_CLASS _NET_WM_ICON >"$LORVAN_SCRATCH/window.txt"
+  # The icon is set once the first frame is on screen.
+  for _ in $(seq 100); do
+    xprop -id "$window" WM_CLASS _NET_WM_ICON >"$LORVAN_SCRATCH/window.txt"
+    grep -q "^_NET_WM_ICON(CARDINAL) =" "$LORVAN_SCRATCH/window.txt" && break
+    sleep 0.1
+  done
 ' || fail "the installed program did not show its window (status $?): $(cat "$scratch/program.log" 2>/dev/null)"
 
 grep -q '^WM_CLASS(STRING) = .*"Lorvan"$' "$scratch/window.txt" \

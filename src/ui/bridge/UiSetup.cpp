@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QQuickStyle>
 
 namespace lorvan {
 
@@ -24,7 +23,6 @@ QString &iconFamily()
 
 void setUpQuickUi()
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(iconFontPath));

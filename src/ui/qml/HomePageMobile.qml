@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lorvan
 
 // The narrow home layout: an app bar with the drawer's menu button, a "Logout" action and a
@@ -67,7 +67,7 @@ FocusScope {
                 currentIndex: pages.currentIndex
             }
 
-            SwipeView {
+            T.SwipeView {
                 id: pages
                 objectName: "pages"
                 anchors.top: tabs.bottom
@@ -77,6 +77,21 @@ FocusScope {
                 focus: true
                 clip: true
                 currentIndex: tabs.currentIndex
+
+                contentItem: ListView {
+                    model: pages.contentModel
+                    interactive: pages.interactive
+                    currentIndex: pages.currentIndex
+                    focus: pages.focus
+                    orientation: ListView.Horizontal
+                    snapMode: ListView.SnapOneItem
+                    boundsBehavior: Flickable.StopAtBounds
+                    highlightRangeMode: ListView.StrictlyEnforceRange
+                    preferredHighlightBegin: 0
+                    preferredHighlightEnd: 0
+                    highlightMoveDuration: 250
+                    maximumFlickVelocity: 4 * width
+                }
 
                 Repeater {
                     model: root._pages

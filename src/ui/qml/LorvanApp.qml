@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Lorvan
 
 // The root view: the window with its title and theme, the screen stack with the home layout
 // at its bottom, and the window's snack bars. The home layout follows the window's width:
 // wider than 640 logical pixels gets HomePageTablet, any other width HomePageMobile. Crossing
 // the boundary replaces the one by the other; the containers are not touched.
-ApplicationWindow {
+T.ApplicationWindow {
     id: root
 
     readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(width)
@@ -20,12 +19,6 @@ ApplicationWindow {
     visible: true
     color: Theme.surface
     font.family: Theme.fontFamily
-
-    Material.theme: Material.Light
-    Material.primary: Theme.primary
-    Material.accent: Theme.primary
-    Material.background: Theme.surface
-    Material.foreground: Theme.onSurface
 
     ScreenStack {
         id: screens

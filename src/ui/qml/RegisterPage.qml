@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Lorvan
 
@@ -31,7 +31,7 @@ ScreenPage {
     }
 
     Component.onCompleted: _fillFromState()
-    StackView.onActivated: url.forceActiveFocus()
+    T.StackView.onActivated: url.forceActiveFocus()
 
     Connections {
         target: LoginBloc

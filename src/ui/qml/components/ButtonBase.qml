@@ -47,12 +47,17 @@ T.Button {
             anchors.centerIn: parent
             spacing: 8
             visible: !control.busy
-            Icon {
-                visible: control.iconName !== ""
+            // Made only for a button with an icon: even an empty icon text loads the icon
+            // font, which a window of plain buttons does not need.
+            Loader {
+                active: control.iconName !== ""
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
-                name: control.iconName
-                size: 18
-                color: control._content
+                sourceComponent: Icon {
+                    name: control.iconName
+                    size: 18
+                    color: control._content
+                }
             }
             Text {
                 textFormat: Text.PlainText
@@ -63,14 +68,15 @@ T.Button {
             }
         }
 
-        // Made only while busy: most buttons never are, and a spinner is not free to make.
+        // Made only while busy: most buttons never are, and a spinner is not free to make. By
+        // URL, so that a window of buttons does not load the shapes module before it is needed.
         Loader {
             anchors.centerIn: parent
             active: control.busy
-            sourceComponent: ProgressSpinner {
-                size: 20
-                color: control._content
-            }
+            Component.onCompleted: setSource("qrc:/Lorvan/ProgressSpinner.qml", {
+                size: 20,
+                color: Qt.binding(() => control._content)
+            })
         }
     }
 

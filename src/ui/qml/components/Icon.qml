@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Lorvan
 
 // An icon by name: any ligature of the Material Icons font ("refresh", "logout",
@@ -31,26 +30,14 @@ Item {
         font.pixelSize: root.size
     }
 
-    // Only the few drawn icons pay for a shape; font icons are plain text.
+    // Only the few drawn icons pay for a shape, and for loading the shapes module: by URL, so
+    // that loading this file does not load that one.
     Loader {
         active: root._drawn
-        sourceComponent: drawnIcon
-    }
-
-    Component {
-        id: drawnIcon
-        Shape {
-            width: 24
-            height: 24
-            scale: root.size / 24
-            transformOrigin: Item.TopLeft
-            layer.enabled: true
-            layer.samples: 4
-            ShapePath {
-                fillColor: root.color
-                strokeColor: "transparent"
-                PathSvg { path: root._drawnPaths[root.name] }
-            }
-        }
+        Component.onCompleted: setSource("qrc:/Lorvan/DrawnIcon.qml", {
+            path: Qt.binding(() => root._drawnPaths[root.name] || ""),
+            size: Qt.binding(() => root.size),
+            color: Qt.binding(() => root.color)
+        })
     }
 }

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lorvan
 
 // The window's stack of screens: the home screen at the bottom, detail, form and other full
 // screens pushed on top. Screens reach it through the Screens attached type (Screens.push,
 // closeOne, closeTwo, close). Escape closes the top screen; the home screen stays.
-StackView {
+T.StackView {
     id: root
 
     objectName: "lorvanScreenStack"
@@ -22,8 +22,8 @@ StackView {
         if (closing <= 0)
             return
         for (let i = 0; i < closing; ++i)
-            SnackBar.queue.dismissOwnedBy(root.get(root.depth - 1 - i, StackView.DontLoad))
-        root.pop(root.get(root.depth - 1 - closing, StackView.DontLoad))
+            SnackBar.queue.dismissOwnedBy(root.get(root.depth - 1 - i, T.StackView.DontLoad))
+        root.pop(root.get(root.depth - 1 - closing, T.StackView.DontLoad))
     }
 
     function closeScreen(screen) {

@@ -25,13 +25,18 @@ Rectangle {
         anchors.rightMargin: 4
         spacing: 4
 
-        IconButton {
-            visible: root.navigation !== ""
-            iconName: root.navigation === "back" ? "arrow_back" : "menu"
-            toolTip: root.navigation === "back" ? "Back" : "Open navigation menu"
-            iconColor: Theme.onSurface
+        // Made only when there is one: the bar of the login page has none, and the icon font
+        // need not be loaded before that page first shows.
+        Loader {
+            active: root.navigation !== ""
+            visible: active
             Layout.leftMargin: 4
-            onClicked: root.navigationClicked()
+            sourceComponent: IconButton {
+                iconName: root.navigation === "back" ? "arrow_back" : "menu"
+                toolTip: root.navigation === "back" ? "Back" : "Open navigation menu"
+                iconColor: Theme.onSurface
+                onClicked: root.navigationClicked()
+            }
         }
 
         StyledText {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Lorvan
 
@@ -52,7 +52,7 @@ ScreenPage {
     TagSelection { id: pickedTags }
 
     // Typing can start at once, whatever had the focus before.
-    StackView.onActivated: form.nameField.forceActiveFocus()
+    T.StackView.onActivated: form.nameField.forceActiveFocus()
 
     Flickable {
         id: scroller

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Lorvan
 
@@ -25,8 +25,8 @@ FocusScope {
     readonly property bool _inView: {
         let item = root.parent
         for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
-            if (item.SwipeView.view)
-                return item.SwipeView.isCurrentItem
+            if (item.T.SwipeView.view)
+                return item.T.SwipeView.isCurrentItem
         }
         return true
     }
@@ -148,7 +148,7 @@ FocusScope {
         // whenever the grid fills again under the user's typing.
         currentIndex: -1
         keyNavigationEnabled: false
-        ScrollBar.vertical: ScrollBar {}
+        T.ScrollBar.vertical: VerticalScrollBar {}
 
         header: FocusScope {
             id: header

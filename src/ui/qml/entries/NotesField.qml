@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Lorvan
 
@@ -31,10 +30,16 @@ FocusScope {
         border.color: area.activeFocus ? Theme.primary : scroll.hovered ? Theme.onSurface : Theme.outline
     }
 
-    ScrollView {
+    T.ScrollView {
         id: scroll
         anchors.fill: parent
         hoverEnabled: true
+        T.ScrollBar.vertical: VerticalScrollBar {
+            parent: scroll
+            x: scroll.width - width
+            y: scroll.topPadding
+            height: scroll.availableHeight
+        }
 
         T.TextArea {
             id: area

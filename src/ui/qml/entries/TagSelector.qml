@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Lorvan
 
@@ -81,7 +80,7 @@ FocusScope {
         }
     }
 
-    Popup {
+    T.Popup {
         id: menu
         objectName: "tagSelectorMenu"
         y: field.height + 4
@@ -95,7 +94,7 @@ FocusScope {
         modal: true
         dim: false
         focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         onClosed: field.forceActiveFocus()
 
         background: Rectangle {
@@ -116,7 +115,7 @@ FocusScope {
             model: optionsModel
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollIndicator.vertical: ScrollIndicator {}
+            T.ScrollIndicator.vertical: VerticalScrollIndicator {}
 
             delegate: CheckBox {
                 required property int index

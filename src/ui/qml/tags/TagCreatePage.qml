@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lorvan
 
 // The form that creates a tag. Submitting sends the name exactly as typed and closes the
@@ -18,7 +18,7 @@ ScreenPage {
     }
 
     // Typing can start at once.
-    StackView.onActivated: form.nameField.forceActiveFocus()
+    T.StackView.onActivated: form.nameField.forceActiveFocus()
 
     TagForm {
         id: form

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lorvan
 import QtQuick.Layouts
 
@@ -42,7 +42,7 @@ ScreenPage {
 
     Component.onCompleted: form.name = root.tag.name
     // Typing can start at once.
-    StackView.onActivated: form.nameField.forceActiveFocus()
+    T.StackView.onActivated: form.nameField.forceActiveFocus()
 
     TagForm {
         id: form

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lorvan
 
 // The "Tags" page of the home screen: the action row, then what TagBloc holds (a prompt to
@@ -19,8 +19,8 @@ FocusScope {
     readonly property bool _inView: {
         let item = root.parent
         for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
-            if (item.SwipeView.view)
-                return item.SwipeView.isCurrentItem
+            if (item.T.SwipeView.view)
+                return item.T.SwipeView.isCurrentItem
         }
         return true
     }
