@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Lorvan
 
 // The narrow home layout: an app bar with the drawer's menu button, a "Logout" action and a
@@ -25,88 +24,17 @@ FocusScope {
         }
     }
 
+    // The signed-in layout by URL, so that a start on the login page does not load it first.
     Loader {
         anchors.fill: parent
-        focus: true
-        sourceComponent: AuthenticationBloc.loggedIn ? mainLayout : loginPage
+        active: !AuthenticationBloc.loggedIn
+        focus: active
+        sourceComponent: LoginPage {}
     }
-
-    Component {
-        id: loginPage
-        LoginPage {}
-    }
-
-    Component {
-        id: mainLayout
-
-        FocusScope {
-            objectName: "mainLayout"
-
-            TopAppBar {
-                id: appBar
-                anchors.left: parent.left
-                anchors.right: parent.right
-                title: "Lorvan"
-                navigation: "menu"
-                onNavigationClicked: drawer.open()
-
-                IconButton {
-                    iconName: "logout"
-                    toolTip: "Logout"
-                    onClicked: SessionActions.signOut()
-                }
-            }
-
-            TabStrip {
-                id: tabs
-                objectName: "tabs"
-                anchors.top: appBar.bottom
-                anchors.left: parent.left
-                anchors.right: parent.right
-                labels: root._pages.map(page => page.title)
-                currentIndex: pages.currentIndex
-            }
-
-            T.SwipeView {
-                id: pages
-                objectName: "pages"
-                anchors.top: tabs.bottom
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                focus: true
-                clip: true
-                currentIndex: tabs.currentIndex
-
-                contentItem: ListView {
-                    model: pages.contentModel
-                    interactive: pages.interactive
-                    currentIndex: pages.currentIndex
-                    focus: pages.focus
-                    orientation: ListView.Horizontal
-                    snapMode: ListView.SnapOneItem
-                    boundsBehavior: Flickable.StopAtBounds
-                    highlightRangeMode: ListView.StrictlyEnforceRange
-                    preferredHighlightBegin: 0
-                    preferredHighlightEnd: 0
-                    highlightMoveDuration: 250
-                    maximumFlickVelocity: 4 * width
-                }
-
-                Repeater {
-                    model: root._pages
-                    PageSlot {
-                        required property var modelData
-                        screen: modelData.screen
-                        title: modelData.title
-                    }
-                }
-            }
-
-            MainDrawer {
-                id: drawer
-                anchors.fill: parent
-            }
-        }
+    Loader {
+        anchors.fill: parent
+        active: AuthenticationBloc.loggedIn
+        focus: active
+        Component.onCompleted: setSource("qrc:/Lorvan/MobileMainLayout.qml", { pages: root._pages })
     }
 }

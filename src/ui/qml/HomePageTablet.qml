@@ -27,74 +27,25 @@ FocusScope {
         }
     }
 
+    // The signed-in layout by URL, so that a start on the login page does not load it first.
     Loader {
         anchors.fill: parent
-        focus: true
-        sourceComponent: AuthenticationBloc.loggedIn ? mainLayout : loginPage
+        active: !AuthenticationBloc.loggedIn
+        focus: active
+        sourceComponent: LoginPage {}
     }
-
-    Component {
-        id: loginPage
-        LoginPage {}
-    }
-
-    Component {
+    Loader {
         id: mainLayout
-
-        FocusScope {
-            objectName: "mainLayout"
-
-            TopAppBar {
-                id: appBar
-                anchors.left: parent.left
-                anchors.right: parent.right
-                title: "Lorvan"
-                navigation: "menu"
-                onNavigationClicked: drawer.open()
-
-                IconButton {
-                    iconName: "logout"
-                    toolTip: "Logout"
-                    onClicked: SessionActions.signOut()
-                }
-            }
-
-            NavigationRail {
-                id: rail
-                objectName: "rail"
-                anchors.top: appBar.bottom
-                anchors.bottom: parent.bottom
-                anchors.left: parent.left
-                width: 80
-                currentIndex: root.selectedIndex
-                destinations: root._pages.map(page => ({ label: page.title, icon: page.icon, selectedIcon: page.selectedIcon }))
-                onActivated: function(index) { root.selectedIndex = index }
-            }
-
-            Rectangle {
-                id: divider
-                anchors.top: appBar.bottom
-                anchors.bottom: parent.bottom
-                anchors.left: rail.right
-                width: 1
-                color: Theme.outlineVariant
-            }
-
-            PageSlot {
-                objectName: "selectedPage"
-                anchors.top: appBar.bottom
-                anchors.bottom: parent.bottom
-                anchors.left: divider.right
-                anchors.right: parent.right
-                focus: true
-                screen: root._pages[root.selectedIndex].screen
-                title: root._pages[root.selectedIndex].title
-            }
-
-            MainDrawer {
-                id: drawer
-                anchors.fill: parent
-            }
-        }
+        anchors.fill: parent
+        active: AuthenticationBloc.loggedIn
+        focus: active
+        Component.onCompleted: setSource("qrc:/Lorvan/TabletMainLayout.qml", {
+            pages: root._pages,
+            selectedIndex: Qt.binding(() => root.selectedIndex)
+        })
+    }
+    Connections {
+        target: mainLayout.item
+        function onDestinationChosen(index) { root.selectedIndex = index }
     }
 }

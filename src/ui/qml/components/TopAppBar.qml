@@ -25,18 +25,22 @@ Rectangle {
         anchors.rightMargin: 4
         spacing: 4
 
-        // Made only when there is one: the bar of the login page has none, and the icon font
-        // need not be loaded before that page first shows.
+        // Made only when there is one, and by URL: the bar of the login page has none, and the
+        // window's first frame need not wait for loading the icon button and the icon font.
         Loader {
+            id: navigationButton
             active: root.navigation !== ""
             visible: active
             Layout.leftMargin: 4
-            sourceComponent: IconButton {
-                iconName: root.navigation === "back" ? "arrow_back" : "menu"
-                toolTip: root.navigation === "back" ? "Back" : "Open navigation menu"
-                iconColor: Theme.onSurface
-                onClicked: root.navigationClicked()
-            }
+            Component.onCompleted: setSource("qrc:/Lorvan/IconButton.qml", {
+                iconName: Qt.binding(() => root.navigation === "back" ? "arrow_back" : "menu"),
+                toolTip: Qt.binding(() => root.navigation === "back" ? "Back" : "Open navigation menu"),
+                iconColor: Qt.binding(() => Theme.onSurface)
+            })
+        }
+        Connections {
+            target: navigationButton.item
+            function onClicked() { root.navigationClicked() }
         }
 
         StyledText {

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// The signed-in part of the narrow home layout (see HomePageMobile): the app bar with the
+// drawer's menu button and "Logout", the tab bar, and the two pages side by side in a sliding
+// page view. Loaded only once the user is signed in.
+FocusScope {
+    id: root
+
+    objectName: "mainLayout"
+
+    // The pages of the tabs: [{ title, screen }].
+    property var pages: []
+
+    TopAppBar {
+        id: appBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Lorvan"
+        navigation: "menu"
+        onNavigationClicked: drawer.open()
+
+        IconButton {
+            iconName: "logout"
+            toolTip: "Logout"
+            onClicked: SessionActions.signOut()
+        }
+    }
+
+    TabStrip {
+        id: tabs
+        objectName: "tabs"
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        labels: root.pages.map(page => page.title)
+        currentIndex: pages.currentIndex
+    }
+
+    T.SwipeView {
+        id: pages
+        objectName: "pages"
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        focus: true
+        clip: true
+        currentIndex: tabs.currentIndex
+
+        contentItem: ListView {
+            model: pages.contentModel
+            interactive: pages.interactive
+            currentIndex: pages.currentIndex
+            focus: pages.focus
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            boundsBehavior: Flickable.StopAtBounds
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: 0
+            highlightMoveDuration: 250
+            maximumFlickVelocity: 4 * width
+        }
+
+        Repeater {
+            model: root.pages
+            PageSlot {
+                required property var modelData
+                screen: modelData.screen
+                title: modelData.title
+            }
+        }
+    }
+
+    MainDrawer {
+        id: drawer
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Lorvan
+
+// The signed-in part of the wide home layout (see HomePageTablet): the app bar with the
+// drawer's menu button and "Logout", the navigation rail, a divider and the selected page.
+// The selection itself is kept by the home layout, which outlives signing out; this layout
+// shows `selectedIndex` and reports a choice with destinationChosen. Loaded only once the
+// user is signed in.
+FocusScope {
+    id: root
+
+    objectName: "mainLayout"
+
+    // The destinations: [{ title, screen, icon, selectedIcon }].
+    property var pages: []
+    property int selectedIndex: 0
+
+    signal destinationChosen(int index)
+
+    TopAppBar {
+        id: appBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Lorvan"
+        navigation: "menu"
+        onNavigationClicked: drawer.open()
+
+        IconButton {
+            iconName: "logout"
+            toolTip: "Logout"
+            onClicked: SessionActions.signOut()
+        }
+    }
+
+    NavigationRail {
+        id: rail
+        objectName: "rail"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        width: 80
+        currentIndex: root.selectedIndex
+        destinations: root.pages.map(page => ({ label: page.title, icon: page.icon, selectedIcon: page.selectedIcon }))
+        onActivated: function(index) { root.destinationChosen(index) }
+    }
+
+    Rectangle {
+        id: divider
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: rail.right
+        width: 1
+        color: Theme.outlineVariant
+    }
+
+    PageSlot {
+        objectName: "selectedPage"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: divider.right
+        anchors.right: parent.right
+        focus: true
+        screen: root.pages[root.selectedIndex].screen
+        title: root.pages[root.selectedIndex].title
+    }
+
+    MainDrawer {
+        id: drawer
+        anchors.fill: parent
+    }
+}
