@@ -1,35 +1,23 @@
 #include "http/CurlMultiDriver.h"
 
 #include "errors/Error.h"
+#include "http/CurlLibrary.h"
 #include "http/CurlTransfer.h"
 
 #include <QSocketNotifier>
 
-#include <mutex>
-
 namespace lorvan {
-
-namespace {
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-} // namespace
 
 CurlMultiDriver::CurlMultiDriver(QObject *parent)
     : QObject(parent)
 {
-    initialiseCurlOnce();
-    m_multi = curl_multi_init();
+    m_multi = curl().multi_init();
     if (!m_multi)
         throw TransportError(QStringLiteral("Could not prepare HTTP requests: the HTTP library is out of resources."));
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMultiDriver::onSocketUpdate);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMultiDriver::onTimerUpdate);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    curl().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMultiDriver::onSocketUpdate);
+    curl().multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMultiDriver::onTimerUpdate);
+    curl().multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -37,18 +25,18 @@ CurlMultiDriver::CurlMultiDriver(QObject *parent)
 CurlMultiDriver::~CurlMultiDriver()
 {
     for (CurlTransfer *transfer : std::as_const(m_running)) {
-        curl_multi_remove_handle(m_multi, transfer->handle());
+        curl().multi_remove_handle(m_multi, transfer->handle());
         transfer->attachTo(nullptr);
     }
     m_running.clear();
-    curl_multi_cleanup(m_multi);
+    curl().multi_cleanup(m_multi);
 }
 
 void CurlMultiDriver::start(CurlTransfer *transfer)
 {
-    const CURLMcode added = curl_multi_add_handle(m_multi, transfer->handle());
+    const CURLMcode added = curl().multi_add_handle(m_multi, transfer->handle());
     if (added != CURLM_OK)
-        throw TransportError(QStringLiteral("Could not start the request: ") + QString::fromUtf8(curl_multi_strerror(added)));
+        throw TransportError(QStringLiteral("Could not start the request: ") + QString::fromUtf8(curl().multi_strerror(added)));
     transfer->attachTo(this);
     m_running.insert(transfer);
 }
@@ -56,7 +44,7 @@ void CurlMultiDriver::start(CurlTransfer *transfer)
 void CurlMultiDriver::abandon(CurlTransfer *transfer)
 {
     if (m_running.remove(transfer))
-        curl_multi_remove_handle(m_multi, transfer->handle());
+        curl().multi_remove_handle(m_multi, transfer->handle());
 }
 
 int CurlMultiDriver::onSocketUpdate(CURL *, curl_socket_t socket, int what, void *self, void *)
@@ -110,21 +98,21 @@ void CurlMultiDriver::forgetSocket(curl_socket_t socket)
 void CurlMultiDriver::act(curl_socket_t socket, int events)
 {
     int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    curl().multi_socket_action(m_multi, socket, events, &running);
     collectFinished();
 }
 
 void CurlMultiDriver::collectFinished()
 {
     int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_multi, &queued)) {
+    while (CURLMsg *message = curl().multi_info_read(m_multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL *easy = message->easy_handle;
         const CURLcode result = message->data.result;
         CurlTransfer *transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-        curl_multi_remove_handle(m_multi, easy);
+        curl().easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        curl().multi_remove_handle(m_multi, easy);
         m_running.remove(transfer);
         transfer->finish(result);
     }

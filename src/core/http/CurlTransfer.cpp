@@ -1,6 +1,7 @@
 #include "http/CurlTransfer.h"
 
 #include "errors/Error.h"
+#include "http/CurlLibrary.h"
 #include "http/CurlMultiDriver.h"
 
 #include <algorithm>
@@ -21,15 +22,15 @@ bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteA
 } // namespace
 
 CurlTransfer::CurlTransfer(const HttpRequest &request)
-    : m_easy(curl_easy_init())
+    : m_easy(curl().easy_init())
 {
     if (!m_easy)
         throw TransportError(QStringLiteral("Could not prepare the request: the HTTP library is out of resources."));
     try {
         configure(request);
     } catch (...) {
-        curl_easy_cleanup(m_easy);
-        curl_slist_free_all(m_headers);
+        curl().easy_cleanup(m_easy);
+        curl().slist_free_all(m_headers);
         throw;
     }
 }
@@ -38,44 +39,44 @@ CurlTransfer::~CurlTransfer()
 {
     if (m_driver)
         m_driver->abandon(this);
-    curl_easy_cleanup(m_easy);
-    curl_slist_free_all(m_headers);
+    curl().easy_cleanup(m_easy);
+    curl().slist_free_all(m_headers);
 }
 
 void CurlTransfer::configure(const HttpRequest &request)
 {
-    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_URL, request.url.toUtf8().constData());
+    curl().easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    curl().easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
+    curl().easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(m_easy, CURLOPT_URL, request.url.toUtf8().constData());
     // The address goes out exactly as the caller wrote it, on a connection of its own.
-    curl_easy_setopt(m_easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(m_easy, CURLOPT_PATH_AS_IS, 1L);
+    curl().easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl().easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
+    curl().easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl().easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
     // A server address typed by the user must not turn into a local file read or a mail
     // session, and an environment proxy must not see the bearer token.
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::appendBody);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(m_easy, CURLOPT_PROXY, "");
+    curl().easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::appendBody);
+    curl().easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
 
     const QByteArray method = request.method.toUpper();
     if (request.body) {
         // curl keeps only a pointer to the body, so it lives as long as this transfer.
         m_requestBody = *request.body;
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_requestBody.size()));
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_requestBody.constData());
+        curl().easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_requestBody.size()));
+        curl().easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_requestBody.constData());
         if (method != "POST")
-            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
+            curl().easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
     } else if (method == "POST") {
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, "");
+        curl().easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
+        curl().easy_setopt(m_easy, CURLOPT_POSTFIELDS, "");
     } else if (method == "GET") {
-        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
+        curl().easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
     }
     setHeaders(request.headers);
 }
@@ -83,7 +84,7 @@ void CurlTransfer::configure(const HttpRequest &request)
 void CurlTransfer::setHeaders(const QList<QPair<QByteArray, QByteArray>> &headers)
 {
     auto append = [this](const QByteArray &line) {
-        if (curl_slist *grown = curl_slist_append(m_headers, line.constData()))
+        if (curl_slist *grown = curl().slist_append(m_headers, line.constData()))
             m_headers = grown;
         else
             throw TransportError(QStringLiteral("Could not prepare the request: the HTTP library is out of resources."));
@@ -105,7 +106,7 @@ void CurlTransfer::setHeaders(const QList<QPair<QByteArray, QByteArray>> &header
         append("Expect:");
     if (!hasHeader(headers, "Accept"))
         append("Accept:");
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+    curl().easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
 }
 
 size_t CurlTransfer::appendBody(char *data, size_t size, size_t count, void *self)
@@ -124,7 +125,7 @@ void CurlTransfer::reserveAnnouncedBody()
     // limit, so a server cannot make us set aside gigabytes it never sends.
     constexpr curl_off_t trustedLimit = 256 * 1024 * 1024;
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+    if (curl().easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
         m_responseBody.reserve(qsizetype(std::min(announced, trustedLimit)));
 }
 
@@ -141,15 +142,15 @@ HttpResponse CurlTransfer::takeResponse()
 {
     if (m_result != CURLE_OK) {
         const QString detail = m_errorText[0] != '\0' ? QString::fromUtf8(m_errorText)
-                                                      : QString::fromUtf8(curl_easy_strerror(m_result));
+                                                      : QString::fromUtf8(curl().easy_strerror(m_result));
         throw TransportError(QStringLiteral("The request to the server failed: ") + detail);
     }
     HttpResponse response;
     long status = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);
     const char *contentType = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &contentType);
+    curl().easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &contentType);
     response.contentType = QByteArray(contentType);
     response.body = std::move(m_responseBody);
     m_responseBody.clear();

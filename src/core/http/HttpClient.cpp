@@ -11,7 +11,6 @@ namespace lorvan {
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
-    , m_driver(new CurlMultiDriver(this))
 {
 }
 
@@ -19,6 +18,9 @@ HttpClient::~HttpClient() = default;
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
+    // Made with the first request, which loads the HTTP library (see CurlLibrary).
+    if (!m_driver)
+        m_driver = new CurlMultiDriver(this);
     auto transfer = std::make_unique<CurlTransfer>(request);
     m_driver->start(transfer.get());
     co_await qCoro(transfer.get(), &CurlTransfer::finished);

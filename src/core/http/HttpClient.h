@@ -30,7 +30,7 @@ public:
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
 private:
-    CurlMultiDriver *m_driver;
+    CurlMultiDriver *m_driver = nullptr;
 };
 
 } // namespace lorvan
