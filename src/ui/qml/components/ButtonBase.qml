@@ -88,10 +88,15 @@ T.Button {
         border.width: control.borderColor.a > 0 ? 1 : 0
         border.color: control.enabled ? control.borderColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
 
-        Elevation {
+        // The shadow is made only for buttons that have one.
+        Loader {
             anchors.fill: parent
-            radius: parent.radius
-            level: control.enabled ? control.elevation + (control.hovered && control.elevation > 0 ? 1 : 0) : 0
+            z: -1
+            active: control.elevation > 0
+            sourceComponent: Elevation {
+                radius: control.background.radius
+                level: control.enabled ? control.elevation + (control.hovered ? 1 : 0) : 0
+            }
         }
         StateLayer {
             anchors.fill: parent

@@ -12,84 +12,91 @@ Item {
 
     z: 1000
 
-    Rectangle {
-        id: bar
+    // The bar exists only while one shows: most of the time none does, and the window's
+    // first frame need not wait for making one.
+    Loader {
+        anchors.fill: parent
+        active: root.queue !== null && root.queue.showing
+        sourceComponent: Item {
+            Rectangle {
+                id: bar
 
-        readonly property bool error: root.queue ? root.queue.error : false
-        readonly property real restY: root.height - height - 12
-        property real dragOffset: 0
+                readonly property bool error: root.queue ? root.queue.error : false
+                readonly property real restY: root.height - height - 12
+                property real dragOffset: 0
 
-        visible: root.queue !== null && root.queue.showing
-        width: Math.min(root.width - 24, 600)
-        height: Math.max(48, message.implicitHeight + 28)
-        x: (root.width - width) / 2
-        y: restY + dragOffset
-        radius: 4
-        color: error ? Theme.error : Theme.inverseSurface
+                width: Math.min(root.width - 24, 600)
+                height: Math.max(48, message.implicitHeight + 28)
+                x: (root.width - width) / 2
+                y: restY + dragOffset
+                radius: 4
+                color: error ? Theme.error : Theme.inverseSurface
 
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: message.text
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: message.text
 
-        Elevation {
-            anchors.fill: parent
-            radius: parent.radius
-            level: 3
-        }
+                Elevation {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    level: 3
+                }
 
-        Text {
-            id: message
-            textFormat: Text.PlainText
+                Text {
+                    id: message
+                    textFormat: Text.PlainText
 
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: action.visible ? action.left : parent.right
-            anchors.rightMargin: action.visible ? 8 : 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.queue ? root.queue.message : ""
-            wrapMode: Text.Wrap
-            color: bar.error ? Theme.onError : Theme.inverseOnSurface
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
-            font.letterSpacing: 0.25
-            Accessible.ignored: true
-        }
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.right: action.visible ? action.left : parent.right
+                    anchors.rightMargin: action.visible ? 8 : 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.queue ? root.queue.message : ""
+                    wrapMode: Text.Wrap
+                    color: bar.error ? Theme.onError : Theme.inverseOnSurface
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.letterSpacing: 0.25
+                    Accessible.ignored: true
+                }
 
-        TextButton {
-            id: action
-            visible: text !== ""
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.queue ? root.queue.actionLabel : ""
-            contentColor: bar.error ? Theme.onError : Theme.inversePrimary
-            focusPolicy: Qt.TabFocus
-            onClicked: root.queue.triggerAction()
-        }
+                TextButton {
+                    id: action
+                    visible: text !== ""
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.queue ? root.queue.actionLabel : ""
+                    contentColor: bar.error ? Theme.onError : Theme.inversePrimary
+                    focusPolicy: Qt.TabFocus
+                    onClicked: root.queue.triggerAction()
+                }
 
-        DragHandler {
-            id: swipe
-            target: null
-            xAxis.enabled: false
-            onTranslationChanged: bar.dragOffset = Math.max(0, translation.y)
-            onActiveChanged: {
-                if (active)
-                    return
-                if (bar.dragOffset > bar.height / 2)
-                    root.queue.dismiss()
-                bar.dragOffset = 0
+                DragHandler {
+                    id: swipe
+                    target: null
+                    xAxis.enabled: false
+                    onTranslationChanged: bar.dragOffset = Math.max(0, translation.y)
+                    onActiveChanged: {
+                        if (active)
+                            return
+                        if (bar.dragOffset > bar.height / 2)
+                            root.queue.dismiss()
+                        bar.dragOffset = 0
+                    }
+                }
+
+                // Every new bar, even one with the same text as the last, fades in afresh.
+                Connections {
+                    target: root.queue
+                    function onSerialChanged() { appear.restart() }
+                }
+                NumberAnimation on opacity {
+                    id: appear
+                    from: 0
+                    to: 1
+                    duration: 150
+                }
             }
-        }
-
-        // Every new bar, even one with the same text as the last, fades in afresh.
-        Connections {
-            target: root.queue
-            function onSerialChanged() { appear.restart() }
-        }
-        NumberAnimation on opacity {
-            id: appear
-            from: 0
-            to: 1
-            duration: 150
         }
     }
 }
