@@ -4,8 +4,8 @@
 
 namespace lorvan {
 
-// Everything the QML screens expect from the process before the first engine is made: the
-// Material base style, Roboto as the default font, the Material Icons font, US English.
+// Everything the QML screens expect from the process before the first engine is made:
+// Roboto as the default font and US English.
 // Call once, after the QGuiApplication exists.
 void setUpQuickUi();
 

@@ -40,10 +40,8 @@ FocusScope {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.surface
-    }
+    // No background of its own: the page always lies on the window, whose colour is the
+    // surface colour, and painting that again would only cost a software renderer time.
 
     TopAppBar {
         id: appBar
