@@ -1,11 +1,11 @@
 // Start-up of Lorvan against the floor of the toolkit: from the moment a process is started to
 // the first frame on screen, for the real `lorvan` executable (the frame that shows the login
 // page) and for a bare Qt Quick window with one text. Both are run in turns, in one run of this
-// program, so that both meet the same machine load; prints the medians and their ratio.
+// program, so that both meet the same machine load; prints the medians, their ratio and the median of the ratios within each round.
 //
 // Run it on a display (xvfb-run) and inside a keyring session (scripts/with-keyring.sh), where
 // the program finds its credential store as on a desktop. Never fails on a time.
-//   bench_startup [ROUNDS]   (default 20, after 2 warm-up rounds)
+//   bench_startup [ROUNDS]   (default 40, after 2 warm-up rounds)
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -81,7 +81,7 @@ std::optional<double> measureOnce(const Subject &subject, const QString &configF
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     constexpr int warmUpRounds = 2;
     // A fresh preferences folder: the program starts as on a first run, on its login page.
     QTemporaryDir config;
@@ -101,7 +101,13 @@ int main(int argc, char *argv[])
     std::printf("process start to first frame, median of %d runs each:\n", rounds);
     for (const Subject *subject : {&floor, &lorvan})
         std::printf("  %-42s %8.1f ms\n", subject->name, medianOf(subject->milliseconds));
-    std::printf("  %-42s %8.2f x (target: at most 1.30 x)\n", "ratio lorvan / floor",
+    // Each round starts both programs one after the other, so the ratio within a round is
+    // spared most of the machine's slower drifts in load.
+    std::vector<double> ratios;
+    for (size_t round = 0; round < lorvan.milliseconds.size(); ++round)
+        ratios.push_back(lorvan.milliseconds[round] / floor.milliseconds[round]);
+    std::printf("  %-42s %8.2f x\n", "ratio of the medians",
                 medianOf(lorvan.milliseconds) / medianOf(floor.milliseconds));
+    std::printf("  %-42s %8.2f x (target: at most 1.30 x)\n", "median of the ratios in each round", medianOf(ratios));
     return 0;
 }
