@@ -107,24 +107,27 @@ FocusScope {
         Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
     }
 
-    Text {
+    // Made only while there is an error to show; most fields never have one.
+    Loader {
         id: errorLine
-        textFormat: Text.PlainText
-
-        visible: root._hasError
+        active: root._hasError
+        visible: active
         anchors.top: input.bottom
         anchors.topMargin: 4
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: parent.right
         anchors.rightMargin: 16
-        text: root.errorText
-        color: Theme.error
-        wrapMode: Text.Wrap
-        font.family: Theme.fontFamily
-        font.pixelSize: 12
-        font.letterSpacing: 0.4
-        Accessible.role: Accessible.StaticText
-        Accessible.name: root.errorText
+        sourceComponent: Text {
+            textFormat: Text.PlainText
+            text: root.errorText
+            color: Theme.error
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.letterSpacing: 0.4
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.errorText
+        }
     }
 }
