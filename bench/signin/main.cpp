@@ -13,6 +13,7 @@
 #include "AppHarness.h"
 #include "FirstFrameWatch.h"
 #include "PlatformBackends.h"
+#include "ResidentMemory.h"
 #include "ServerProcess.h"
 #include "UiSetup.h"
 #include "bloc/login/LoginBloc.h"
@@ -20,7 +21,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -49,18 +49,6 @@ double medianOf(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // Runs the event loop until `done` holds or the time is up; answers whether it holds.
@@ -113,7 +101,7 @@ std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsF
         (void)waitUntil([&] { return formShownAt != 0; }, 10000);
     }
     Run run;
-    run.loginPageMegabytes = residentMegabytes();
+    run.loginPageMegabytes = bench::residentMegabytes();
 
     std::atomic<long long> shownAt = 0;
     bench::FirstFrameWatch watch(app.window(), QStringLiteral("EntryListCard"), [&shownAt](long long at) { shownAt = at; });
@@ -127,7 +115,7 @@ std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsF
         return std::nullopt;
     }
     run.milliseconds = double(shownAt - pressedAt) / 1e6;
-    run.gridMegabytes = residentMegabytes();
+    run.gridMegabytes = bench::residentMegabytes();
     (void)waitUntil([&] { return store->pendingSaves() == 0; }, 10000);
     return run;
 }

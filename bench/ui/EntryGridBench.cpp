@@ -5,6 +5,7 @@
 // Usage: bench_entry_grid ENTRIES [REPEATS]. Prints medians in milliseconds and the RSS in MB.
 
 #include "EntryScreenFixture.h"
+#include "ResidentMemory.h"
 
 #include "EntriesBlocAdapter.h"
 #include "SearchDelay.h"
@@ -12,7 +13,6 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QtTest>
 
@@ -66,18 +66,6 @@ QByteArray makeTags(int count)
     for (int t = 0; t < count; ++t)
         tags.append({QStringLiteral("tag-%1").arg(t), QStringLiteral("label %1").arg(t)});
     return tagsJson(tags);
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // Time of the next frame shown after mark(); frames come from the render thread.
@@ -160,7 +148,7 @@ int main(int argc, char *argv[])
     }
     // With the first list shown: what the user's process holds for a list this long.
     QTest::qWait(500);
-    const double firstListMegabytes = residentMegabytes();
+    const double firstListMegabytes = bench::residentMegabytes();
     FrameClock frames(screen.window());
     auto *entries = screen.engine()->singletonInstance<EntriesBlocAdapter *>(qmlTypeId("Lorvan", 1, 0, "EntriesBloc"));
     auto *delay = screen.listPage()->findChild<SearchDelay *>();
@@ -222,6 +210,6 @@ int main(int argc, char *argv[])
                 entryCount, idleTimes.empty() ? -1 : medianOf(idleTimes),
                 filterTimes.empty() ? -1 : medianOf(filterTimes), filterTimes.size(),
                 dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), firstListMegabytes,
-                residentMegabytes());
+                bench::residentMegabytes());
     return 0;
 }
