@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QQmlExtensionPlugin>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 

@@ -24,7 +24,8 @@ FocusScope {
         }
     }
 
-    // The signed-in layout by URL, so that a start on the login page does not load it first.
+    // The login page while signed out; the signed-in layout by URL, so that a start on the
+    // login page does not load it first.
     Loader {
         anchors.fill: parent
         active: !AuthenticationBloc.loggedIn
