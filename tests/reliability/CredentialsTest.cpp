@@ -66,7 +66,7 @@ void CredentialsTest::initTestCase()
     // The tests need a keyring of their own: run them under scripts/with-keyring.sh.
     KeychainSessionStore probe(KeychainSessionStore::Location{m_scratch.filePath("probe.ini"), m_service + "-probe"});
     try {
-        runToEnd(probe.open());
+        runToEnd(probe.read(SessionKey::Token));
     } catch (const Error &error) {
         QFAIL(qPrintable(QStringLiteral("no keyring to test with (run under scripts/with-keyring.sh): ") + error.text()));
     }

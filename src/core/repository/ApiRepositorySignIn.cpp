@@ -49,7 +49,6 @@ QCoro::Task<QString> ApiRepository::login(QString username, QString password, QS
     if (response.status != 200)
         throwRefusal(response);
     const json::Document answer = decodeResponseJson(response);
-    co_await m_store->open();
     const QString token = tokenOf(answer.root());
     co_await m_store->write(SessionKey::Token, token);
     co_await m_store->write(SessionKey::Username, username);
@@ -64,7 +63,6 @@ QCoro::Task<bool> ApiRepository::register_(QString username, QString password, Q
     if (response.status != 200)
         throwRefusal(response);
     // The answer's body is not needed, and no token comes with a registration.
-    co_await m_store->open();
     co_await m_store->write(SessionKey::Username, username);
     co_await m_store->write(SessionKey::Url, url);
     co_return true;

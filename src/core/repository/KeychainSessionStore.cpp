@@ -49,23 +49,23 @@ QString KeychainSessionStore::settingsFileName() const
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan")).fileName();
 }
 
-QCoro::Task<> KeychainSessionStore::open()
+QCoro::Task<> KeychainSessionStore::openCredentialStore()
 {
-    if (m_state == State::Open)
+    if (m_credentialState == State::Open)
         co_return;
-    if (m_state == State::Opening) {
+    if (m_credentialState == State::Opening) {
         // Somebody else is opening right now: share that opening and its outcome.
-        const auto [opened, failure] = co_await qCoro(this, &KeychainSessionStore::openingFinished);
+        const auto [opened, failure] = co_await qCoro(this, &KeychainSessionStore::credentialStoreOpened);
         if (!opened)
             throw StoreError(failure);
         co_return;
     }
-    co_await openCredentialStore();
+    co_await readStoredToken();
 }
 
-QCoro::Task<> KeychainSessionStore::openCredentialStore()
+QCoro::Task<> KeychainSessionStore::readStoredToken()
 {
-    m_state = State::Opening;
+    m_credentialState = State::Opening;
     auto *job = new QKeychain::ReadPasswordJob(m_location.keychainService, this);
     job->setKey(tokenKey);
     job->start();
@@ -85,28 +85,55 @@ QCoro::Task<> KeychainSessionStore::openCredentialStore()
     }
     if (!failure.isEmpty()) {
         // Closed again, so that the next operation gets a fresh attempt.
-        m_state = State::Closed;
-        emit openingFinished(false, failure);
+        m_credentialState = State::Closed;
+        emit credentialStoreOpened(false, failure);
         throw StoreError(failure);
     }
-    if (m_location.settingsFile.isEmpty())
-        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan"));
-    else
-        m_settings = std::make_unique<QSettings>(m_location.settingsFile, QSettings::IniFormat);
-    m_state = State::Open;
-    emit openingFinished(true, QString());
+    m_credentialState = State::Open;
+    emit credentialStoreOpened(true, QString());
+}
+
+QSettings &KeychainSessionStore::readablePreferences()
+{
+    if (!m_settings) {
+        auto settings = m_location.settingsFile.isEmpty()
+            ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan"))
+            : std::make_unique<QSettings>(m_location.settingsFile, QSettings::IniFormat);
+        // QSettings reads its file when it is made and would answer "no value" for every
+        // key of a file it could not read; that must not pass for an empty store. Not kept,
+        // so that the next operation tries again.
+        switch (settings->status()) {
+        case QSettings::NoError:
+            break;
+        case QSettings::AccessError:
+            throw StoreError(QStringLiteral("The preferences file cannot be read: ") + settings->fileName());
+        case QSettings::FormatError:
+            throw StoreError(QStringLiteral("The preferences file is damaged and cannot be read: ") + settings->fileName());
+        }
+        m_settings = std::move(settings);
+    }
+    return *m_settings;
+}
+
+QSettings &KeychainSessionStore::writablePreferences()
+{
+    QSettings &settings = readablePreferences();
+    // QSettings saves later, by itself, and would lose a value it cannot save without a word.
+    if (!settings.isWritable())
+        throw StoreError(QStringLiteral("The preferences file cannot be written: ") + settings.fileName());
+    return settings;
 }
 
 QCoro::Task<std::optional<QString>> KeychainSessionStore::read(SessionKey key)
 {
-    co_await open();
     if (key == SessionKey::Token) {
+        co_await openCredentialStore();
         // A copy: QCoro's co_return moves from what it is given, which would empty the
         // stored token after its first read.
         std::optional<QString> token = m_token;
         co_return token;
     }
-    const QVariant value = m_settings->value(preferencesKey(key));
+    const QVariant value = readablePreferences().value(preferencesKey(key));
     if (!value.isValid())
         co_return std::nullopt;
     co_return value.toString();
@@ -114,24 +141,24 @@ QCoro::Task<std::optional<QString>> KeychainSessionStore::read(SessionKey key)
 
 QCoro::Task<> KeychainSessionStore::write(SessionKey key, QString value)
 {
-    co_await open();
     if (key == SessionKey::Token) {
+        co_await openCredentialStore();
         m_token = std::move(value);
         saveTokenInBackground();
     } else {
         // QSettings keeps the value in memory at once and writes its file later by itself.
-        m_settings->setValue(preferencesKey(key), value);
+        writablePreferences().setValue(preferencesKey(key), value);
     }
 }
 
 QCoro::Task<> KeychainSessionStore::remove(SessionKey key)
 {
-    co_await open();
     if (key == SessionKey::Token) {
+        co_await openCredentialStore();
         m_token.reset();
         saveTokenInBackground();
     } else {
-        m_settings->remove(preferencesKey(key));
+        writablePreferences().remove(preferencesKey(key));
     }
 }
 

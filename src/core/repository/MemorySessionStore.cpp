@@ -10,12 +10,6 @@ void MemorySessionStore::failIfAsked() const
         throw StoreError(*m_failure);
 }
 
-QCoro::Task<> MemorySessionStore::open()
-{
-    failIfAsked();
-    co_return;
-}
-
 QCoro::Task<std::optional<QString>> MemorySessionStore::read(SessionKey key)
 {
     failIfAsked();

@@ -13,7 +13,6 @@ public:
     MemorySessionStore() = default;
     explicit MemorySessionStore(QHash<SessionKey, QString> values) : m_values(std::move(values)) {}
 
-    QCoro::Task<> open() override;
     QCoro::Task<std::optional<QString>> read(SessionKey key) override;
     QCoro::Task<> write(SessionKey key, QString value) override;
     QCoro::Task<> remove(SessionKey key) override;

@@ -5,6 +5,7 @@
 #include "Outcome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -55,6 +56,8 @@ private slots:
     void aTokenLeftInThePreferencesFileIsIgnored();
     void keepsItsPreferencesInTheUsersConfigFolder();
     void failsClearlyWithoutASecretServiceAndTriesAgain();
+    void aPreferencesFileThatCannotBeUsedFailsClearly_data();
+    void aPreferencesFileThatCannotBeUsedFailsClearly();
 };
 
 void KeychainSessionStoreTest::initTestCase()
@@ -104,7 +107,7 @@ void KeychainSessionStoreTest::firstCallersShareOneOpening()
 
     auto store = std::make_shared<KeychainSessionStore>(location);
     ApiRepository repository(store, nullptr);
-    QSignalSpy openings(store.get(), &KeychainSessionStore::openingFinished);
+    QSignalSpy openings(store.get(), &KeychainSessionStore::credentialStoreOpened);
     // All three start before the first opening has finished.
     auto token = repository.getToken();
     auto url = repository.getPresavedUrl();
@@ -116,7 +119,8 @@ void KeychainSessionStoreTest::firstCallersShareOneOpening()
     QCOMPARE(openings.count(), 1);
     QCOMPARE(openings.first().at(0).toBool(), true);
 
-    runToEnd(repository.getPresavedUsername());
+    runToEnd(repository.getToken());
+    runToEnd(repository.logout());
     QCOMPARE(openings.count(), 1);
 }
 
@@ -201,13 +205,59 @@ void KeychainSessionStoreTest::failsClearlyWithoutASecretServiceAndTriesAgain()
     QCOMPARE(child.exitCode(), 0);
 
     const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QVERIFY2(lines.at(attempt).startsWith("StoreError|The secure credential store is not available: "), qPrintable(lines.at(attempt)));
-        QVERIFY2(lines.at(attempt).size() > int(strlen("StoreError|The secure credential store is not available: ")), qPrintable(output));
+    QCOMPARE(lines.size(), 6);
+    const QString unavailable = "StoreError|The secure credential store is not available: ";
+    for (const int tokenOperation : {0, 3}) {
+        QVERIFY2(lines.at(tokenOperation).startsWith(unavailable), qPrintable(output));
+        QVERIFY2(lines.at(tokenOperation).size() > unavailable.size(), qPrintable(output));
     }
+    // The preferences do not depend on the keyring: a registration is remembered and the
+    // login form filled without it.
+    QCOMPARE(lines.at(1), QString("success|"));
+    QCOMPARE(lines.at(2), QString("value|http://a.example"));
+    QCOMPARE(lines.at(4), QString("value|ann"));
     // Once the bus is back, the next operation opens the store.
-    QCOMPARE(lines.at(2), QString("success|"));
+    QCOMPARE(lines.at(5), QString("success|"));
+}
+
+void KeychainSessionStoreTest::aPreferencesFileThatCannotBeUsedFailsClearly_data()
+{
+    QTest::addColumn<QString>("fileInFolder");
+    QTest::addColumn<bool>("readable");
+    // Made so that it fails for root too, who may read and write any file.
+    QTest::newRow("a folder where the file should be") << "Lorvan.ini" << false;
+    QTest::newRow("a file where its folder should be") << "plain-file/Lorvan.ini" << true;
+}
+
+void KeychainSessionStoreTest::aPreferencesFileThatCannotBeUsedFailsClearly()
+{
+    QFETCH(QString, fileInFolder);
+    QFETCH(bool, readable);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("Lorvan.ini"));
+    QFile plain(folder.filePath("plain-file"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString fileName = folder.filePath(fileInFolder);
+
+    KeychainSessionStore store({fileName, "Lorvan-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    const Outcome read = outcomeOf(store.read(SessionKey::Url));
+    const Outcome written = outcomeOf(store.write(SessionKey::Username, "ann"));
+    if (readable) {
+        QCOMPARE(read.kind, QString("success"));
+        QCOMPARE(written.kind, QString("StoreError"));
+        QCOMPARE(written.text, "The preferences file cannot be written: " + fileName);
+    } else {
+        for (const Outcome &outcome : {read, written}) {
+            QCOMPARE(outcome.kind, QString("StoreError"));
+            QCOMPARE(outcome.text, "The preferences file cannot be read: " + fileName);
+        }
+    }
+    // The token has a store of its own, which a broken preferences file does not touch.
+    QCOMPARE(outcomeOf(store.write(SessionKey::Token, "tok")).kind, QString("success"));
+    QCOMPARE(readNow(store, SessionKey::Token), std::optional<QString>("tok"));
+    runToEnd(store.remove(SessionKey::Token));
+    waitForSaving(store);
 }
 
 namespace {
@@ -221,8 +271,20 @@ int runWithoutSecretService()
         std::printf("%s|%s\n", qPrintable(outcome.kind), qPrintable(outcome.text));
         std::fflush(stdout);
     };
+    const auto reportValue = [&](SessionKey key) {
+        try {
+            std::printf("value|%s\n", qPrintable(runToEnd(store.read(key)).value_or("<none>")));
+        } catch (const Error &error) {
+            std::printf("%s|%s\n", "Error", qPrintable(error.text()));
+        }
+        std::fflush(stdout);
+    };
     report(outcomeOf(store.read(SessionKey::Token)));
     report(outcomeOf(store.write(SessionKey::Url, "http://a.example")));
+    reportValue(SessionKey::Url);
+    report(outcomeOf(store.write(SessionKey::Token, "tok")));
+    runToEnd(store.write(SessionKey::Username, "ann"));
+    reportValue(SessionKey::Username);
     qputenv("DBUS_SESSION_BUS_ADDRESS", qgetenv("LORVAN_TEST_REAL_BUS"));
     // GLib hands out the failed bus connection again for as long as its last reference
     // lives, and that reference is dropped on GLib's own schedule. Until then an attempt
