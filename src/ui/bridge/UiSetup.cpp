@@ -1,5 +1,7 @@
 #include "UiSetup.h"
 
+#include "TextFieldAccessible.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
@@ -13,6 +15,8 @@ void setUpQuickUi()
     QFont font(QStringLiteral("Roboto"));
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
+
+    TextFieldAccessible::install();
 }
 
 QString iconFontFamilyName()

@@ -62,6 +62,8 @@ FocusScope {
         font.pixelSize: 16
         font.letterSpacing: 0.5
         hoverEnabled: true
+        // The name screen readers give the field, masked or not (see TextFieldAccessible).
+        readonly property string fieldLabel: root.label
 
         Accessible.role: Accessible.EditableText
         Accessible.name: root.label
