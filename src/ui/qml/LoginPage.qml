@@ -64,7 +64,7 @@ FocusScope {
             id: form
             width: Math.min(400, parent.width - 32)
             x: (parent.width - width) / 2
-            y: Math.max(24, (parent.height - implicitHeight) / 2 - 32)
+            y: Math.max(24, (parent.height - implicitHeight) / 2)
 
             OutlinedTextField {
                 id: url

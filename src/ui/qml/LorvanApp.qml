@@ -10,10 +10,13 @@ T.ApplicationWindow {
     id: root
 
     readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(width)
+    readonly property rect _firstGeometry: WindowPlacement.firstGeometry(1024, 720)
 
     title: "Lorvan"
-    width: 1024
-    height: 720
+    x: _firstGeometry.x
+    y: _firstGeometry.y
+    width: _firstGeometry.width
+    height: _firstGeometry.height
     minimumWidth: 320
     minimumHeight: 480
     visible: true

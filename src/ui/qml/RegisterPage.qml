@@ -35,6 +35,10 @@ ScreenPage {
 
     Connections {
         target: LoginBloc
+        // Closing starts an exit animation during which the page still exists; from the
+        // moment it is closed the outcome belongs to the login page beneath, alone.
+        enabled: root.T.StackView.status === T.StackView.Activating
+                 || root.T.StackView.status === T.StackView.Active
         function onDelivered(state) {
             if (state === "LoginStateInitialData")
                 root._fillFromState()
@@ -54,7 +58,7 @@ ScreenPage {
             id: form
             width: Math.min(400, parent.width - 32)
             x: (parent.width - width) / 2
-            y: Math.max(24, (parent.height - implicitHeight) / 2 - 32)
+            y: Math.max(24, (parent.height - implicitHeight) / 2)
 
             OutlinedTextField {
                 id: url

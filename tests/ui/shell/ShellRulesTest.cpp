@@ -2,6 +2,7 @@
 // every form shares, and the colour roles the screens read from Theme.
 
 #include "Breakpoints.h"
+#include "WindowPlacement.h"
 #include "FormRules.h"
 #include "Theme.h"
 
@@ -36,6 +37,25 @@ private slots:
         QFETCH(double, width);
         QFETCH(bool, medium);
         QCOMPARE(Breakpoints::isMediumScreen(width), medium);
+    }
+
+    void firstWindowIsShrunkToTheScreenAndCentred_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("room to spare") << QRect(0, 0, 1920, 1080) << QRect(448, 180, 1024, 720);
+        QTest::newRow("scaled 200 %") << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540);
+        QTest::newRow("narrow, tall") << QRect(0, 0, 800, 1280) << QRect(0, 280, 800, 720);
+        QTest::newRow("below a top panel") << QRect(0, 32, 1366, 736) << QRect(171, 40, 1024, 720);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 800) << QRect(2048, 40, 1024, 720);
+        QTest::newRow("no screen known") << QRect() << QRect(0, 0, 1024, 720);
+    }
+
+    void firstWindowIsShrunkToTheScreenAndCentred()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::centredWithin(QSize(1024, 720), available), expected);
     }
 
     void requiredTextRejectsOnlyEmptyText_data()

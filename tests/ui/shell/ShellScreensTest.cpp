@@ -5,12 +5,15 @@
 #include "AppHarness.h"
 #include "SnackBarQueue.h"
 #include "WindowLookup.h"
+#include "WindowPlacement.h"
 #include "TestHttpServer.h"
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "repository/MemorySessionStore.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QScreen>
 #include <QQmlExtensionPlugin>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +44,21 @@ QString errorOf(QQuickItem *field)
     return field->property("errorText").toString();
 }
 
+QQuickItem *fieldOf(QQuickItem *page, const QString &objectName)
+{
+    return page->findChild<QQuickItem *>(objectName);
+}
+
+// Opens the register page over the login page and waits until it has slid in.
+QQuickItem *openRegisterPage(AppHarness &app)
+{
+    app.click(app.findByText(QStringLiteral("Register")));
+    if (!QTest::qWaitFor([&app] { return app.find(QStringLiteral("RegisterPage")) != nullptr; }))
+        return nullptr;
+    app.waitForScreens();
+    return app.find(QStringLiteral("RegisterPage"));
+}
+
 } // namespace
 
 class ShellScreensTest : public QObject {
@@ -65,6 +83,12 @@ private slots:
     void equalLoginFailuresGiveTwoSnackBars();
     void registerChecksPasswordsThenSendsAndCloses();
     void escapeClosesRegisterWithoutSending();
+    void registrationFailingAtOnceShowsOneSnackBar_data();
+    void registrationFailingAtOnceShowsOneSnackBar();
+    void everyFieldIsNamedByItsLabel();
+    void signInFormsAreCentredInTheBody_data();
+    void signInFormsAreCentredInTheBody();
+    void firstWindowFitsTheScreenAndIsCentred();
 
     void snackBarIsAnAlertAndSwipesAway();
     void drawerStaysOpenAfterProfile();
@@ -352,6 +376,111 @@ void ShellScreensTest::escapeClosesRegisterWithoutSending()
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!app.find(QStringLiteral("RegisterPage")));
     QCOMPARE(app.events(), QStringList());
+}
+
+void ShellScreensTest::registrationFailingAtOnceShowsOneSnackBar_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty url") << QString();
+    QTest::newRow("refused connection") << QStringLiteral("http://127.0.0.1:1");
+}
+
+void ShellScreensTest::registrationFailingAtOnceShowsOneSnackBar()
+{
+    QFETCH(QString, url);
+    AppHarness app(std::make_shared<MemorySessionStore>(), wide);
+    QQuickItem *page = openRegisterPage(app);
+    QVERIFY(page);
+    if (!url.isEmpty())
+        app.typeInto(fieldOf(page, "url"), url);
+    app.typeInto(fieldOf(page, "username"), QStringLiteral("ada"));
+    app.typeInto(fieldOf(page, "password"), QStringLiteral("pw"));
+    app.typeInto(fieldOf(page, "repeatPassword"), QStringLiteral("pw"));
+    SnackBarQueue *bars = app.snackBars();
+    const int serialBefore = bars->serial();
+
+    app.click(fieldOf(page, "register"));
+    QTRY_VERIFY(bars->isShowing());
+    QVERIFY(bars->isError());
+    QVERIFY(!bars->message().isEmpty());
+    // The failure came while the page was still sliding out: only the login page shows it.
+    QTRY_VERIFY(!app.find(QStringLiteral("RegisterPage")));
+    app.waitForScreens();
+    QCOMPARE(bars->waitingCount(), 0);
+    QCOMPARE(bars->serial(), serialBefore + 1);
+}
+
+void ShellScreensTest::everyFieldIsNamedByItsLabel()
+{
+    AppHarness app(std::make_shared<MemorySessionStore>(), wide);
+    const auto checkNames = [](QQuickItem *page, const QList<std::pair<const char *, QString>> &fields) {
+        for (const auto &[objectName, label] : fields) {
+            QQuickItem *field = fieldOf(page, objectName);
+            QVERIFY2(field, objectName);
+            auto *input = field->property("input").value<QQuickItem *>();
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(input);
+            QVERIFY2(face, objectName);
+            QCOMPARE(face->role(), QAccessible::EditableText);
+            QCOMPARE(face->text(QAccessible::Name), label);
+            QCOMPARE(face->state().passwordEdit, label.contains(QStringLiteral("Password")));
+        }
+    };
+    QQuickItem *login = app.find(QStringLiteral("LoginPage"));
+    checkNames(login, {{"url", "Url"}, {"username", "Username"}, {"password", "Password"}});
+    // The name is the label; what was typed stays masked for the screen reader too.
+    app.typeInto(fieldOf(login, "password"), QStringLiteral("sesame"));
+    QAccessibleInterface *password = QAccessible::queryAccessibleInterface(fieldOf(login, "password")->property("input").value<QQuickItem *>());
+    QCOMPARE(password->text(QAccessible::Name), QStringLiteral("Password"));
+    QCOMPARE(password->text(QAccessible::Value), QString(6, QChar(0x2022)));
+    QCOMPARE(password->textInterface()->text(0, password->textInterface()->characterCount()), QString(6, QChar(0x2022)));
+    QQuickItem *page = openRegisterPage(app);
+    QVERIFY(page);
+    checkNames(page, {{"url", "Url"}, {"username", "Username"}, {"password", "Password"},
+                      {"repeatPassword", "Repeat Password"}});
+}
+
+void ShellScreensTest::signInFormsAreCentredInTheBody_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("narrow") << narrow << 720;
+    QTest::newRow("wide and tall") << wide << 900;
+}
+
+void ShellScreensTest::signInFormsAreCentredInTheBody()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    AppHarness app(std::make_shared<MemorySessionStore>(), width);
+    app.window()->setHeight(height);
+    const auto checkCentred = [](QQuickItem *page) {
+        // The form is the column that holds the Url field; the body is the scrolling area.
+        QQuickItem *form = fieldOf(page, "url")->parentItem();
+        QQuickItem *body = form->parentItem()->parentItem();
+        QTRY_COMPARE(form->mapToItem(body, QPointF(0, form->height() / 2)).y(), body->height() / 2);
+        QCOMPARE(form->mapToItem(body, QPointF(form->width() / 2, 0)).x(), body->width() / 2);
+    };
+    checkCentred(app.find(QStringLiteral("LoginPage")));
+    QQuickItem *page = openRegisterPage(app);
+    QVERIFY(page);
+    checkCentred(page);
+}
+
+void ShellScreensTest::firstWindowFitsTheScreenAndIsCentred()
+{
+    AppHarness app(std::make_shared<MemorySessionStore>(), wide);
+    // The harness resizes its window; a fresh one shows where the program's window opens.
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(QStringLiteral("qrc:/Lorvan/LorvanApp.qml")));
+    QVERIFY(!engine.rootObjects().isEmpty());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const QRect available = window->screen()->availableGeometry();
+    const QRect expected = WindowPlacement::centredWithin(QSize(1024, 720), available);
+    QCOMPARE(window->geometry().size(), expected.size());
+    // A platform may nudge the window by its frame to keep the frame on screen.
+    const QMargins frame = window->frameMargins();
+    QVERIFY2(qAbs(window->x() - expected.x()) <= qMax(frame.left(), frame.right()), qPrintable(QString::number(window->x())));
+    QVERIFY2(qAbs(window->y() - expected.y()) <= qMax(frame.top(), frame.bottom()), qPrintable(QString::number(window->y())));
 }
 
 void ShellScreensTest::snackBarIsAnAlertAndSwipesAway()
