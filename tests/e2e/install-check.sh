@@ -8,7 +8,7 @@
 #                                           folder of an unpacked lorvan package
 set -euo pipefail
 usage="usage: install-check.sh BUILD_DIR | --prefix PREFIX"
-build= prefix=
+build='' prefix=''
 if [ "${1:-}" = --prefix ]; then
   prefix=$(cd "${2:?"$usage"}" && pwd)
 else
@@ -62,7 +62,8 @@ if ! command -v xvfb-run >/dev/null || ! command -v xprop >/dev/null; then
   echo "SKIP: the window check needs xvfb-run and xprop"
   exit 0
 fi
-export PATH="$prefix/bin:$PATH" LORVAN_COMMAND="$(desktop_key Exec)" LORVAN_SCRATCH="$scratch"
+LORVAN_COMMAND=$(desktop_key Exec)
+export PATH="$prefix/bin:$PATH" LORVAN_COMMAND LORVAN_SCRATCH="$scratch"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   QT_QPA_PLATFORM=xcb $LORVAN_COMMAND >"$LORVAN_SCRATCH/program.log" 2>&1 &

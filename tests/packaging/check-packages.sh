@@ -56,47 +56,48 @@ done
 
 # Declared dependencies: those of the linked libraries from dpkg-shlibdeps, and for the program
 # every package it loads by itself.
-dependency_names() { dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sort -u; }
-dependency_names "$program_deb" >"$scratch/program-depends"
-dependency_names "$server_deb" >"$scratch/server-depends"
-expect_dependency() { # PACKAGE_FILE NAME_PATTERN
-  grep -Eqx "$2" "$scratch/$1" || fail "${1%-depends} does not depend on $2: $(tr '\n' ' ' <"$scratch/$1")"
+dependency_names() { dpkg-deb -f "$1" Depends | sed 's/[,|]/\n/g' | sed 's/^ *//; s/[ (].*//' | sort -u; }
+dependency_names "$program_deb" >"$scratch/lorvan.depends"
+dependency_names "$server_deb" >"$scratch/lorvan-server.depends"
+expect_dependency() { # PACKAGE NAME_PATTERN
+  grep -Eqx "$2" "$scratch/$1.depends" || fail "$1 does not depend on $2: $(tr '\n' ' ' <"$scratch/$1.depends")"
 }
 for pattern in libc6 'libstdc\+\+6' libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 'libqt6keychain1' \
   'libsimdjson[0-9]+' 'libboost-url1\.[0-9]+\.[0-9]+' qml6-module-qtquick qml6-module-qtquick-templates \
   qml6-module-qtquick-layouts qml6-module-qtquick-shapes libqt6svg6 libcurl4 fonts-roboto fonts-noto-cjk \
   fonts-noto-color-emoji fonts-material-design-icons-iconfont xdg-utils "${runtime_packages[@]}"; do
-  expect_dependency program-depends "$pattern"
+  expect_dependency lorvan "$pattern"
 done
 dpkg-deb -f "$program_deb" Depends | grep -Eq 'libcurl4 \(>= [0-9]' || fail "lorvan wants no version of libcurl4"
-grep -q qttest "$scratch/program-depends" && fail "lorvan depends on the QML test module"
+grep -q qttest "$scratch/lorvan.depends" && fail "lorvan depends on the QML test module"
 for pattern in libc6 'libstdc\+\+6' 'libsqlite3-[0-9]+' 'libsodium[0-9]+' 'libcpp-httplib[0-9.]+'; do
-  expect_dependency server-depends "$pattern"
+  expect_dependency lorvan-server "$pattern"
 done
-grep -Eq '^(libqt6|qml6|fonts-)' "$scratch/server-depends" && fail "lorvan-server depends on Qt or fonts: $(tr '\n' ' ' <"$scratch/server-depends")"
+grep -Eq '^(libqt6|qml6|fonts-)' "$scratch/lorvan-server.depends" \
+  && fail "lorvan-server depends on Qt or fonts: $(tr '\n' ' ' <"$scratch/lorvan-server.depends")"
 
 # Files: each package has its own, all under /usr.
-dpkg-deb -c "$program_deb" | awk '{print $6}' | sed 's|/$||' >"$scratch/program-files"
-dpkg-deb -c "$server_deb" | awk '{print $6}' | sed 's|/$||' >"$scratch/server-files"
-while read -r list file; do
-  grep -qx "./$file" "$scratch/$list" || fail "${list%-files} does not hold /$file"
+dpkg-deb -c "$program_deb" | awk '{print $6}' | sed 's|/$||' >"$scratch/lorvan.files"
+dpkg-deb -c "$server_deb" | awk '{print $6}' | sed 's|/$||' >"$scratch/lorvan-server.files"
+while read -r package file; do
+  grep -qx "./$file" "$scratch/$package.files" || fail "$package does not hold /$file"
 done <<EOF
-program-files usr/bin/lorvan
-program-files usr/share/applications/org.lorvan.Lorvan.desktop
-program-files usr/share/icons/hicolor/scalable/apps/org.lorvan.Lorvan.svg
-program-files usr/share/metainfo/org.lorvan.Lorvan.metainfo.xml
-program-files usr/share/man/man1/lorvan.1.gz
-program-files usr/share/doc/lorvan/changelog.Debian.gz
-program-files usr/share/doc/lorvan/copyright
-server-files usr/bin/lorvan-server
-server-files usr/lib/systemd/user/lorvan-server.service
-server-files usr/share/man/man1/lorvan-server.1.gz
-server-files usr/share/doc/lorvan-server/changelog.Debian.gz
-server-files usr/share/doc/lorvan-server/copyright
+lorvan usr/bin/lorvan
+lorvan usr/share/applications/org.lorvan.Lorvan.desktop
+lorvan usr/share/icons/hicolor/scalable/apps/org.lorvan.Lorvan.svg
+lorvan usr/share/metainfo/org.lorvan.Lorvan.metainfo.xml
+lorvan usr/share/man/man1/lorvan.1.gz
+lorvan usr/share/doc/lorvan/changelog.Debian.gz
+lorvan usr/share/doc/lorvan/copyright
+lorvan-server usr/bin/lorvan-server
+lorvan-server usr/lib/systemd/user/lorvan-server.service
+lorvan-server usr/share/man/man1/lorvan-server.1.gz
+lorvan-server usr/share/doc/lorvan-server/changelog.Debian.gz
+lorvan-server usr/share/doc/lorvan-server/copyright
 EOF
-grep -q lorvan-server "$scratch/program-files" && fail "the lorvan package holds server files"
-grep -q 'bin/lorvan$' "$scratch/server-files" && fail "the lorvan-server package holds the program"
-grep -v -E '^\.(/usr(/.*)?)?$' "$scratch/program-files" "$scratch/server-files" && fail "files outside /usr"
+grep -q lorvan-server "$scratch/lorvan.files" && fail "the lorvan package holds server files"
+grep -q 'bin/lorvan$' "$scratch/lorvan-server.files" && fail "the lorvan-server package holds the program"
+grep -v -E '^\.(/usr(/.*)?)?$' "$scratch/lorvan.files" "$scratch/lorvan-server.files" && fail "files outside /usr"
 
 dpkg-deb -x "$program_deb" "$scratch/program"
 dpkg-deb -x "$server_deb" "$scratch/server"
@@ -128,9 +129,13 @@ if command -v systemd-analyze >/dev/null; then
   mkdir -p "$scratch/verify" "$scratch/run"
   chmod 700 "$scratch/run"
   sed "s|^ExecStart=.*|ExecStart=$unpacked_command|" "$unit" >"$scratch/verify/lorvan-server.service"
-  XDG_RUNTIME_DIR=$scratch/run MANPATH=$scratch/server/usr/share/man \
-    systemd-analyze --user verify "$scratch/verify/lorvan-server.service" >"$scratch/verify.log" 2>&1 \
-    && [ ! -s "$scratch/verify.log" ] || { cat "$scratch/verify.log" >&2; fail "systemd-analyze verify refused the user unit"; }
+  # It reports doubtful lines and goes on, so any message at all is a refusal.
+  if ! XDG_RUNTIME_DIR=$scratch/run MANPATH=$scratch/server/usr/share/man \
+      systemd-analyze --user verify "$scratch/verify/lorvan-server.service" >"$scratch/verify.log" 2>&1 \
+      || [ -s "$scratch/verify.log" ]; then
+    cat "$scratch/verify.log" >&2
+    fail "systemd-analyze verify refused the user unit"
+  fi
 else
   echo "SKIP: systemd-analyze is not installed here; the user unit was not verified by systemd"
 fi
@@ -139,6 +144,7 @@ fi
 # XDG_DATA_HOME) and on a free port, as an Environment= line of a drop-in would set it.
 home=$scratch/home
 mkdir -p "$home"
+# shellcheck disable=SC2016 # the unit's own text, which systemd expands
 command=${unpacked_command//'${LORVAN_SERVER_LISTEN}'/127.0.0.1:0}
 # shellcheck disable=SC2086 # the unit's command line is split into words as systemd splits it
 env -i HOME="$home" PATH=/usr/bin:/bin $command >"$scratch/server.out" 2>"$scratch/server.err" &
