@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what a desktop finds there: the program,
-# its launcher entry, icon and AppStream description, all valid and naming one another; then
-# starts the installed program on a virtual display and checks that its window carries the
-# icon and the class the launcher entry names.
-# Usage: install-check.sh BUILD_DIR   (the build must be complete)
+# Checks what a desktop finds in an installed prefix: the program, its launcher entry, icon and
+# AppStream description, all valid and naming one another; then starts the installed program on
+# a virtual display and checks that its window carries the icon and the class the launcher
+# entry names.
+# Usage: install-check.sh BUILD_DIR         installs the build (complete) into a fresh prefix
+#        install-check.sh --prefix PREFIX   checks a prefix already filled, such as the usr/
+#                                           folder of an unpacked lorvan package
 set -euo pipefail
-build=${1:?"usage: install-check.sh BUILD_DIR"}
+usage="usage: install-check.sh BUILD_DIR | --prefix PREFIX"
+build='' prefix=''
+if [ "${1:-}" = --prefix ]; then
+  prefix=$(cd "${2:?"$usage"}" && pwd)
+else
+  build=${1:?"$usage"}
+fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lorvan-install.XXXXXX")
 program_pid=
 cleanup() {
@@ -15,14 +23,19 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-prefix=$scratch/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+installed=()
+if [ -n "$build" ]; then
+  prefix=$scratch/prefix
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  # The whole build also installs the server, which has a package of its own.
+  installed+=("$prefix/bin/lorvan-server")
+fi
 
 app_id=org.lorvan.Lorvan
 desktop=$prefix/share/applications/$app_id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-for file in "$prefix/bin/lorvan" "$prefix/bin/lorvan-server" "$desktop" "$icon" "$metainfo"; do
+for file in "$prefix/bin/lorvan" "$desktop" "$icon" "$metainfo" "${installed[@]}"; do
   [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 [ -x "$prefix/bin/lorvan" ] || fail "bin/lorvan is not executable"
@@ -43,15 +56,17 @@ if command -v appstreamcli >/dev/null; then
   }
 fi
 
-# The installed program on a virtual display: wait for its window, then read its properties.
+# The launcher's command on a virtual display, found in the prefix as a desktop finds it on its
+# PATH: wait for the window, then read its properties.
 if ! command -v xvfb-run >/dev/null || ! command -v xprop >/dev/null; then
   echo "SKIP: the window check needs xvfb-run and xprop"
   exit 0
 fi
-export LORVAN_PROGRAM="$prefix/bin/lorvan" LORVAN_SCRATCH="$scratch"
+LORVAN_COMMAND=$(desktop_key Exec)
+export PATH="$prefix/bin:$PATH" LORVAN_COMMAND LORVAN_SCRATCH="$scratch"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
-  QT_QPA_PLATFORM=xcb "$LORVAN_PROGRAM" >"$LORVAN_SCRATCH/program.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb $LORVAN_COMMAND >"$LORVAN_SCRATCH/program.log" 2>&1 &
   program=$!
   trap "kill $program 2>/dev/null || true" EXIT
   window=
@@ -74,4 +89,4 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 grep -q '^WM_CLASS(STRING) = .*"Lorvan"$' "$scratch/window.txt" \
   || fail "the window class is not Lorvan: $(grep WM_CLASS "$scratch/window.txt")"
 grep -q '^_NET_WM_ICON(CARDINAL) =' "$scratch/window.txt" || fail "the window has no icon"
-echo "installed into a fresh prefix; launcher, icon, AppStream description and window icon check out"
+echo "installed into $([ -n "$build" ] && echo "a fresh prefix" || echo "$prefix"); launcher, icon, AppStream description and window icon check out"
