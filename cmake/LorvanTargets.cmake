@@ -1,3 +1,11 @@
+# mold links the many test programs, each with the Qt libraries and full debug information,
+# several times faster than the default linker; without it, that one is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold LORVAN_HAVE_MOLD)
+if(LORVAN_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # Shared compiler settings for every target of the project.
 function(lorvan_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
