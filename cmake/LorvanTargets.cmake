@@ -10,7 +10,9 @@ endif()
 function(lorvan_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(LORVAN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # Line tables (-g1) are all a sanitizer report needs, and they compile faster than full
+    # debug information.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -g1)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -15,6 +15,21 @@ function(lorvan_collect_build_targets directory out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# The test programs' own code is compiled without optimisation and with line tables only: it
+# compiles in about two thirds of the time, a failure still points to its line, and what a test
+# exercises is the program's code, which keeps its build type's flags. The libraries under
+# tests/ keep them too, since the benchmarks link them.
+function(lorvan_lighten_test_executables targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${source_dir})
+    if(type STREQUAL "EXECUTABLE" AND folder MATCHES "^(tests|server/tests)(/|$)")
+      target_compile_options(${target} PRIVATE -O0 -g1)
+    endif()
+  endforeach()
+endfunction()
+
 function(lorvan_add_test_programs_target)
   lorvan_collect_build_targets(${PROJECT_SOURCE_DIR} targets)
   set(wanted)
@@ -29,6 +44,7 @@ function(lorvan_add_test_programs_target)
     endif()
     list(APPEND wanted ${target})
   endforeach()
+  lorvan_lighten_test_executables("${wanted}")
   add_custom_target(lorvan_test_programs)
   add_dependencies(lorvan_test_programs ${wanted})
 endfunction()
