@@ -1,8 +1,18 @@
+# mold links the many test programs, each with the Qt libraries and full debug information,
+# several times faster than the default linker; without it, that one is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold LORVAN_HAVE_MOLD)
+if(LORVAN_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # Shared compiler settings for every target of the project.
 function(lorvan_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(LORVAN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # Line tables (-g1) are all a sanitizer report needs, and they compile faster than full
+    # debug information.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -g1)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

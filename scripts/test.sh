@@ -6,7 +6,8 @@
 # e.g. scripts/test.sh -L reliability
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+# What the tests run and install; the benchmarks and the screenshot tool are left to build.sh.
+LORVAN_BUILD_TARGET=lorvan_test_programs "$root/scripts/build.sh"
 build=${LORVAN_BUILD_DIR:-$root/build}
 export QT_QPA_PLATFORM=offscreen
 "$root/scripts/with-keyring.sh" ctest --test-dir "$build" --output-on-failure -j2 "$@"

@@ -69,10 +69,18 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   QT_QPA_PLATFORM=xcb $LORVAN_COMMAND >"$LORVAN_SCRATCH/program.log" 2>&1 &
   program=$!
   trap "kill $program 2>/dev/null || true" EXIT
+  # The program makes and drops helper windows while it starts, and a query about a window that
+  # is gone by the time the X server reads it fails (BadWindow, BadDrawable). So only the children
+  # of the root are listed (with no window manager, every top-level window is one), a failed
+  # query counts as "not yet", and the window found is then asked about by its own id.
+  top_level_window() {
+    # The top-level window titled Lorvan, of class Lorvan (its 1x1 client leader has the title too).
+    { xwininfo -root -children 2>/dev/null || true; } \
+      | sed -n "s/^ *\(0x[0-9a-f]*\) \"Lorvan\": (\"[^\"]*\" \"Lorvan\").*/\1/p" | head -n 1
+  }
   window=
   for _ in $(seq 300); do
-    # The top-level window titled Lorvan, of class Lorvan (its 1x1 client leader has the title too).
-    window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Lorvan\": (\"[^\"]*\" \"Lorvan\").*/\1/p" | head -n 1)
+    window=$(top_level_window) || window=
     [ -n "$window" ] && break
     kill -0 "$program" 2>/dev/null || { cat "$LORVAN_SCRATCH/program.log" >&2; exit 3; }
     sleep 0.1
@@ -80,12 +88,15 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   [ -n "$window" ] || { echo "no window titled Lorvan of class Lorvan appeared" >&2; exit 4; }
   # The icon is set once the first frame is on screen.
   for _ in $(seq 100); do
-    xprop -id "$window" WM_CLASS _NET_WM_ICON >"$LORVAN_SCRATCH/window.txt"
+    xprop -id "$window" _NET_WM_PID WM_CLASS _NET_WM_ICON >"$LORVAN_SCRATCH/window.txt" 2>&1 || true
     grep -q "^_NET_WM_ICON(CARDINAL) =" "$LORVAN_SCRATCH/window.txt" && break
     sleep 0.1
   done
+  echo "$program" >"$LORVAN_SCRATCH/program.pid"
 ' || fail "the installed program did not show its window (status $?): $(cat "$scratch/program.log" 2>/dev/null)"
 
+grep -q "^_NET_WM_PID(CARDINAL) = $(cat "$scratch/program.pid")\$" "$scratch/window.txt" \
+  || fail "the window found is not the installed program's: $(grep _NET_WM_PID "$scratch/window.txt")"
 grep -q '^WM_CLASS(STRING) = .*"Lorvan"$' "$scratch/window.txt" \
   || fail "the window class is not Lorvan: $(grep WM_CLASS "$scratch/window.txt")"
 grep -q '^_NET_WM_ICON(CARDINAL) =' "$scratch/window.txt" || fail "the window has no icon"

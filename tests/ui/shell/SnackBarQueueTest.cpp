@@ -30,12 +30,19 @@ private slots:
         SnackBarQueue queue;
         QCOMPARE(queue.duration(), 4000);
         queue.setDuration(50);
+        // Each bar is recorded as it comes: on a loaded machine the second bar's 50 ms can
+        // pass between two looks at the queue.
+        QStringList shown;
+        connect(&queue, &SnackBarQueue::currentChanged, this, [&] {
+            if (queue.isShowing())
+                shown << queue.message();
+        });
         queue.show(bar("first"));
         queue.show(bar("second"));
         QCOMPARE(queue.message(), QStringLiteral("first"));
         QCOMPARE(queue.waitingCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(queue.message(), QStringLiteral("second"), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(!queue.isShowing(), 2000);
+        QCOMPARE(shown, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
         QCOMPARE(queue.waitingCount(), 0);
     }
 

@@ -133,7 +133,8 @@ QQuickItem *TagPageHarness::findByText(const QString &text) const
 QQuickItem *TagPageHarness::snackBarAction() const
 {
     // The bar is drawn above the screens, outside their stack; its action counts as shown
-    // once the bar has started to fade in.
+    // once the bar has started to fade in. The bar stays for seconds, so the wait may be as
+    // patient as the harness's others: a loaded machine can take over a second to show it.
     QQuickItem *action = nullptr;
     const bool shown = QTest::qWaitFor([this, &action] {
         const SnackBarQueue *bars = snackBars();
@@ -150,7 +151,7 @@ QQuickItem *TagPageHarness::snackBarAction() const
         }
         action = found.isEmpty() ? nullptr : found.last();
         return action != nullptr;
-    }, 1000);
+    }, 5000);
     return shown ? action : nullptr;
 }
 
