@@ -31,7 +31,8 @@ struct ReportItem {
 class JobReport {
 public:
     // `doneWord` names what was done to an item in the summary ("created", "deleted", ...).
-    explicit JobReport(QString doneWord = QStringLiteral("done"));
+    JobReport() : JobReport(QStringLiteral("done")) {}
+    explicit JobReport(QString doneWord);
 
     void add(ReportOutcome outcome, QString name, QString url, QString reason);
     void setEnd(JobEnd end) { m_end = end; }
