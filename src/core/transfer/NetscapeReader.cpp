@@ -5,6 +5,7 @@
 
 #include <gumbo.h>
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -179,11 +180,35 @@ private:
     bool m_lastLinkOpen = false;
 };
 
+// Real exports nest their folders a few levels deep. Building the tree of a file nested
+// tens of thousands of lists deep takes the parser minutes, so such a file is refused first,
+// from a count of the list tags alone.
+constexpr int maxListDepth = 1000;
+
+bool nestsTooDeep(const QByteArray &utf8)
+{
+    int depth = 0;
+    for (qsizetype at = utf8.indexOf('<'); at >= 0; at = utf8.indexOf('<', at + 1)) {
+        const bool closing = at + 1 < utf8.size() && utf8[at + 1] == '/';
+        const qsizetype name = at + (closing ? 2 : 1);
+        if (name + 2 > utf8.size() || (utf8[name] | 0x20) != 'd' || (utf8[name + 1] | 0x20) != 'l')
+            continue;
+        if (name + 2 < utf8.size() && std::isalnum(static_cast<unsigned char>(utf8[name + 2])))
+            continue;
+        depth += closing ? -1 : 1;
+        if (depth > maxListDepth)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QList<BookmarkLink> readNetscapeBookmarks(QByteArrayView bytes)
 {
     const QByteArray utf8 = decodeBookmarkHtml(bytes).toUtf8();
+    if (nestsTooDeep(utf8))
+        throw BookmarkFileError(QStringLiteral("The file nests its folders more than %1 levels deep, which no browser export does.").arg(maxListDepth));
     const GumboOutputPtr output = parseHtml(utf8);
     TreeWalk walk;
     walk.walk(output->document);

@@ -205,6 +205,9 @@ void BookmarkFilesTest::refusesBadFilesInPlainWords_data()
         << QStringLiteral("The file is written in the character set \"x-martian\", which Lorvan cannot read.");
     QTest::newRow("plain list in Latin-1") << QByteArray("https://caf\xe9.example/\n")
                                            << QStringLiteral("The file is not valid UTF-8 text.");
+    QTest::newRow("folders nested 100,000 deep")
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>") + QByteArray("<DL><p><DT><H3>f</H3>").repeated(100000)
+        << QStringLiteral("The file nests its folders more than 1000 levels deep, which no browser export does.");
     QTest::newRow("other JSON") << QByteArray("{\"bookmarks\":[]}") << QStringLiteral("The file is JSON, but not a Lorvan export.");
     QTest::newRow("JSON cut short")
         << QByteArray("{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{\"name\":\"a\",\"url\":\"htt")
