@@ -149,6 +149,7 @@ private slots:
     void overloadedAnswersAreRetriedAndPersistentOnesReported();
     void resetConnectionsAreRetriedWithoutDuplicates();
     void anExpiredSessionStopsTheJob();
+    void anExpiredSessionEndsThePreview();
     void cancelStopsHalfWay();
 
 private:
@@ -428,6 +429,24 @@ void ImportExportTest::anExpiredSessionStopsTheJob()
     QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1, waitMs);
     QCOMPARE(rig.entriesEvents.size(), 0);
     QVERIFY(report->summary().endsWith(QStringLiteral("The session expired; sign in again.")));
+}
+
+void ImportExportTest::anExpiredSessionEndsThePreview()
+{
+    const auto account = freshAccount(serverUrl());
+    int creations = 0;
+    FaultProxy proxy(m_server->port(), [&creations](const FaultProxy::Request &request) {
+        creations += request.method == "POST" ? 1 : 0;
+        return request.method == "GET" ? FaultProxy::Action::Answer401 : FaultProxy::Action::Forward;
+    });
+    const QString path = writeFile(m_folder, QStringLiteral("ten.txt"), listOfLinks(10));
+    JobRig rig(sessionAt(account, proxy.baseUrl()), quickRetries);
+    rig.jobs->add(JobEventReadImportFile{path, {}});
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<JobStateFailed>(rig.jobs->state()), waitMs);
+    QCOMPARE(std::get<JobStateFailed>(rig.jobs->state()).error,
+             QStringLiteral("Exception: {\"error\":\"the session is unknown or has expired; please log in again\"}"));
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1, waitMs);
+    QCOMPARE(creations, 0);
 }
 
 void ImportExportTest::cancelStopsHalfWay()

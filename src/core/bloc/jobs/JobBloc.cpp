@@ -4,10 +4,10 @@
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "bloc/tags/TagBloc.h"
+#include "jobs/FailureKind.h"
 #include "jobs/ImportJob.h"
 #include "jobs/OffThread.h"
 #include "repository/ApiRepository.h"
-#include "repository/exceptions/SessionExpiredException.h"
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/BookmarkFileWriter.h"
 
@@ -35,6 +35,15 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
 bool JobBloc::isBusy() const
 {
     return std::holds_alternative<JobStateReading>(state()) || std::holds_alternative<JobStateRunning>(state());
+}
+
+void JobBloc::failCaught(quint64 job)
+{
+    // A 401 on any call (not only on the tag list) means the session is over.
+    const bool expired = classifyFailure(std::current_exception()).kind == FailureKind::SessionExpired;
+    fail(job, caughtErrorText());
+    if (expired)
+        m_authentication->add(AuthenticationBlocEventLogout{});
 }
 
 void JobBloc::fail(quint64 job, const QString &error)
@@ -71,11 +80,8 @@ QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
         m_collection = std::move(collection);
         m_collectionTags = std::move(tags);
         emitState(JobStatePreview{job, event.path, file.format, options, std::move(plan)});
-    } catch (const SessionExpiredException &) {
-        fail(job, caughtErrorText());
-        m_authentication->add(AuthenticationBlocEventLogout{});
     } catch (...) {
-        fail(job, caughtErrorText());
+        failCaught(job);
     }
 }
 
@@ -179,11 +185,8 @@ QCoro::Task<> JobBloc::onExport(JobEventExport event)
         });
         co_await whileAlive(std::move(writing));
         emitState(JobStateExported{job, path, count});
-    } catch (const SessionExpiredException &) {
-        fail(job, caughtErrorText());
-        m_authentication->add(AuthenticationBlocEventLogout{});
     } catch (...) {
-        fail(job, caughtErrorText());
+        failCaught(job);
     }
 }
 

@@ -36,6 +36,8 @@ private:
 
     bool isBusy() const;
     void fail(quint64 job, const QString &error);
+    // Inside a catch block: fails the job with the caught error's text.
+    void failCaught(quint64 job);
 
     std::shared_ptr<ApiRepository> m_repository;
     std::shared_ptr<AuthenticationBloc> m_authentication;
