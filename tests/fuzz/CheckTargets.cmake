@@ -7,7 +7,7 @@ set(core ${PROJECT_SOURCE_DIR}/src/core)
 set(models ${PROJECT_SOURCE_DIR}/src/ui/models)
 set(lorvan_fuzz_checks_extra
   "response_text|ResponseTextCheck.cpp|${core}/repository/ResponseText.h,${core}/repository/ResponseText.cpp|lorvan_json,lorvan_errors"
-  "url_rule|UrlRuleCheck.cpp|${models}/EntryFormRules.h,${models}/EntryFormRules.cpp|Qt6::Core,Boost::url"
+  "url_rule|UrlRuleCheck.cpp|${models}/EntryFormRules.h,${models}/EntryFormRules.cpp,${core}/domain/EntryUrlRule.h,${core}/domain/EntryUrlRule.cpp|Qt6::Core,Boost::url"
   "path_segment|PathSegmentCheck.cpp|${core}/repository/RequestAddress.h,${core}/repository/RequestAddress.cpp|lorvan_errors,Boost::url")
 foreach(target_line IN LISTS lorvan_fuzz_checks_extra)
   string(REPLACE "|" ";" fields "${target_line}")

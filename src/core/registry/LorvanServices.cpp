@@ -2,6 +2,7 @@
 
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "bloc/entries/EntriesBloc.h"
+#include "bloc/jobs/JobBloc.h"
 #include "bloc/login/LoginBloc.h"
 #include "bloc/tags/TagBloc.h"
 #include "http/HttpClient.h"
@@ -40,6 +41,14 @@ void registerLorvanServices(ServiceRegistry &registry, std::shared_ptr<SessionSt
         auto bloc = std::make_shared<TagBloc>(repository, authentication, entries);
         bloc->add(TagEventRefresh{});
         return bloc;
+    });
+    // Jobs start only when the user asks for one, so this container gets no first event.
+    registry.registerFactory<JobBloc>([](ServiceRegistry &services) {
+        auto repository = services.get<ApiRepository>();
+        auto authentication = services.get<AuthenticationBloc>();
+        auto entries = services.get<EntriesBloc>();
+        auto tags = services.get<TagBloc>();
+        return std::make_shared<JobBloc>(repository, authentication, entries, tags);
     });
 }
 

@@ -19,7 +19,7 @@ HttpRequest makeJsonRequest(QByteArray method, QString address, std::optional<QB
 void requireSuccess(const HttpResponse &response)
 {
     if (response.status != 200)
-        throw RequestFailure::withText(decodeResponseText(response));
+        throw RequestFailure::withStatus(response.status, decodeResponseText(response));
 }
 
 } // namespace lorvan

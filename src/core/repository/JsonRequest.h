@@ -14,7 +14,7 @@ namespace lorvan {
 // when there is a body (already compact UTF-8 JSON text).
 HttpRequest makeJsonRequest(QByteArray method, QString address, std::optional<QByteArray> body = std::nullopt);
 
-// Throws a RequestFailure carrying the body as plain text unless the status is 200.
+// Throws a RequestFailure carrying the body as plain text, and the status, unless the status is 200.
 void requireSuccess(const HttpResponse &response);
 
 } // namespace lorvan

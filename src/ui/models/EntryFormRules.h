@@ -1,13 +1,11 @@
 #pragma once
 
+#include "domain/EntryUrlRule.h"
+
 #include <QObject>
 #include <QString>
 
 namespace lorvan {
-
-// An entry's URL must be an absolute URI: a scheme, no fragment, and only characters that a
-// URI may hold (a blank or a non-ASCII letter must be percent-encoded to pass).
-bool isValidEntryUrl(const QString &text);
 
 // The entry forms' own check, run when the user submits (the name uses the required-text rule
 // that every form shares). Returns the message to show beneath the field, or an empty text.

@@ -2,6 +2,8 @@
 #include "bloc/authentication/AuthenticationBlocState.h"
 #include "bloc/entries/EntriesEvent.h"
 #include "bloc/entries/EntriesState.h"
+#include "bloc/jobs/JobEvent.h"
+#include "bloc/jobs/JobState.h"
 #include "bloc/login/LoginEvent.h"
 #include "bloc/login/LoginState.h"
 #include "bloc/tags/TagEvent.h"
@@ -43,6 +45,7 @@ private slots:
     void loginClassesCompareByTheirFieldsAndHideThePassword();
     void entriesClassesCompareOnlyDataByContent();
     void tagClassesCompareListsByContentAndErrorsByText();
+    void jobClassesTellJobsAndStepsApart();
 };
 
 void ContainerValueClassesTest::authenticationClassesAreAllEqualWithinAClass()
@@ -140,6 +143,51 @@ void ContainerValueClassesTest::tagClassesCompareListsByContentAndErrorsByText()
     checkEquality(State(TagStateInitial{}), State(TagStateLoading{}), false);
     QCOMPARE(toText(State(TagStateError{"Exception: a"})), QStringLiteral("TagStateError"));
     QCOMPARE(toText(State(TagStateData{list})), QStringLiteral("TagStateData"));
+}
+
+void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
+{
+    using Event = JobEvent;
+    using State = JobState;
+    checkEquality(Event(JobEventStartImport{}), Event(JobEventStartImport{}), true);
+    checkEquality(Event(JobEventStartImport{}), Event(JobEventCancel{}), false);
+    checkEquality(Event(JobEventChangeImportOptions{{true, false}}), Event(JobEventChangeImportOptions{{true, false}}), true);
+    checkEquality(Event(JobEventChangeImportOptions{{true, false}}), Event(JobEventChangeImportOptions{{false, false}}), false);
+    QCOMPARE(toText(Event(JobEventReadImportFile{QStringLiteral("/tmp/b.html"), {}})),
+             QStringLiteral("JobEventReadImportFile { path: /tmp/b.html }"));
+
+    // Progress of one job is delivered at every step; a new job is never equal to an old one.
+    const JobStateRunning running{1, QStringLiteral("Creating entries"), 3, 10, false};
+    checkEquality(State(running), State(running), true);
+    checkEquality(State(running), State(JobStateRunning{1, QStringLiteral("Creating entries"), 4, 10, false}), false);
+    checkEquality(State(running), State(JobStateRunning{1, QStringLiteral("Creating entries"), 3, 10, true}), false);
+    checkEquality(State(JobStateReport{1, {}}), State(JobStateReport{2, {}}), false);
+    // A preview planned again with other options is a new state for the screens.
+    ImportPlan plan;
+    plan.links = {PlannedLink{LinkDecision::New, QStringLiteral("A"), QStringLiteral("https://a.example/"), {}, {}, {}},
+                  PlannedLink{LinkDecision::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"), {}, {}, QStringLiteral("r")}};
+    plan.tagsToCreate = {QStringLiteral("x")};
+    const JobStatePreview preview{7, QStringLiteral("/tmp/b.html"), BookmarkFormat::Netscape, {}, plan};
+    JobStatePreview replanned = preview;
+    replanned.options.dropFragments = true;
+    checkEquality(State(preview), State(preview), true);
+    checkEquality(State(preview), State(replanned), false);
+
+    QCOMPARE(toText(State(running)), QStringLiteral("JobStateRunning { Creating entries: 3 of 10 }"));
+    QCOMPARE(toText(State(preview)),
+             QStringLiteral("JobStatePreview { links: 2, new: 1, duplicates: 0, refused: 1, tags to create: 1 }"));
+    JobReport report(QStringLiteral("created"));
+    report.add(ReportOutcome::Done, QStringLiteral("A"), QStringLiteral("https://a.example/"), QString());
+    report.add(ReportOutcome::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"), QStringLiteral("Not a web address (javascript:)."));
+    report.add(ReportOutcome::NotAttempted, QStringLiteral("C"), QStringLiteral("https://c.example/"), notSentReason(JobEnd::Cancelled));
+    report.setEnd(JobEnd::Cancelled);
+    QCOMPARE(toText(State(JobStateReport{3, report})),
+             QStringLiteral("JobStateReport { 1 of 3 created: 1 refused, 1 not attempted. The job was cancelled. }"));
+    QCOMPARE(report.text(), QStringLiteral("1 of 3 created: 1 refused, 1 not attempted. The job was cancelled.\n"
+                                           "Refused\tB\tjavascript:x\tNot a web address (javascript:).\n"
+                                           "Not attempted\tC\thttps://c.example/\tNot sent: the job was cancelled.\n"));
+    QCOMPARE(toText(State(JobStateFailed{4, QStringLiteral("The file is empty.")})),
+             QStringLiteral("JobStateFailed { error: The file is empty. }"));
 }
 
 QTEST_GUILESS_MAIN(ContainerValueClassesTest)

@@ -12,9 +12,17 @@ class RequestFailure : public Error {
 public:
     static RequestFailure withText(const QString &message);
     static RequestFailure withJson(json::Value message);
+    // A refusal by the server: the same text, and the status it answered with.
+    static RequestFailure withStatus(int status, const QString &message);
+
+    // The HTTP status of the refusal, or 0 when no answer came into it (e.g. no session).
+    // Jobs read it to tell a passing overload (5xx, 429) from a final refusal.
+    int status() const { return m_status; }
 
 private:
     using Error::Error;
+
+    int m_status = 0;
 };
 
 } // namespace lorvan

@@ -1,0 +1,145 @@
+// Imports a browser export of N links (default 10,000) into a fresh account on a real
+// lorvan-server, R times (default 3), and prints the time to the preview (reading, parsing,
+// loading the collection, planning) and the time of the job (tags, then every entry, four
+// requests in flight). Usage: bench_import [links] [rounds]
+#include "ServerProcess.h"
+#include "TaskRunner.h"
+
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "bloc/entries/EntriesBloc.h"
+#include "bloc/jobs/JobBloc.h"
+#include "bloc/tags/TagBloc.h"
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
+#include "repository/MemorySessionStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace lorvan;
+
+namespace {
+
+// A browser-shaped export: folders of 500 links, one to three of 50 tags, notes on every fifth.
+QByteArray browserExport(int links)
+{
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                      "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n"
+                      "    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n    <DL><p>\n";
+    for (int i = 0; i < links; ++i) {
+        if (i % 500 == 0) {
+            if (i > 0)
+                html += "        </DL><p>\n";
+            html += "        <DT><H3 ADD_DATE=\"1700000000\">Folder " + QByteArray::number(i / 500) + "</H3>\n        <DL><p>\n";
+        }
+        QByteArray tags = "tag-" + QByteArray::number(i % 50);
+        if (i % 3 == 0)
+            tags += ",tag-" + QByteArray::number((i / 3) % 50);
+        html += "            <DT><A HREF=\"https://site" + QByteArray::number(i % 97) + ".example/page/" + QByteArray::number(i)
+            + "?ref=bench&amp;n=" + QByteArray::number(i) + "\" ADD_DATE=\"1700000000\" TAGS=\"" + tags + "\">Page " + QByteArray::number(i)
+            + " &amp; its title</A>\n";
+        if (i % 5 == 0)
+            html += "            <DD>Notes of page " + QByteArray::number(i) + ", with &lt;markup&gt; and ünïcödé.\n";
+    }
+    html += "        </DL><p>\n    </DL><p>\n</DL><p>\n";
+    return html;
+}
+
+std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    ApiRepository repository(store, std::make_shared<HttpClient>());
+    const QString user = QStringLiteral("bench-%1-%2").arg(QCoreApplication::applicationPid()).arg(round);
+    test::runToEnd(repository.register_(user, QStringLiteral("bench password"), url));
+    test::runToEnd(repository.login(user, QStringLiteral("bench password"), url));
+    return store;
+}
+
+// Runs the event loop until the job container's state passes the check.
+template<class Check>
+void waitFor(JobBloc &jobs, Check check)
+{
+    if (check(jobs.state()))
+        return;
+    QEventLoop loop;
+    const Subscription subscription = jobs.listen([&](const JobState &state) {
+        if (check(state))
+            loop.quit();
+    });
+    loop.exec();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int links = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+
+    ServerProcess server;
+    server.process().setStandardErrorFile(QProcess::nullDevice()); // its request log is not needed
+    if (!server.start()) {
+        std::fprintf(stderr, "lorvan-server did not start: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bookmarks.html"));
+    {
+        QFile file(path);
+        const QByteArray html = browserExport(links);
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
+            return 1;
+        std::printf("file: %d links, %.1f MB\n", links, html.size() / 1e6);
+    }
+
+    std::vector<double> previews, jobsMs, totals;
+    for (int round = 0; round < rounds; ++round) {
+        auto store = freshAccount(url, round);
+        auto repository = std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
+        auto authentication = std::make_shared<AuthenticationBloc>(repository);
+        auto entries = std::make_shared<EntriesBloc>(repository);
+        auto tags = std::make_shared<TagBloc>(repository, authentication, entries);
+        JobBloc jobs(repository, authentication, entries, tags);
+
+        QElapsedTimer clock;
+        clock.start();
+        jobs.add(JobEventReadImportFile{path, {}});
+        waitFor(jobs, [](const JobState &state) {
+            return std::holds_alternative<JobStatePreview>(state) || std::holds_alternative<JobStateFailed>(state);
+        });
+        const double previewMs = clock.nsecsElapsed() / 1e6;
+        if (const auto *failed = std::get_if<JobStateFailed>(&jobs.state())) {
+            std::fprintf(stderr, "the file was refused: %s\n", qPrintable(failed->error));
+            return 1;
+        }
+        jobs.add(JobEventStartImport{});
+        waitFor(jobs, [](const JobState &state) { return std::holds_alternative<JobStateReport>(state); });
+        const double totalMs = clock.nsecsElapsed() / 1e6;
+        const JobReport &report = std::get<JobStateReport>(jobs.state()).report;
+        std::printf("round %d: preview %.0f ms, job %.0f ms, total %.0f ms; %s\n", round + 1, previewMs,
+                    totalMs - previewMs, totalMs, qPrintable(report.summary()));
+        previews.push_back(previewMs);
+        jobsMs.push_back(totalMs - previewMs);
+        totals.push_back(totalMs);
+        for (BlocBase *bloc : std::initializer_list<BlocBase *>{static_cast<BlocBase *>(&jobs), tags.get(), entries.get(), authentication.get()})
+            bloc->close();
+    }
+    std::printf("median of %d: preview %.0f ms, job %.0f ms, total %.0f ms (%d links)\n", rounds, median(previews),
+                median(jobsMs), median(totals), links);
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "bloc/jobs/JobBloc.h"
+
+#include "bloc/CaughtError.h"
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "bloc/entries/EntriesBloc.h"
+#include "bloc/tags/TagBloc.h"
+#include "jobs/FailureKind.h"
+#include "jobs/ImportJob.h"
+#include "jobs/OffThread.h"
+#include "repository/ApiRepository.h"
+#include "transfer/BookmarkFileReader.h"
+#include "transfer/BookmarkFileWriter.h"
+
+#include <QPointer>
+
+namespace lorvan {
+
+JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<AuthenticationBloc> authentication,
+                 std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions)
+    : Bloc(QStringLiteral("JobBloc"), JobStateIdle{})
+    , m_repository(std::move(repository))
+    , m_authentication(std::move(authentication))
+    , m_entries(std::move(entries))
+    , m_tags(std::move(tags))
+    , m_runnerOptions(runnerOptions)
+{
+    on(&JobBloc::onReadImportFile);
+    on(&JobBloc::onChangeImportOptions);
+    on(&JobBloc::onStartImport);
+    on(&JobBloc::onCancel);
+    on(&JobBloc::onExport);
+    on(&JobBloc::onDismiss);
+}
+
+bool JobBloc::isBusy() const
+{
+    return std::holds_alternative<JobStateReading>(state()) || std::holds_alternative<JobStateRunning>(state());
+}
+
+void JobBloc::failCaught(quint64 job)
+{
+    // A 401 on any call (not only on the tag list) means the session is over.
+    const bool expired = classifyFailure(std::current_exception()).kind == FailureKind::SessionExpired;
+    fail(job, caughtErrorText());
+    if (expired)
+        m_authentication->add(AuthenticationBlocEventLogout{});
+}
+
+void JobBloc::fail(quint64 job, const QString &error)
+{
+    m_links.clear();
+    m_collection.clear();
+    m_collectionTags.clear();
+    emitState(JobStateFailed{job, error});
+}
+
+QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
+{
+    // One job at a time: a second file while one is read or sent waits for the user.
+    if (isBusy())
+        co_return;
+    const quint64 job = ++m_jobs;
+    emitState(JobStateReading{job, event.path});
+    try {
+        const QString path = event.path;
+        // g++ 12 frees a capturing lambda twice when it shares an expression with co_await.
+        auto reading = runOffThread([path] { return readBookmarkFile(path); });
+        BookmarkFile file = co_await whileAlive(std::move(reading));
+        QList<Entry> collection = co_await whileAlive(m_repository->getEntries());
+        QList<Tag> tags = co_await whileAlive(m_repository->getTags());
+        const ImportOptions options = event.options;
+        const QList<BookmarkLink> links = file.links;
+        auto planning = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
+        ImportPlan plan = co_await whileAlive(std::move(planning));
+        if (m_abandonedJob == job) {
+            emitState(JobStateIdle{});
+            co_return;
+        }
+        m_links = std::move(file.links);
+        m_collection = std::move(collection);
+        m_collectionTags = std::move(tags);
+        emitState(JobStatePreview{job, event.path, file.format, options, std::move(plan)});
+    } catch (...) {
+        failCaught(job);
+    }
+}
+
+QCoro::Task<> JobBloc::onChangeImportOptions(JobEventChangeImportOptions event)
+{
+    const auto *preview = std::get_if<JobStatePreview>(&state());
+    if (!preview || preview->options == event.options)
+        co_return;
+    JobStatePreview changed = *preview;
+    const QList<BookmarkLink> links = m_links;
+    const QList<Entry> collection = m_collection;
+    const QList<Tag> tags = m_collectionTags;
+    const ImportOptions options = event.options;
+    auto planning = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
+    changed.plan = co_await whileAlive(std::move(planning));
+    // The user may have started, left or replaced the preview meanwhile.
+    const auto *current = std::get_if<JobStatePreview>(&state());
+    if (!current || current->job != changed.job)
+        co_return;
+    changed.options = options;
+    emitState(std::move(changed));
+}
+
+QCoro::Task<> JobBloc::onStartImport(JobEventStartImport)
+{
+    const auto *preview = std::get_if<JobStatePreview>(&state());
+    if (!preview)
+        co_return;
+    const quint64 job = preview->job;
+    ImportPlan plan = preview->plan;
+    QList<Tag> tags = m_collectionTags;
+    m_links.clear();
+    m_collection.clear();
+    m_collectionTags.clear();
+
+    auto runner = std::make_shared<JobRunner>(m_runnerOptions);
+    m_runner = runner;
+    QPointer<JobBloc> self(this);
+    // The runner keeps this function: a weak reference back to it, so neither keeps the other.
+    std::weak_ptr<JobRunner> weakRunner = runner;
+    auto progress = [self, job, weakRunner](const QString &step, int done, int total) {
+        const auto running = weakRunner.lock();
+        if (self && running)
+            self->emitState(JobStateRunning{job, step, done, total, running->isCancelled()});
+    };
+    emitState(JobStateRunning{job, QStringLiteral("Creating tags"), 0, int(plan.tagsToCreate.size()), false});
+    auto importing = runImport(m_repository, std::move(plan), std::move(tags), runner, progress);
+    ImportResult result = co_await whileAlive(std::move(importing));
+    if (m_runner == runner)
+        m_runner.reset();
+    const JobEnd end = result.report.end();
+    const bool changed = result.tagsCreated > 0 || result.report.count(ReportOutcome::Done) > 0;
+    emitState(JobStateReport{job, std::move(result.report)});
+    if (end == JobEnd::SessionExpired) {
+        m_authentication->add(AuthenticationBlocEventLogout{});
+    } else if (changed) {
+        m_entries->add(EntriesEventRefresh{});
+        m_tags->add(TagEventRefresh{});
+    }
+}
+
+QCoro::Task<> JobBloc::onCancel(JobEventCancel)
+{
+    if (auto *running = std::get_if<JobStateRunning>(&state())) {
+        if (m_runner) {
+            m_runner->cancel();
+            JobStateRunning cancelling = *running;
+            cancelling.cancelling = true;
+            emitState(std::move(cancelling));
+        }
+    } else if (auto *reading = std::get_if<JobStateReading>(&state())) {
+        m_abandonedJob = reading->job;
+    } else if (std::holds_alternative<JobStatePreview>(state())) {
+        m_links.clear();
+        m_collection.clear();
+        m_collectionTags.clear();
+        emitState(JobStateIdle{});
+    }
+    co_return;
+}
+
+QCoro::Task<> JobBloc::onExport(JobEventExport event)
+{
+    if (isBusy())
+        co_return;
+    const quint64 job = ++m_jobs;
+    const QString step = QStringLiteral("Writing the file");
+    emitState(JobStateRunning{job, step, 0, 1, false});
+    try {
+        QList<Entry> entries;
+        if (event.entries)
+            entries = std::move(*event.entries);
+        else
+            entries = co_await whileAlive(m_repository->getEntries());
+        const QString path = event.path;
+        const BookmarkFormat format = event.format;
+        const int count = int(entries.size());
+        auto writing = runOffThread([path, format, entries] {
+            writeBookmarkFile(path, format, exportedEntries(entries));
+            return true;
+        });
+        co_await whileAlive(std::move(writing));
+        emitState(JobStateExported{job, path, count});
+    } catch (...) {
+        failCaught(job);
+    }
+}
+
+QCoro::Task<> JobBloc::onDismiss(JobEventDismiss)
+{
+    if (!isBusy())
+        emitState(JobStateIdle{});
+    co_return;
+}
+
+} // namespace lorvan

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bloc/ValueClass.h"
+#include "domain/Entry.h"
+#include "transfer/BookmarkFormat.h"
+#include "transfer/ImportPlan.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <tuple>
+#include <variant>
+
+namespace lorvan {
+
+// Read a bookmark file and show what importing it would do; nothing is sent yet.
+struct JobEventReadImportFile {
+    static constexpr char className[] = "JobEventReadImportFile";
+    QString path;
+    ImportOptions options;
+    auto equalityFields() const { return std::tie(path); }
+    QString text() const { return QStringLiteral("JobEventReadImportFile { path: ") + path + QStringLiteral(" }"); }
+};
+
+// Decide the links of the file in the preview again with other options.
+struct JobEventChangeImportOptions {
+    static constexpr char className[] = "JobEventChangeImportOptions";
+    ImportOptions options;
+    auto equalityFields() const { return std::make_tuple(options.folderNamesAsTags, options.dropFragments); }
+};
+
+// Send what the preview shows: the missing tags first, then the new entries.
+struct JobEventStartImport {
+    static constexpr char className[] = "JobEventStartImport";
+    auto equalityFields() const { return std::tuple<>(); }
+};
+
+// Stop the running job (the requests under way finish, no more are sent), or leave the preview.
+struct JobEventCancel {
+    static constexpr char className[] = "JobEventCancel";
+    auto equalityFields() const { return std::tuple<>(); }
+};
+
+// Write entries to a file: the given ones (e.g. those the current filter shows), or the whole
+// collection as the server holds it when none are given.
+struct JobEventExport {
+    static constexpr char className[] = "JobEventExport";
+    QString path;
+    BookmarkFormat format = BookmarkFormat::Netscape;
+    std::optional<QList<Entry>> entries;
+    auto equalityFields() const { return std::tie(path); }
+    QString text() const { return QStringLiteral("JobEventExport { path: ") + path + QStringLiteral(" }"); }
+};
+
+// The user has seen the outcome: back to no job.
+struct JobEventDismiss {
+    static constexpr char className[] = "JobEventDismiss";
+    auto equalityFields() const { return std::tuple<>(); }
+};
+
+using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport, JobEventCancel,
+                              JobEventExport, JobEventDismiss>;
+
+} // namespace lorvan

@@ -1,0 +1,61 @@
+#include "jobs/JobReport.h"
+
+namespace lorvan {
+
+JobReport::JobReport(QString doneWord)
+    : m_doneWord(std::move(doneWord))
+{
+}
+
+void JobReport::add(ReportOutcome outcome, QString name, QString url, QString reason)
+{
+    ++m_total;
+    ++m_counts[std::size_t(outcome)];
+    if (outcome != ReportOutcome::Done)
+        m_notDone.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason)});
+}
+
+QString outcomeWord(ReportOutcome outcome)
+{
+    switch (outcome) {
+    case ReportOutcome::Done: return QStringLiteral("Done");
+    case ReportOutcome::Skipped: return QStringLiteral("Skipped");
+    case ReportOutcome::Refused: return QStringLiteral("Refused");
+    case ReportOutcome::Failed: return QStringLiteral("Failed");
+    case ReportOutcome::NotAttempted: return QStringLiteral("Not attempted");
+    }
+    Q_UNREACHABLE();
+}
+
+QString JobReport::summary() const
+{
+    QString line = QStringLiteral("%1 of %2 %3").arg(count(ReportOutcome::Done)).arg(m_total).arg(m_doneWord);
+    QStringList rest;
+    if (const int skipped = count(ReportOutcome::Skipped))
+        rest << QStringLiteral("%1 skipped as duplicates").arg(skipped);
+    if (const int refused = count(ReportOutcome::Refused))
+        rest << QStringLiteral("%1 refused").arg(refused);
+    if (const int failed = count(ReportOutcome::Failed))
+        rest << QStringLiteral("%1 failed").arg(failed);
+    if (const int notAttempted = count(ReportOutcome::NotAttempted))
+        rest << QStringLiteral("%1 not attempted").arg(notAttempted);
+    if (!rest.isEmpty())
+        line += QStringLiteral(": ") + rest.join(QStringLiteral(", "));
+    line += u'.';
+    if (m_end == JobEnd::Cancelled)
+        line += QStringLiteral(" The job was cancelled.");
+    else if (m_end == JobEnd::SessionExpired)
+        line += QStringLiteral(" The session expired; sign in again.");
+    return line;
+}
+
+QString JobReport::text() const
+{
+    QString text = summary() + u'\n';
+    for (const ReportItem &item : m_notDone) {
+        text += outcomeWord(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
+    }
+    return text;
+}
+
+} // namespace lorvan

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "jobs/JobRunner.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace lorvan {
+
+enum class ReportOutcome {
+    Done,         // created, saved or deleted
+    Skipped,      // nothing to do, e.g. a duplicate
+    Refused,      // never sent: it cannot become what the job makes
+    Failed,
+    NotAttempted, // never sent: the job stopped first
+};
+
+struct ReportItem {
+    ReportOutcome outcome = ReportOutcome::Done;
+    QString name;
+    QString url;
+    QString reason;
+
+    bool operator==(const ReportItem &) const = default;
+};
+
+// What became of every item of a job. The counts always add up to the total, and every item
+// that was not done is listed with its name, URL and reason.
+class JobReport {
+public:
+    // `doneWord` names what was done to an item in the summary ("created", "deleted", ...).
+    JobReport() : JobReport(QStringLiteral("done")) {}
+    explicit JobReport(QString doneWord);
+
+    void add(ReportOutcome outcome, QString name, QString url, QString reason);
+    void setEnd(JobEnd end) { m_end = end; }
+
+    JobEnd end() const { return m_end; }
+    int total() const { return m_total; }
+    int count(ReportOutcome outcome) const { return m_counts[std::size_t(outcome)]; }
+    // Every item that was not done, in the job's order.
+    const QList<ReportItem> &notDone() const { return m_notDone; }
+
+    // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."), and for the items
+    // not done one line each, tab-separated (outcome, name, URL, reason), to copy or save.
+    QString summary() const;
+    QString text() const;
+
+    bool operator==(const JobReport &) const = default;
+
+private:
+    QString m_doneWord;
+    JobEnd m_end = JobEnd::Finished;
+    int m_total = 0;
+    std::array<int, 5> m_counts{};
+    QList<ReportItem> m_notDone;
+};
+
+QString outcomeWord(ReportOutcome outcome);
+
+} // namespace lorvan

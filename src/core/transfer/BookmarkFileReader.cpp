@@ -1,0 +1,94 @@
+#include "transfer/BookmarkFileReader.h"
+
+#include "transfer/BookmarkFileError.h"
+#include "transfer/LorvanJsonFormat.h"
+#include "transfer/NetscapeReader.h"
+#include "transfer/PlainTextReader.h"
+
+#include <QFile>
+#include <QStringConverter>
+
+namespace lorvan {
+
+namespace {
+
+QString tooLargeText()
+{
+    return QStringLiteral("The file is larger than 50 MB, which is more than Lorvan imports at once.");
+}
+
+// The content after a byte order mark and leading blanks, for looking at how it starts.
+QByteArrayView startOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    qsizetype at = 0;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return bytes.sliced(at);
+}
+
+bool startsWithCaseless(QByteArrayView text, QByteArrayView prefix)
+{
+    return text.size() >= prefix.size() && text.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+BookmarkFormat detectBookmarkFormat(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        throw BookmarkFileError(QStringLiteral("The file is empty."));
+    const auto bom = QStringConverter::encodingForData(bytes);
+    const bool wideText = bom && *bom != QStringConverter::Utf8;
+    // Text in UTF-8 or a legacy 8-bit set never holds a zero byte; UTF-16 and UTF-32 (which
+    // browsers never write without a byte order mark) do.
+    if (!wideText && bytes.contains('\0'))
+        throw BookmarkFileError(QStringLiteral("The file is not a text file, so it holds no bookmarks."));
+    if (wideText)
+        return BookmarkFormat::Netscape; // only HTML is read in other encodings than UTF-8
+    const QByteArrayView start = startOf(bytes);
+    if (startsWithCaseless(start, "<!DOCTYPE NETSCAPE-Bookmark-file"))
+        return BookmarkFormat::Netscape;
+    if (start.startsWith('{') || start.startsWith('['))
+        return BookmarkFormat::LorvanJson;
+    if (start.startsWith('<')) {
+        // Some services leave out the doctype; their bookmark lists are still <DL> lists.
+        const QByteArray lowered = bytes.toByteArray().toLower();
+        if (lowered.contains("<dl") && lowered.contains("<a "))
+            return BookmarkFormat::Netscape;
+        throw BookmarkFileError(QStringLiteral("The file is a web page or other markup, not a bookmark file."));
+    }
+    return BookmarkFormat::PlainText;
+}
+
+BookmarkFile readBookmarkBytes(QByteArrayView bytes)
+{
+    if (bytes.size() > maxBookmarkFileBytes)
+        throw BookmarkFileError(tooLargeText());
+    const BookmarkFormat format = detectBookmarkFormat(bytes);
+    switch (format) {
+    case BookmarkFormat::Netscape:
+        return {format, readNetscapeBookmarks(bytes)};
+    case BookmarkFormat::LorvanJson:
+        return {format, readLorvanJson(bytes)};
+    case BookmarkFormat::PlainText:
+        return {format, readPlainTextLinks(bytes)};
+    }
+    Q_UNREACHABLE();
+}
+
+BookmarkFile readBookmarkFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BookmarkFileError(QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()));
+    if (file.size() > maxBookmarkFileBytes)
+        throw BookmarkFileError(tooLargeText());
+    const QByteArray bytes = file.read(maxBookmarkFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw BookmarkFileError(QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+    return readBookmarkBytes(bytes);
+}
+
+} // namespace lorvan

@@ -1,0 +1,61 @@
+#include "transfer/HtmlText.h"
+
+#include "transfer/BookmarkFileError.h"
+
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace lorvan {
+
+namespace {
+
+bool isCharsetNameByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || c == '.' || c == ':';
+}
+
+// The charset a <meta> in the head declares. Browsers look only at the start of a file
+// for it; so do we, which also keeps a huge file from being scanned twice.
+std::optional<QByteArray> declaredCharset(QByteArrayView bytes)
+{
+    const QByteArray head = bytes.first(std::min<qsizetype>(bytes.size(), 4096)).toByteArray().toLower();
+    qsizetype at = head.indexOf("charset=");
+    if (at < 0)
+        return std::nullopt;
+    at += 8;
+    while (at < head.size() && (head[at] == '"' || head[at] == '\'' || head[at] == ' '))
+        ++at;
+    qsizetype end = at;
+    while (end < head.size() && isCharsetNameByte(head[end]))
+        ++end;
+    if (end == at)
+        return std::nullopt;
+    return head.mid(at, end - at);
+}
+
+} // namespace
+
+QString decodeBookmarkHtml(QByteArrayView bytes)
+{
+    QByteArray charset = "utf-8";
+    if (const auto bom = QStringConverter::encodingForData(bytes)) {
+        charset = QStringConverter::nameForEncoding(*bom);
+    } else if (const auto declared = declaredCharset(bytes)) {
+        charset = *declared;
+    }
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid()) {
+        throw BookmarkFileError(QStringLiteral("The file is written in the character set \"%1\", which Lorvan cannot read.")
+                                    .arg(QString::fromLatin1(charset)));
+    }
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        throw BookmarkFileError(QStringLiteral("The file is not valid %1 text: it may be in another character set than the one it names.")
+                                    .arg(QString::fromLatin1(charset).toUpper()));
+    }
+    return text;
+}
+
+} // namespace lorvan

@@ -1,0 +1,125 @@
+#include "transfer/ImportPlan.h"
+
+#include "domain/EntryUrlRule.h"
+#include "domain/UrlNormalisation.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace lorvan {
+
+namespace {
+
+// The scheme as the text starts with it, in lower case; empty when there is none.
+QString schemeOf(const QString &url)
+{
+    const qsizetype colon = url.indexOf(u':');
+    if (colon <= 0)
+        return {};
+    for (qsizetype i = 0; i < colon; ++i) {
+        const QChar c = url[i];
+        const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+            || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+        if (!allowed)
+            return {};
+    }
+    return url.left(colon).toLower();
+}
+
+// Refuses what cannot become an entry; otherwise fills in the address that will be sent.
+QString refusalOf(const BookmarkLink &link, const ImportOptions &options, QString &url)
+{
+    url = link.url.trimmed();
+    if (url.isEmpty())
+        return QStringLiteral("It has no address.");
+    const QString scheme = schemeOf(url);
+    if (scheme != u"http" && scheme != u"https") {
+        return scheme.isEmpty() ? QStringLiteral("Not a web address.")
+                                : QStringLiteral("Not a web address (%1:).").arg(scheme);
+    }
+    if (isValidEntryUrl(url))
+        return {};
+    const qsizetype hash = url.indexOf(u'#');
+    if (hash >= 0 && isValidEntryUrl(url.left(hash))) {
+        if (options.dropFragments) {
+            url.truncate(hash);
+            return {};
+        }
+        return QStringLiteral("Its address has a #fragment, which the entry form does not accept.");
+    }
+    return QStringLiteral("Its address is not a valid URL.");
+}
+
+QStringList tagNamesOf(const BookmarkLink &link, const ImportOptions &options)
+{
+    QStringList names;
+    const auto add = [&names](const QString &name) {
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    };
+    for (const QString &tag : link.tags)
+        add(tag);
+    if (options.folderNamesAsTags) {
+        for (const BookmarkFolder &folder : link.folders) {
+            if (!folder.browserRoot)
+                add(folder.name.trimmed());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+qsizetype ImportPlan::count(LinkDecision decision) const
+{
+    return std::count_if(links.begin(), links.end(), [decision](const PlannedLink &link) { return link.decision == decision; });
+}
+
+ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &collection, const QList<Tag> &tags,
+                      const ImportOptions &options)
+{
+    QHash<QString, QString> collectionNames; // normalised URL -> name of the entry holding it
+    collectionNames.reserve(collection.size());
+    for (const Entry &entry : collection)
+        collectionNames.insert(normaliseUrl(entry.url), entry.name);
+    QSet<QString> existingTags;
+    for (const Tag &tag : tags)
+        existingTags.insert(tag.name);
+
+    ImportPlan plan;
+    plan.links.reserve(links.size());
+    QHash<QString, QString> fileNames; // normalised URL -> name of the earlier link in the file
+    QSet<QString> newTags;
+    for (const BookmarkLink &link : links) {
+        PlannedLink planned;
+        planned.notes = link.notes;
+        planned.reason = refusalOf(link, options, planned.url);
+        planned.name = link.name.isEmpty() ? planned.url : link.name;
+        planned.tags = tagNamesOf(link, options);
+        if (!planned.reason.isEmpty()) {
+            planned.decision = LinkDecision::Refused;
+            plan.links.append(std::move(planned));
+            continue;
+        }
+        const QString key = normaliseUrl(planned.url);
+        if (const auto found = collectionNames.constFind(key); found != collectionNames.cend()) {
+            planned.decision = LinkDecision::Duplicate;
+            planned.reason = QStringLiteral("Already in the collection as \"%1\".").arg(*found);
+        } else if (const auto earlier = fileNames.constFind(key); earlier != fileNames.cend()) {
+            planned.decision = LinkDecision::Duplicate;
+            planned.reason = QStringLiteral("Appears earlier in the file as \"%1\".").arg(*earlier);
+        } else {
+            fileNames.insert(key, planned.name);
+            for (const QString &tag : std::as_const(planned.tags)) {
+                if (!existingTags.contains(tag) && !newTags.contains(tag)) {
+                    newTags.insert(tag);
+                    plan.tagsToCreate << tag;
+                }
+            }
+        }
+        plan.links.append(std::move(planned));
+    }
+    return plan;
+}
+
+} // namespace lorvan

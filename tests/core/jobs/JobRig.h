@@ -1,0 +1,90 @@
+#pragma once
+
+// The job container with the containers it talks to, over one repository signed in to a
+// real lorvan-server (directly or through a fault proxy), with the session in memory; and a
+// second repository that reads what the server holds, directly.
+
+#include "TaskRunner.h"
+
+#include "bloc/authentication/AuthenticationBloc.h"
+#include "bloc/entries/EntriesBloc.h"
+#include "bloc/jobs/JobBloc.h"
+#include "bloc/tags/TagBloc.h"
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
+#include "repository/MemorySessionStore.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <memory>
+
+namespace lorvan::test {
+
+inline QString uniqueName(const QString &prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
+}
+
+// A fresh account on the server; its session in memory, pointing at `serverUrl`.
+inline std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    ApiRepository repository(store, std::make_shared<HttpClient>());
+    const QString user = uniqueName(QStringLiteral("user-"));
+    runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
+    runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
+    return store;
+}
+
+// The same session, sent to another address (the proxy in front of the server).
+inline std::shared_ptr<MemorySessionStore> sessionAt(const std::shared_ptr<MemorySessionStore> &session, const QString &url)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    store->setValue(SessionKey::Url, url);
+    store->setValue(SessionKey::Username, *session->value(SessionKey::Username));
+    store->setValue(SessionKey::Token, *session->value(SessionKey::Token));
+    return store;
+}
+
+struct JobRig {
+    JobRig(std::shared_ptr<MemorySessionStore> session, JobRunnerOptions options)
+        : store(std::move(session))
+        , repository(std::make_shared<ApiRepository>(store, http))
+        , authentication(std::make_shared<AuthenticationBloc>(repository))
+        , entries(std::make_shared<EntriesBloc>(repository))
+        , tags(std::make_shared<TagBloc>(repository, authentication, entries))
+        , jobs(std::make_shared<JobBloc>(repository, authentication, entries, tags, options))
+    {
+    }
+    ~JobRig()
+    {
+        for (BlocBase *bloc : std::initializer_list<BlocBase *>{jobs.get(), tags.get(), entries.get(), authentication.get()})
+            bloc->close();
+    }
+    JobRig(const JobRig &) = delete;
+    JobRig &operator=(const JobRig &) = delete;
+
+    std::shared_ptr<MemorySessionStore> store;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
+    std::shared_ptr<ApiRepository> repository;
+    std::shared_ptr<AuthenticationBloc> authentication;
+    std::shared_ptr<EntriesBloc> entries;
+    std::shared_ptr<TagBloc> tags;
+    std::shared_ptr<JobBloc> jobs;
+    QSignalSpy entriesEvents{entries.get(), &BlocBase::eventAdded};
+    QSignalSpy tagEvents{tags.get(), &BlocBase::eventAdded};
+    QSignalSpy authenticationEvents{authentication.get(), &BlocBase::eventAdded};
+};
+
+inline int countOf(const QSignalSpy &spy, const QString &text)
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : spy) {
+        if (arguments.value(0).toString() == text)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace lorvan::test
