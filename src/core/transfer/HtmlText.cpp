@@ -20,7 +20,10 @@ bool isCharsetNameByte(char c)
 // for it; so do we, which also keeps a huge file from being scanned twice.
 std::optional<QByteArray> declaredCharset(QByteArrayView bytes)
 {
-    const QByteArray head = bytes.first(std::min<qsizetype>(bytes.size(), 4096)).toByteArray().toLower();
+    QByteArray head = bytes.first(std::min<qsizetype>(bytes.size(), 4096)).toByteArray().toLower();
+    // Only the head: a link's title in the list may well contain the word.
+    if (const qsizetype list = head.indexOf("<dl"); list >= 0)
+        head.truncate(list);
     qsizetype at = head.indexOf("charset=");
     if (at < 0)
         return std::nullopt;

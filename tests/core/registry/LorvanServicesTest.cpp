@@ -7,6 +7,7 @@
 
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "bloc/entries/EntriesBloc.h"
+#include "bloc/jobs/JobBloc.h"
 #include "bloc/login/LoginBloc.h"
 #include "bloc/tags/TagBloc.h"
 #include "repository/ApiRepository.h"
@@ -24,6 +25,7 @@ private slots:
     void firstLookupOfTagBlocMakesItsDependenciesFirstAndSendsFirstEvents();
     void laterLookupsMakeNothingAndSendNothing();
     void loginBlocLoadsTheStoredValuesOnItsFirstLookup();
+    void jobBlocIsMadeOnItsFirstLookupAndWaitsForTheUser();
 };
 
 void LorvanServicesTest::nothingIsMadeOrReadBeforeALookup()
@@ -114,6 +116,26 @@ void LorvanServicesTest::loginBlocLoadsTheStoredValuesOnItsFirstLookup()
     registry.closeAll();
     QVERIFY(login->isClosed());
     QVERIFY(registry.get<AuthenticationBloc>()->isClosed());
+}
+
+void LorvanServicesTest::jobBlocIsMadeOnItsFirstLookupAndWaitsForTheUser()
+{
+    auto store = std::make_shared<RecordingSessionStore>();
+    ServiceRegistry registry;
+    registerLorvanServices(registry, store);
+    QTest::ignoreMessage(QtWarningMsg, "general exception");
+    auto tags = registry.get<TagBloc>();
+    drainPostedSteps();
+    QVERIFY(!registry.isCreated<JobBloc>());
+
+    auto jobs = registry.get<JobBloc>();
+    QCOMPARE(registry.createdTypes().back(), std::type_index(typeid(JobBloc)));
+    QCOMPARE(registry.get<JobBloc>(), jobs);
+    StateRecorder jobStates(*jobs);
+    drainPostedSteps();
+    // No first event: a job starts only when the user asks for one.
+    QVERIFY(jobStates.texts.isEmpty());
+    QVERIFY(std::holds_alternative<JobStateIdle>(jobs->state()));
 }
 
 QTEST_GUILESS_MAIN(LorvanServicesTest)

@@ -115,6 +115,9 @@ void BookmarkFilesTest::decodesTheDeclaredCharset()
 {
     const BookmarkFile file = readBookmarkBytes(fixture("windows-1252.html"));
     QCOMPARE(file.links, QList<BookmarkLink>{bookmark("Café € – crème", "https://café.example/", {}, {}, "Préféré")});
+    // A charset named in a title in the list is the title's business, not the file's.
+    const BookmarkFile titled = readBookmarkBytes("<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><A HREF=\"https://a/\">charset=koi8-r caf\xc3\xa9</A></DL>");
+    QCOMPARE(titled.links.value(0).name, QString::fromUtf8("charset=koi8-r café"));
 }
 
 void BookmarkFilesTest::readsPastHugeIconsAndUnclosedTags()
