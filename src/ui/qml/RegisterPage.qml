@@ -13,9 +13,9 @@ ScreenPage {
     title: "Lorvan Register new Account"
 
     function _fillFromState() {
-        if (LoginBloc.state === "LoginStateInitialData") {
-            url.text = LoginBloc.url
-            username.text = LoginBloc.username
+        if (LoginAttempt.status === LoginAttempt.Prefilled) {
+            url.text = LoginAttempt.url
+            username.text = LoginAttempt.username
         }
     }
 
@@ -26,7 +26,7 @@ ScreenPage {
             SnackBar.show("the passwords do not match", { error: true })
             return
         }
-        LoginBloc.registerButtonPressed(url.text, username.text, password.text)
+        LoginAttempt.registerButtonPressed(url.text, username.text, password.text)
         Screens.close(root)
     }
 
@@ -34,12 +34,12 @@ ScreenPage {
     T.StackView.onActivated: url.forceActiveFocus()
 
     Connections {
-        target: LoginBloc
-        function onDelivered(state) {
-            if (state === "LoginStateInitialData")
+        target: LoginAttempt
+        function onDelivered(status) {
+            if (status === LoginAttempt.Prefilled)
                 root._fillFromState()
-            else if (state === "LoginStateFailure")
-                SnackBar.show(LoginBloc.error, { error: true })
+            else if (status === LoginAttempt.Failed)
+                SnackBar.show(LoginAttempt.error, { error: true })
         }
     }
 
@@ -95,7 +95,7 @@ ScreenPage {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
                 text: "Register"
-                busy: LoginBloc.inProgress
+                busy: LoginAttempt.inProgress
                 onClicked: root._handleSubmit()
             }
         }

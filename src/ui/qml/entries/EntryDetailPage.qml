@@ -26,7 +26,7 @@ ScreenPage {
             action: "Delete",
             owner: root,
             onAction: function() {
-                EntriesBloc.deleteEntry(root.entry)
+                EntryCollection.deleteEntry(root.entry)
                 Screens.close(root)
             }
         })

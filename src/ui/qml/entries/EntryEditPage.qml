@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Lorvan
 
 // The edit form of one entry, filled from it once when the screen opens. Saving writes the
-// form into the entry, sends it to EntriesBloc and closes this screen and the detail page
+// form into the entry, sends it to EntryCollection and closes this screen and the detail page
 // beneath it. "delete" asks first; a confirmed deletion closes this screen alone.
 //   Screens.push("EntryEditPage", { entry: entry })
 ScreenPage {
@@ -33,7 +33,7 @@ ScreenPage {
             notes: form.notesText,
             tags: pickedTags.tagList
         })
-        EntriesBloc.saveEntry(saved)
+        EntryCollection.saveEntry(saved)
         Screens.closeTwo()
     }
 
@@ -43,7 +43,7 @@ ScreenPage {
             action: "Delete",
             owner: root,
             onAction: function() {
-                EntriesBloc.deleteEntry(root.entry)
+                EntryCollection.deleteEntry(root.entry)
                 Screens.close(root)
             }
         })

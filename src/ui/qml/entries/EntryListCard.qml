@@ -27,7 +27,7 @@ Card {
     // drawn again without this card in the meantime: the action keeps its own reference to
     // the container and the record, nothing of the card.
     function _confirmDeletion() {
-        const entries = EntriesBloc
+        const entries = EntryCollection
         const record = root.entry
         SnackBar.show("Do you want to delete Entry " + record.name + "?", {
             action: "Delete",

@@ -4,12 +4,12 @@ import QtQuick.Layouts
 import Lorvan
 
 // The first page of the home screen: "refresh" and "add", the search field and the tag
-// selector, then the entries of EntriesBloc as a grid of cards, narrowed by the search text
+// selector, then the entries of EntryCollection as a grid of cards, narrowed by the search text
 // and by every picked tag. One column scrolls as a whole; only the grid rows in view exist,
 // so a list of 100,000 entries costs what a screenful does.
 //
 // The grid is drawn again (with the search field's text of that moment) when typing pauses
-// for the search delay, when the picked tags change, when EntriesBloc delivers a state, and
+// for the search delay, when the picked tags change, when EntryCollection delivers a state, and
 // when the page's width changes.
 FocusScope {
     id: root
@@ -17,7 +17,7 @@ FocusScope {
     objectName: "EntryListPage"
 
     readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(root.Window.width)
-    readonly property bool _showsGrid: EntriesBloc.state === "EntriesStateData"
+    readonly property bool _showsGrid: EntryCollection.status === ListStatus.Ready
     // Kept in step with the search field, which lives in the grid's header.
     property string _searchFieldText: ""
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
@@ -40,7 +40,7 @@ FocusScope {
     function _takeEntries() {
         _redraw()
         if (_showsGrid)
-            filtered.setEntriesFrom(EntriesBloc)
+            filtered.setEntriesFrom(EntryCollection)
     }
 
     function _openCreatePage() {
@@ -48,7 +48,7 @@ FocusScope {
     }
 
     function _refresh() {
-        EntriesBloc.refresh()
+        EntryCollection.refresh()
     }
 
     function _focusSearch() {
@@ -58,8 +58,8 @@ FocusScope {
     }
 
     Component.onCompleted: {
-        if (TagBloc.state === "TagStateData")
-            selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
+        if (TagCollection.status === ListStatus.Ready)
+            selectedTags.keepOnlyAvailable(TagCollection.tagRecords)
         _takeEntries()
     }
     // The models below go before the grid when the page is destroyed; the grid lets go of
@@ -68,17 +68,17 @@ FocusScope {
     onWidthChanged: _redraw()
 
     Connections {
-        target: EntriesBloc
-        function onDelivered(state) { root._takeEntries() }
+        target: EntryCollection
+        function onDelivered(status) { root._takeEntries() }
     }
 
     Connections {
-        target: TagBloc
-        function onDelivered(state) {
+        target: TagCollection
+        function onDelivered(status) {
             // A tag that is gone cannot be unpicked in the menu any more: drop it, and show
             // the others under their current names.
-            if (state === "TagStateData")
-                selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
+            if (status === ListStatus.Ready)
+                selectedTags.keepOnlyAvailable(TagCollection.tagRecords)
         }
     }
 
@@ -215,35 +215,21 @@ FocusScope {
                         y: root._isMediumScreen ? 0 : searchField.height + 16
                         width: filterArea._fieldWidth
                         // Absent while the tags load or failed; the picks go on filtering.
-                        visible: TagBloc.state === "TagStateData"
+                        visible: TagCollection.status === ListStatus.Ready
                         selection: selectedTags
-                        options: TagBloc.tagRecords
+                        options: TagCollection.tagRecords
                     }
                 }
 
-                Item {
+                StateView {
                     objectName: "stateView"
                     visible: !root._showsGrid
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.max(120, grid.height - filterArea.y - filterArea.height - 40)
-
-                    StyledText {
-                        objectName: "stateText"
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, parent.width - 32)
-                        visible: EntriesBloc.state === "EntriesStateInitial" || EntriesBloc.state === "EntriesStateError"
-                        text: EntriesBloc.state === "EntriesStateError" ? EntriesBloc.error : "Please refresh!"
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        role: "bodyLarge"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    ProgressSpinner {
-                        anchors.centerIn: parent
-                        visible: EntriesBloc.state === "EntriesStateLoading"
-                    }
+                    status: EntryCollection.status
+                    error: EntryCollection.error
+                    promptColor: Theme.onSurface
+                    errorColor: Theme.onSurface
                 }
             }
         }

@@ -13,7 +13,7 @@ ScreenPage {
     function _handleSubmit() {
         if (!form.validate())
             return
-        TagBloc.createTag(form.name)
+        TagCollection.createTag(form.name)
         Screens.close(root)
     }
 

@@ -20,7 +20,7 @@ ScreenPage {
         if (!form.validate())
             return
         root.tag.name = form.name
-        TagBloc.saveTag(root.tag)
+        TagCollection.saveTag(root.tag)
         Screens.close(root)
     }
 
@@ -29,7 +29,7 @@ ScreenPage {
     function _confirmDeletion() {
         const tag = root.tag
         const screen = root
-        const bloc = TagBloc
+        const bloc = TagCollection
         SnackBar.show("Do you want to delete Tag " + tag.name + "?", {
             action: "Delete",
             owner: screen,
