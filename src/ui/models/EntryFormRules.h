@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
@@ -13,6 +14,8 @@ bool isValidEntryUrl(const QString &text);
 // that every form shares). Returns the message to show beneath the field, or an empty text.
 class EntryFormRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
