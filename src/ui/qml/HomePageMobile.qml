@@ -12,8 +12,8 @@ FocusScope {
     objectName: "HomePageMobile"
 
     readonly property var _pages: [
-        { title: "Entries", screen: "EntryListPage" },
-        { title: "Tags", screen: "TagListPage" }
+        { title: "Entries" },
+        { title: "Tags" }
     ]
 
     Connections {

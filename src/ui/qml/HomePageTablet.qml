@@ -15,8 +15,8 @@ FocusScope {
     property int selectedIndex: 0
 
     readonly property var _pages: [
-        { title: "Entries", screen: "EntryListPage", icon: "book_outline", selectedIcon: "book" },
-        { title: "Tags", screen: "TagListPage", icon: "label_outline", selectedIcon: "label" }
+        { title: "Entries", icon: "book_outline", selectedIcon: "book" },
+        { title: "Tags", icon: "label_outline", selectedIcon: "label" }
     ]
 
     Connections {

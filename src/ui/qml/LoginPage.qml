@@ -104,7 +104,7 @@ FocusScope {
                 OutlinedButton {
                     objectName: "register"
                     text: "Register"
-                    onClicked: Screens.push("RegisterPage")
+                    onClicked: Navigation.openRegistration()
                 }
             }
         }

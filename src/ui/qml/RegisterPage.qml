@@ -27,7 +27,7 @@ ScreenPage {
             return
         }
         LoginAttempt.registerButtonPressed(url.text, username.text, password.text)
-        Screens.close(root)
+        Navigation.close(root)
     }
 
     Component.onCompleted: _fillFromState()

@@ -20,7 +20,7 @@ ScreenPage {
             notes: form.notesText,
             tags: pickedTags.tagList
         })
-        Screens.close(root)
+        Navigation.close(root)
     }
 
     TagSelection { id: pickedTags }

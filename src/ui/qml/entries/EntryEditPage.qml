@@ -6,7 +6,7 @@ import Lorvan
 // The edit form of one entry, filled from it once when the screen opens. Saving writes the
 // form into the entry, sends it to EntryCollection and closes this screen and the detail page
 // beneath it. "delete" asks first; a confirmed deletion closes this screen alone.
-//   Screens.push("EntryEditPage", { entry: entry })
+//   Navigation.editEntry(entry)
 ScreenPage {
     id: root
 
@@ -34,7 +34,7 @@ ScreenPage {
             tags: pickedTags.tagList
         })
         EntryCollection.saveEntry(saved)
-        Screens.closeTwo()
+        Navigation.closeTwo()
     }
 
     // The bar belongs to this screen: once the screen is closed its action is gone with it.
@@ -44,7 +44,7 @@ ScreenPage {
             owner: root,
             onAction: function() {
                 EntryCollection.deleteEntry(root.entry)
-                Screens.close(root)
+                Navigation.close(root)
             }
         })
     }

@@ -20,7 +20,7 @@ Card {
     Accessible.name: _name
     Accessible.description: _notes
 
-    onClicked: Screens.push("EntryDetailPage", { entry: root.entry })
+    onClicked: Navigation.openEntry(root.entry)
     onPressAndHold: _confirmDeletion()
 
     // The confirmation names this entry and deletes it when pressed, even if the grid has been

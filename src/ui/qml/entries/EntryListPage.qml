@@ -22,14 +22,7 @@ FocusScope {
     property string _searchFieldText: ""
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
     // the page's keyboard shortcuts.
-    readonly property bool _inView: {
-        let item = root.parent
-        for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
-            if (item.T.SwipeView.view)
-                return item.T.SwipeView.isCurrentItem
-        }
-        return true
-    }
+    readonly property bool _inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
     readonly property alias filteredEntries: filtered
     readonly property alias selectedTags: selectedTags
 
@@ -44,7 +37,7 @@ FocusScope {
     }
 
     function _openCreatePage() {
-        Screens.push("EntryCreatePage")
+        Navigation.createEntry()
     }
 
     function _refresh() {

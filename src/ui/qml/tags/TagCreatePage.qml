@@ -14,7 +14,7 @@ ScreenPage {
         if (!form.validate())
             return
         TagCollection.createTag(form.name)
-        Screens.close(root)
+        Navigation.close(root)
     }
 
     // Typing can start at once.

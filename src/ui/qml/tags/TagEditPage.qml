@@ -21,7 +21,7 @@ ScreenPage {
             return
         root.tag.name = form.name
         TagCollection.saveTag(root.tag)
-        Screens.close(root)
+        Navigation.close(root)
     }
 
     // Asks about the name stored in the tag, not the one being typed. The bar belongs to
@@ -35,7 +35,7 @@ ScreenPage {
             owner: screen,
             onAction: function() {
                 bloc.deleteTag(tag)
-                Screens.close(screen)
+                Navigation.close(screen)
             }
         })
     }

@@ -16,22 +16,15 @@ FocusScope {
 
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
     // the page's keyboard shortcuts.
-    readonly property bool _inView: {
-        let item = root.parent
-        for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
-            if (item.T.SwipeView.view)
-                return item.T.SwipeView.isCurrentItem
-        }
-        return true
-    }
+    readonly property bool _inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
     readonly property bool _hasData: TagCollection.status === ListStatus.Ready
 
     function _openCreatePage() {
-        Screens.push("TagCreatePage")
+        Navigation.createTag()
     }
 
     function _openEditPage(tag) {
-        Screens.push("TagEditPage", { tag: tag })
+        Navigation.editTag(tag)
     }
 
     // The bar can outlive the card and the page: it keeps the tag and the container itself,
