@@ -137,6 +137,11 @@ FocusScope {
         bottomMargin: 88 // room to scroll the last row clear of the floating button
         model: rows
         reuseItems: true
+        // Rows are made when they come into view, from the pool: rows made ahead in the
+        // background could still be under way when a filter or a reload takes them away, and
+        // the view then cancels a row its model no longer has ("DelegateModel::cancel: index
+        // out range").
+        cacheBuffer: 0
         // No current row: a row taking the focus would pull it out of the search field
         // whenever the grid fills again under the user's typing.
         currentIndex: -1
@@ -232,6 +237,10 @@ FocusScope {
             required property var cells
             width: ListView.view.width
             height: metrics.cellHeight
+            // The view only leaves a row kept for reuse out of the drawing; hidden, its cards
+            // also leave the focus chain and what assistive technology is told is shown.
+            ListView.onPooled: gridRow.visible = false
+            ListView.onReused: gridRow.visible = true
 
             Row {
                 x: metrics.sidePadding
