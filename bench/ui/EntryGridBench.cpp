@@ -7,7 +7,7 @@
 #include "EntryScreenFixture.h"
 #include "ResidentMemory.h"
 
-#include "EntriesBlocAdapter.h"
+#include "EntryCollection.h"
 #include "SearchDelay.h"
 #include "bloc/entries/EntriesBloc.h"
 
@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
     QTest::qWait(500);
     const double firstListMegabytes = bench::residentMegabytes();
     FrameClock frames(screen.window());
-    auto *entries = screen.engine()->singletonInstance<EntriesBlocAdapter *>(qmlTypeId("Lorvan", 1, 0, "EntriesBloc"));
+    auto *entries = screen.engine()->singletonInstance<EntryCollection *>(qmlTypeId("Lorvan", 1, 0, "EntryCollection"));
     auto *delay = screen.listPage()->findChild<SearchDelay *>();
     if (!entries || !delay) {
         std::fprintf(stderr, "the page's parts were not found\n");
@@ -189,14 +189,14 @@ int main(int argc, char *argv[])
     // Data to frame: ask for the list again, time from its delivery to the frame.
     std::vector<double> dataTimes;
     // The state changes just before the page hears of the delivery and takes the new list.
-    QObject::connect(entries, &ContainerAdapter::stateChanged, entries, [&] {
-        if (entries->state() == QLatin1String("EntriesStateData"))
+    QObject::connect(entries, &EntryCollection::stateChanged, entries, [&] {
+        if (entries->status() == ListStatus::Ready)
             frames.mark();
     });
     screen.pressKey(Qt::Key_A, Qt::ControlModifier);
     screen.pressKey(Qt::Key_Delete);
     for (int i = 0; i < repeats; ++i) {
-        QSignalSpy delivered(entries, &ContainerAdapter::delivered);
+        QSignalSpy delivered(entries, &EntryCollection::delivered);
         screen.registry().get<EntriesBloc>()->add(EntriesEventRefresh{});
         if (!QTest::qWaitFor([&] { return delivered.count() >= 2; }, 60000))
             continue;

@@ -1,7 +1,7 @@
 #include "AccountDeletion.h"
 
 #include "QmlServices.h"
-#include "Screens.h"
+#include "Navigation.h"
 #include "SnackBarQueue.h"
 #include "WindowLookup.h"
 #include "bloc/authentication/AuthenticationBloc.h"
@@ -32,7 +32,7 @@ QCoro::Task<> AccountDeletion::run(QPointer<QObject> screen, QPointer<SnackBarQu
     if (deleted) {
         registry.get<AuthenticationBloc>()->add(AuthenticationBlocEventLogout{});
         if (screen)
-            Screens::closeScreen(screen);
+            Navigation::closeScreen(screen);
     }
     if (snackBars) {
         SnackBarQueue::Bar bar;

@@ -3,6 +3,7 @@
 #include "EntrySearchIndex.h"
 
 #include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
@@ -11,6 +12,7 @@ namespace lorvan {
 // keystroke) and the ids of the selected tags whenever they change.
 class EntryFilterModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     // A QList<lorvan::Entry> as held by the entries data state.
     Q_PROPERTY(QVariant entries READ entriesVariant WRITE setEntriesVariant NOTIFY entriesChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)

@@ -3,12 +3,14 @@
 #include "GridGeometry.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
 // The grid geometry as bindable properties for a page: set `kind` and `width`, read the rest.
 class GridMetrics : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(int columns READ columns NOTIFY geometryChanged)

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
@@ -13,6 +14,7 @@ namespace lorvan {
 // view keeps its row items (and can keep the cells in them) while only their contents change.
 class GridRowModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
 

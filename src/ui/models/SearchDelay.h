@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
@@ -11,6 +12,7 @@ namespace lorvan {
 // period. Listeners re-read the field's own text when told, not `value`.
 class SearchDelay : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(int quietPeriod READ quietPeriod WRITE setQuietPeriod NOTIFY quietPeriodChanged)
 

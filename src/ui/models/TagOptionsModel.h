@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
@@ -11,6 +12,7 @@ namespace lorvan {
 // the selection holds it. The check marks follow the selection as it changes.
 class TagOptionsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     // The tags on offer: a QList<lorvan::Tag> or a list of {id, name} maps.
     Q_PROPERTY(QVariant options READ optionsVariant WRITE setOptionsVariant NOTIFY optionsChanged)
     Q_PROPERTY(lorvan::TagSelection *selection READ selection WRITE setSelection NOTIFY selectionChanged)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
@@ -12,6 +13,7 @@ namespace lorvan {
 // Tags are told apart by id only: a renamed tag is still the same pick.
 class TagSelection : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QStringList ids READ ids NOTIFY selectionChanged)
     Q_PROPERTY(int count READ count NOTIFY selectionChanged)
     Q_PROPERTY(QString closedText READ closedText NOTIFY selectionChanged)

@@ -12,7 +12,7 @@ ElevatedButton {
     text: "Delete all my data"
 
     onClicked: {
-        const screen = Screens.containingScreen()
+        const screen = Navigation.containingScreen()
         SnackBar.show("Do you want to delete all your data?", {
             action: "delete all my data!",
             owner: screen,

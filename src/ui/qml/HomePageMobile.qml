@@ -12,14 +12,14 @@ FocusScope {
     objectName: "HomePageMobile"
 
     readonly property var _pages: [
-        { title: "Entries", screen: "EntryListPage" },
-        { title: "Tags", screen: "TagListPage" }
+        { title: "Entries" },
+        { title: "Tags" }
     ]
 
     Connections {
-        target: AuthenticationBloc
-        function onDelivered(state) {
-            if (state === "AuthenticationBlocStateLoggedIn")
+        target: SignInStatus
+        function onDelivered(status) {
+            if (status === SignInStatus.LoggedIn)
                 SessionActions.refreshAfterSignIn()
         }
     }
@@ -28,13 +28,13 @@ FocusScope {
     // login page does not load it first.
     Loader {
         anchors.fill: parent
-        active: !AuthenticationBloc.loggedIn
+        active: !SignInStatus.loggedIn
         focus: active
         sourceComponent: LoginPage {}
     }
     Loader {
         anchors.fill: parent
-        active: AuthenticationBloc.loggedIn
+        active: SignInStatus.loggedIn
         focus: active
         Component.onCompleted: setSource("qrc:/Lorvan/MobileMainLayout.qml", { pages: root._pages })
     }

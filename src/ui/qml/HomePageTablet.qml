@@ -15,14 +15,14 @@ FocusScope {
     property int selectedIndex: 0
 
     readonly property var _pages: [
-        { title: "Entries", screen: "EntryListPage", icon: "book_outline", selectedIcon: "book" },
-        { title: "Tags", screen: "TagListPage", icon: "label_outline", selectedIcon: "label" }
+        { title: "Entries", icon: "book_outline", selectedIcon: "book" },
+        { title: "Tags", icon: "label_outline", selectedIcon: "label" }
     ]
 
     Connections {
-        target: AuthenticationBloc
-        function onDelivered(state) {
-            if (state === "AuthenticationBlocStateLoggedIn")
+        target: SignInStatus
+        function onDelivered(status) {
+            if (status === SignInStatus.LoggedIn)
                 SessionActions.refreshAfterSignIn()
         }
     }
@@ -31,14 +31,14 @@ FocusScope {
     // login page does not load it first.
     Loader {
         anchors.fill: parent
-        active: !AuthenticationBloc.loggedIn
+        active: !SignInStatus.loggedIn
         focus: active
         sourceComponent: LoginPage {}
     }
     Loader {
         id: mainLayout
         anchors.fill: parent
-        active: AuthenticationBloc.loggedIn
+        active: SignInStatus.loggedIn
         focus: active
         Component.onCompleted: setSource("qrc:/Lorvan/TabletMainLayout.qml", {
             pages: root._pages,

@@ -13,16 +13,16 @@ FocusScope {
     objectName: "LoginPage"
 
     function _fillFromState() {
-        if (LoginBloc.state === "LoginStateInitialData") {
-            url.text = LoginBloc.url
-            username.text = LoginBloc.username
+        if (LoginAttempt.status === LoginAttempt.Prefilled) {
+            url.text = LoginAttempt.url
+            username.text = LoginAttempt.username
         }
     }
 
     function _handleSubmit() {
         if (!form.validate())
             return
-        LoginBloc.loginButtonPressed(url.text, username.text, password.text)
+        LoginAttempt.loginButtonPressed(url.text, username.text, password.text)
     }
 
     Component.onCompleted: {
@@ -31,12 +31,12 @@ FocusScope {
     }
 
     Connections {
-        target: LoginBloc
-        function onDelivered(state) {
-            if (state === "LoginStateInitialData")
+        target: LoginAttempt
+        function onDelivered(status) {
+            if (status === LoginAttempt.Prefilled)
                 root._fillFromState()
-            else if (state === "LoginStateFailure")
-                SnackBar.show(LoginBloc.error, { error: true })
+            else if (status === LoginAttempt.Failed)
+                SnackBar.show(LoginAttempt.error, { error: true })
         }
     }
 
@@ -98,13 +98,13 @@ FocusScope {
                 FilledButton {
                     objectName: "login"
                     text: "Login"
-                    busy: LoginBloc.inProgress
+                    busy: LoginAttempt.inProgress
                     onClicked: root._handleSubmit()
                 }
                 OutlinedButton {
                     objectName: "register"
                     text: "Register"
-                    onClicked: Screens.push("RegisterPage")
+                    onClicked: Navigation.openRegistration()
                 }
             }
         }

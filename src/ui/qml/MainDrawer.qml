@@ -45,7 +45,7 @@ SideDrawer {
                 width: parent.width
                 focus: true
                 text: "Profile"
-                onClicked: Screens.push("ProfilePage")
+                onClicked: Navigation.openProfile()
             }
 
             DrawerItem {

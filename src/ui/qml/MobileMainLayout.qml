@@ -10,7 +10,7 @@ FocusScope {
 
     objectName: "mainLayout"
 
-    // The pages of the tabs: [{ title, screen }].
+    // The titles of the tabs, in the order of the pages below: [{ title }].
     property var pages: []
 
     TopAppBar {
@@ -64,14 +64,9 @@ FocusScope {
             maximumFlickVelocity: 4 * width
         }
 
-        Repeater {
-            model: root.pages
-            PageSlot {
-                required property var modelData
-                screen: modelData.screen
-                title: modelData.title
-            }
-        }
+        // In the order of `pages`.
+        EntryListPage {}
+        TagListPage {}
     }
 
     MainDrawer {

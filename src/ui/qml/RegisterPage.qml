@@ -13,9 +13,9 @@ ScreenPage {
     title: "Lorvan Register new Account"
 
     function _fillFromState() {
-        if (LoginBloc.state === "LoginStateInitialData") {
-            url.text = LoginBloc.url
-            username.text = LoginBloc.username
+        if (LoginAttempt.status === LoginAttempt.Prefilled) {
+            url.text = LoginAttempt.url
+            username.text = LoginAttempt.username
         }
     }
 
@@ -26,24 +26,24 @@ ScreenPage {
             SnackBar.show("the passwords do not match", { error: true })
             return
         }
-        LoginBloc.registerButtonPressed(url.text, username.text, password.text)
-        Screens.close(root)
+        LoginAttempt.registerButtonPressed(url.text, username.text, password.text)
+        Navigation.close(root)
     }
 
     Component.onCompleted: _fillFromState()
     T.StackView.onActivated: url.forceActiveFocus()
 
     Connections {
-        target: LoginBloc
+        target: LoginAttempt
         // Closing starts an exit animation during which the page still exists; from the
         // moment it is closed the outcome belongs to the login page beneath, alone.
         enabled: root.T.StackView.status === T.StackView.Activating
                  || root.T.StackView.status === T.StackView.Active
-        function onDelivered(state) {
-            if (state === "LoginStateInitialData")
+        function onDelivered(status) {
+            if (status === LoginAttempt.Prefilled)
                 root._fillFromState()
-            else if (state === "LoginStateFailure")
-                SnackBar.show(LoginBloc.error, { error: true })
+            else if (status === LoginAttempt.Failed)
+                SnackBar.show(LoginAttempt.error, { error: true })
         }
     }
 
@@ -99,7 +99,7 @@ ScreenPage {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
                 text: "Register"
-                busy: LoginBloc.inProgress
+                busy: LoginAttempt.inProgress
                 onClicked: root._handleSubmit()
             }
         }

@@ -11,7 +11,7 @@ FocusScope {
 
     objectName: "mainLayout"
 
-    // The destinations: [{ title, screen, icon, selectedIcon }].
+    // The destinations, in the order of the pages below: [{ title, icon, selectedIcon }].
     property var pages: []
     property int selectedIndex: 0
 
@@ -53,15 +53,26 @@ FocusScope {
         color: Theme.outlineVariant
     }
 
-    PageSlot {
+    // Choosing another destination makes its page afresh.
+    Loader {
         objectName: "selectedPage"
+        readonly property string title: root.pages[root.selectedIndex].title
         anchors.top: appBar.bottom
         anchors.bottom: parent.bottom
         anchors.left: divider.right
         anchors.right: parent.right
         focus: true
-        screen: root.pages[root.selectedIndex].screen
-        title: root.pages[root.selectedIndex].title
+        sourceComponent: [entryListPage, tagListPage][root.selectedIndex]
+    }
+
+    // In the order of `pages`.
+    Component {
+        id: entryListPage
+        EntryListPage {}
+    }
+    Component {
+        id: tagListPage
+        TagListPage {}
     }
 
     MainDrawer {

@@ -3,6 +3,7 @@
 #include "bloc/entries/EntriesBloc.h"
 #include "bloc/tags/TagBloc.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -54,6 +55,9 @@ class EntryListPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The grid must never ask its delegate model to cancel a row that is already gone.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("DelegateModel::cancel"))); }
+
     void gridShowsAllEntriesInServerOrder()
     {
         EntryScreenFixture screen;
@@ -282,6 +286,88 @@ private slots:
         screen.resize({400, 700});
         screen.pressKey(Qt::Key_N, Qt::ControlModifier);
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryCreatePage"));
+    }
+
+    // Cards of rows that the filter took away are kept for reuse: they must be gone for the
+    // keyboard and for assistive technology too, not only from the drawing.
+    void filteredOutCardsAreHiddenFromFocusAndAccessibility()
+    {
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(sampleEntries(), sampleTags()));
+        QTRY_COMPARE(screen.shownCards().size(), 5);
+        QQuickItem *search = screen.find("search", screen.listPage());
+        screen.typeInto(search, QStringLiteral("TIPS"));
+        QTRY_COMPARE(screen.shownCardNames(), QStringList({"Gardentips", "Recipes"}));
+
+        QQuickItem *grid = screen.find("entryGrid", screen.listPage());
+        const QList<QQuickItem *> shown = screen.shownCards();
+        const auto keptCards = [&] {
+            QList<QQuickItem *> kept;
+            QList<QQuickItem *> below = grid->childItems();
+            while (!below.isEmpty()) {
+                QQuickItem *item = below.takeFirst();
+                below += item->childItems();
+                if (item->objectName() == QStringLiteral("EntryListCard") && !shown.contains(item))
+                    kept.append(item);
+            }
+            return kept;
+        };
+        // Once the view has laid out the shorter list.
+        const auto allHidden = [&] {
+            const QList<QQuickItem *> kept = keptCards();
+            return std::none_of(kept.cbegin(), kept.cend(), [](QQuickItem *card) { return card->isVisible(); });
+        };
+        QTRY_VERIFY(allHidden());
+        const QList<QQuickItem *> kept = keptCards();
+        QVERIFY2(!kept.isEmpty(), "the grid keeps no cards for reuse: the checks below prove nothing");
+        for (QQuickItem *card : kept) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(accessible);
+            QVERIFY(accessible->state().invisible);
+        }
+
+        // Tab from the search field meets the two shown cards and none of the kept ones.
+        QList<QQuickItem *> reached;
+        QQuickItem *current = search;
+        for (int step = 0; step < 40; ++step) {
+            current = current->nextItemInFocusChain(true);
+            if (!current || current == search || reached.contains(current))
+                break;
+            reached.append(current);
+        }
+        for (QQuickItem *card : std::as_const(kept)) {
+            for (QQuickItem *item : std::as_const(reached))
+                QVERIFY2(item != card && !card->isAncestorOf(item), "Tab reaches a card that is not shown");
+        }
+        for (QQuickItem *card : shown)
+            QVERIFY(reached.contains(card));
+    }
+
+    // Rows that the view was still making in the background when the list shrank, emptied or
+    // went away for a reload (the warning fails the test, see init()).
+    void rowsBeingMadeWhenTheListShrinks()
+    {
+        QList<ServerEntry> many;
+        for (int i = 0; i < 3000; ++i)
+            many.append({QStringLiteral("id%1").arg(i), QStringLiteral("Entry %1").arg(i), QStringLiteral("https://example.org"), std::nullopt, {}});
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(entriesJson(many), sampleTags()));
+        QTRY_VERIFY(!screen.shownCards().isEmpty());
+        QQuickItem *grid = screen.find("entryGrid", screen.listPage());
+        QObject *filtered = filteredModel(screen);
+        for (int round = 0; round < 4; ++round) {
+            QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+            filtered->setProperty("searchText", QStringLiteral("zzz"));
+            QTRY_COMPARE(screen.shownCards().size(), 0);
+            filtered->setProperty("searchText", QString());
+            QTRY_VERIFY(!screen.shownCards().isEmpty());
+            QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
+            const auto bloc = screen.registry().get<EntriesBloc>();
+            bloc->add(EntriesEventRefresh{});
+            QTRY_VERIFY(std::holds_alternative<EntriesStateLoading>(bloc->state()));
+            QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(bloc->state()), 20000);
+            QTRY_VERIFY(!screen.shownCards().isEmpty());
+        }
     }
 
     void onlyVisibleRowsAreMade()

@@ -175,7 +175,7 @@ void TagFormsTest::submissionClosesBeforeTheServerAnswers()
     harness.pressKey(Qt::Key_Enter);
     QTRY_COMPARE(harness.screenCount(), 1);
     QTRY_COMPARE(m_server->heldCount(), 1);
-    QVERIFY(harness.find("tagSpinner"));
+    QVERIFY(harness.find("stateSpinner"));
     QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
 
     m_server->releaseHeld();

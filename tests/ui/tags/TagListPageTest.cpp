@@ -174,10 +174,10 @@ void TagListPageTest::stateViewFollowsTagBloc()
         QTRY_VERIFY(std::holds_alternative<AuthenticationBlocStateLoggedOut>(authentication->state()));
         QVERIFY(std::holds_alternative<TagStateInitial>(bloc->state()));
     }
-    QTRY_COMPARE(harness.find("tagStateText") ? harness.find("tagStateText")->property("text").toString() : QString(),
+    QTRY_COMPARE(harness.find("stateText") ? harness.find("stateText")->property("text").toString() : QString(),
                  shown);
     QVERIFY(harness.findAll("tagCard").isEmpty());
-    QVERIFY(!harness.find("tagSpinner"));
+    QVERIFY(!harness.find("stateSpinner"));
     // The action row and the add button stay usable whatever the state.
     QVERIFY(harness.find("refreshButton")->isEnabled());
     QVERIFY(harness.find("addButton")->isEnabled());
@@ -190,13 +190,13 @@ void TagListPageTest::spinnerWhileLoadingThenCards()
     TagPageHarness harness(signedInStore(*m_server), 400);
 
     QTRY_COMPARE(m_server->heldCount(), 1);
-    QTRY_VERIFY(harness.find("tagSpinner"));
-    QVERIFY(!harness.find("tagStateText"));
+    QTRY_VERIFY(harness.find("stateSpinner"));
+    QVERIFY(!harness.find("stateText"));
     QVERIFY(harness.findAll("tagCard").isEmpty());
 
     m_server->releaseHeld();
     QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
-    QVERIFY(!harness.find("tagSpinner"));
+    QVERIFY(!harness.find("stateSpinner"));
 }
 
 void TagListPageTest::emptyListShowsOnlyTheActionRow()
@@ -208,8 +208,8 @@ void TagListPageTest::emptyListShowsOnlyTheActionRow()
     QVERIFY(harness.find("refreshButton"));
     QVERIFY(harness.find("addButton"));
     QVERIFY(harness.findAll("tagCard").isEmpty());
-    QVERIFY(!harness.find("tagStateText"));
-    QVERIFY(!harness.find("tagSpinner"));
+    QVERIFY(!harness.find("stateText"));
+    QVERIFY(!harness.find("stateSpinner"));
 }
 
 void TagListPageTest::cardsNameTheirTagsInOrder()

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Lorvan
 
 // One destination or action of a SideDrawer: 56 high, fully rounded, text only.
-//   DrawerItem { text: "Profile"; onClicked: Screens.push("ProfilePage") }
+//   DrawerItem { text: "Profile"; onClicked: Navigation.openProfile() }
 T.ItemDelegate {
     id: control
 

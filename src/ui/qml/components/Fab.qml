@@ -5,7 +5,7 @@ import Lorvan
 // MD3 floating action button: 56 x 56, corner radius 16, primary container colour. Place it
 // at a page's lower trailing corner with 16 px margins. Without `toolTip` its accessible name
 // is the icon's name.
-//   Fab { iconName: "add"; toolTip: "add"; onClicked: Screens.push("TagCreatePage") }
+//   Fab { iconName: "add"; toolTip: "add"; onClicked: Navigation.createTag() }
 T.Button {
     id: control
 

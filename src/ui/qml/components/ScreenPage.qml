@@ -23,7 +23,7 @@ FocusScope {
         anchors.right: parent.right
         title: root.title
         navigation: "back"
-        onNavigationClicked: Screens.close(root)
+        onNavigationClicked: Navigation.close(root)
     }
 
     FocusScope {

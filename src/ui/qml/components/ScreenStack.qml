@@ -3,18 +3,18 @@ import QtQuick.Templates as T
 import Lorvan
 
 // The window's stack of screens: the home screen at the bottom, detail, form and other full
-// screens pushed on top. Screens reach it through the Screens attached type (Screens.push,
-// closeOne, closeTwo, close). Escape closes the top screen; the home screen stays.
+// screens pushed on top. Screens reach it through the Navigation attached type
+// (Navigation.openEntry(entry), closeOne, closeTwo, close, ...). Escape closes the top
+// screen; the home screen stays.
 T.StackView {
     id: root
 
     objectName: "lorvanScreenStack"
+    Navigation.hostsScreens: true
 
-    // `screen`: a type name of this module ("ProfilePage"), a URL, or a Component.
-    function pushScreen(screen, properties) {
-        if (typeof screen === "string" && screen.indexOf(":") < 0 && screen.indexOf("/") < 0)
-            screen = "qrc:/Lorvan/" + screen + ".qml"
-        return root.push(screen, properties || {})
+    // Called by Navigation with the screen's file in this module.
+    function pushScreen(url, properties) {
+        return root.push(url, properties || {})
     }
 
     function closeScreens(count) {

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 import Lorvan
 
-// The creation form. Submitting checks the fields, sends the new entry to EntriesBloc and
+// The creation form. Submitting checks the fields, sends the new entry to EntryCollection and
 // closes at once; the entry list beneath shows how the request went.
 ScreenPage {
     id: root
@@ -14,13 +14,13 @@ ScreenPage {
     function _handleSubmit() {
         if (!form.validate())
             return
-        EntriesBloc.createEntry({
+        EntryCollection.createEntry({
             name: form.nameText,
             url: form.urlText,
             notes: form.notesText,
             tags: pickedTags.tagList
         })
-        Screens.close(root)
+        Navigation.close(root)
     }
 
     TagSelection { id: pickedTags }

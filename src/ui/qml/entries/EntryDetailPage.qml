@@ -4,7 +4,7 @@ import Lorvan
 
 // The whole of one entry: its name with "edit" and "delete", a strip of its tags, its link and
 // its notes. The page shows the record as it was handed over and does not follow later loads.
-//   Screens.push("EntryDetailPage", { entry: entry })
+//   Navigation.openEntry(entry)
 ScreenPage {
     id: root
 
@@ -16,7 +16,7 @@ ScreenPage {
     title: "Entry " + (entry.name || "")
 
     function _edit() {
-        Screens.push("EntryEditPage", { entry: root.entry })
+        Navigation.editEntry(root.entry)
     }
 
     // The bar belongs to this page: closing the page takes it away, so its action can only
@@ -26,8 +26,8 @@ ScreenPage {
             action: "Delete",
             owner: root,
             onAction: function() {
-                EntriesBloc.deleteEntry(root.entry)
-                Screens.close(root)
+                EntryCollection.deleteEntry(root.entry)
+                Navigation.close(root)
             }
         })
     }

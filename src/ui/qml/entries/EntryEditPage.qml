@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Lorvan
 
 // The edit form of one entry, filled from it once when the screen opens. Saving writes the
-// form into the entry, sends it to EntriesBloc and closes this screen and the detail page
+// form into the entry, sends it to EntryCollection and closes this screen and the detail page
 // beneath it. "delete" asks first; a confirmed deletion closes this screen alone.
-//   Screens.push("EntryEditPage", { entry: entry })
+//   Navigation.editEntry(entry)
 ScreenPage {
     id: root
 
@@ -33,8 +33,8 @@ ScreenPage {
             notes: form.notesText,
             tags: pickedTags.tagList
         })
-        EntriesBloc.saveEntry(saved)
-        Screens.closeTwo()
+        EntryCollection.saveEntry(saved)
+        Navigation.closeTwo()
     }
 
     // The bar belongs to this screen: once the screen is closed its action is gone with it.
@@ -43,8 +43,8 @@ ScreenPage {
             action: "Delete",
             owner: root,
             onAction: function() {
-                EntriesBloc.deleteEntry(root.entry)
-                Screens.close(root)
+                EntryCollection.deleteEntry(root.entry)
+                Navigation.close(root)
             }
         })
     }

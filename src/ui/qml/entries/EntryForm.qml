@@ -42,9 +42,9 @@ Form {
         id: tagSelector
         objectName: "tags"
         Layout.fillWidth: true
-        visible: TagBloc.state === "TagStateData"
+        visible: TagCollection.status === ListStatus.Ready
         selection: root.selection
-        options: TagBloc.tagRecords
+        options: TagCollection.tagRecords
     }
     NotesField {
         id: notesField

@@ -20,14 +20,14 @@ Card {
     Accessible.name: _name
     Accessible.description: _notes
 
-    onClicked: Screens.push("EntryDetailPage", { entry: root.entry })
+    onClicked: Navigation.openEntry(root.entry)
     onPressAndHold: _confirmDeletion()
 
     // The confirmation names this entry and deletes it when pressed, even if the grid has been
     // drawn again without this card in the meantime: the action keeps its own reference to
     // the container and the record, nothing of the card.
     function _confirmDeletion() {
-        const entries = EntriesBloc
+        const entries = EntryCollection
         const record = root.entry
         SnackBar.show("Do you want to delete Entry " + record.name + "?", {
             action: "Delete",

@@ -4,12 +4,12 @@ import QtQuick.Layouts
 import Lorvan
 
 // The first page of the home screen: "refresh" and "add", the search field and the tag
-// selector, then the entries of EntriesBloc as a grid of cards, narrowed by the search text
+// selector, then the entries of EntryCollection as a grid of cards, narrowed by the search text
 // and by every picked tag. One column scrolls as a whole; only the grid rows in view exist,
 // so a list of 100,000 entries costs what a screenful does.
 //
 // The grid is drawn again (with the search field's text of that moment) when typing pauses
-// for the search delay, when the picked tags change, when EntriesBloc delivers a state, and
+// for the search delay, when the picked tags change, when EntryCollection delivers a state, and
 // when the page's width changes.
 FocusScope {
     id: root
@@ -17,19 +17,12 @@ FocusScope {
     objectName: "EntryListPage"
 
     readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(root.Window.width)
-    readonly property bool _showsGrid: EntriesBloc.state === "EntriesStateData"
+    readonly property bool _showsGrid: EntryCollection.status === ListStatus.Ready
     // Kept in step with the search field, which lives in the grid's header.
     property string _searchFieldText: ""
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
     // the page's keyboard shortcuts.
-    readonly property bool _inView: {
-        let item = root.parent
-        for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
-            if (item.T.SwipeView.view)
-                return item.T.SwipeView.isCurrentItem
-        }
-        return true
-    }
+    readonly property bool _inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
     readonly property alias filteredEntries: filtered
     readonly property alias selectedTags: selectedTags
 
@@ -40,15 +33,15 @@ FocusScope {
     function _takeEntries() {
         _redraw()
         if (_showsGrid)
-            filtered.setEntriesFrom(EntriesBloc)
+            filtered.setEntriesFrom(EntryCollection)
     }
 
     function _openCreatePage() {
-        Screens.push("EntryCreatePage")
+        Navigation.createEntry()
     }
 
     function _refresh() {
-        EntriesBloc.refresh()
+        EntryCollection.refresh()
     }
 
     function _focusSearch() {
@@ -58,8 +51,8 @@ FocusScope {
     }
 
     Component.onCompleted: {
-        if (TagBloc.state === "TagStateData")
-            selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
+        if (TagCollection.status === ListStatus.Ready)
+            selectedTags.keepOnlyAvailable(TagCollection.tagRecords)
         _takeEntries()
     }
     // The models below go before the grid when the page is destroyed; the grid lets go of
@@ -68,17 +61,17 @@ FocusScope {
     onWidthChanged: _redraw()
 
     Connections {
-        target: EntriesBloc
-        function onDelivered(state) { root._takeEntries() }
+        target: EntryCollection
+        function onDelivered(status) { root._takeEntries() }
     }
 
     Connections {
-        target: TagBloc
-        function onDelivered(state) {
+        target: TagCollection
+        function onDelivered(status) {
             // A tag that is gone cannot be unpicked in the menu any more: drop it, and show
             // the others under their current names.
-            if (state === "TagStateData")
-                selectedTags.keepOnlyAvailable(TagBloc.tagRecords)
+            if (status === ListStatus.Ready)
+                selectedTags.keepOnlyAvailable(TagCollection.tagRecords)
         }
     }
 
@@ -144,6 +137,11 @@ FocusScope {
         bottomMargin: 88 // room to scroll the last row clear of the floating button
         model: rows
         reuseItems: true
+        // Rows are made when they come into view, from the pool: rows made ahead in the
+        // background could still be under way when a filter or a reload takes them away, and
+        // the view then cancels a row its model no longer has ("DelegateModel::cancel: index
+        // out range").
+        cacheBuffer: 0
         // No current row: a row taking the focus would pull it out of the search field
         // whenever the grid fills again under the user's typing.
         currentIndex: -1
@@ -215,35 +213,21 @@ FocusScope {
                         y: root._isMediumScreen ? 0 : searchField.height + 16
                         width: filterArea._fieldWidth
                         // Absent while the tags load or failed; the picks go on filtering.
-                        visible: TagBloc.state === "TagStateData"
+                        visible: TagCollection.status === ListStatus.Ready
                         selection: selectedTags
-                        options: TagBloc.tagRecords
+                        options: TagCollection.tagRecords
                     }
                 }
 
-                Item {
+                StateView {
                     objectName: "stateView"
                     visible: !root._showsGrid
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.max(120, grid.height - filterArea.y - filterArea.height - 40)
-
-                    StyledText {
-                        objectName: "stateText"
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, parent.width - 32)
-                        visible: EntriesBloc.state === "EntriesStateInitial" || EntriesBloc.state === "EntriesStateError"
-                        text: EntriesBloc.state === "EntriesStateError" ? EntriesBloc.error : "Please refresh!"
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        role: "bodyLarge"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    ProgressSpinner {
-                        anchors.centerIn: parent
-                        visible: EntriesBloc.state === "EntriesStateLoading"
-                    }
+                    status: EntryCollection.status
+                    error: EntryCollection.error
+                    promptColor: Theme.onSurface
+                    errorColor: Theme.onSurface
                 }
             }
         }
@@ -253,6 +237,10 @@ FocusScope {
             required property var cells
             width: ListView.view.width
             height: metrics.cellHeight
+            // The view only leaves a row kept for reuse out of the drawing; hidden, its cards
+            // also leave the focus chain and what assistive technology is told is shown.
+            ListView.onPooled: gridRow.visible = false
+            ListView.onReused: gridRow.visible = true
 
             Row {
                 x: metrics.sidePadding

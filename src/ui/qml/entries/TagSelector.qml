@@ -6,12 +6,12 @@ import Lorvan
 // "Tags" or the picked names joined by " , "; opened, one 48-pixel row per tag on offer, with
 // a check box ticked when the tag is picked. Tapping a row toggles its tag (a new pick goes to
 // the end) and the menu stays open, so several tags can be toggled in turn.
-//   TagSelector { selection: pickedTags; options: TagBloc.tagRecords }
+//   TagSelector { selection: pickedTags; options: TagCollection.tagRecords }
 FocusScope {
     id: root
 
     property TagSelection selection
-    // The tags on offer, in their order: a QList<Tag> (TagBloc.tagRecords) or {id, name} maps.
+    // The tags on offer, in their order: a QList<Tag> (TagCollection.tagRecords) or {id, name} maps.
     property var options
     readonly property alias menuOpen: menu.visible
     readonly property alias optionCount: optionsModel.count

@@ -13,8 +13,8 @@ ScreenPage {
     function _handleSubmit() {
         if (!form.validate())
             return
-        TagBloc.createTag(form.name)
-        Screens.close(root)
+        TagCollection.createTag(form.name)
+        Navigation.close(root)
     }
 
     // Typing can start at once.

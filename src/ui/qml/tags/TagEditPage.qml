@@ -20,8 +20,8 @@ ScreenPage {
         if (!form.validate())
             return
         root.tag.name = form.name
-        TagBloc.saveTag(root.tag)
-        Screens.close(root)
+        TagCollection.saveTag(root.tag)
+        Navigation.close(root)
     }
 
     // Asks about the name stored in the tag, not the one being typed. The bar belongs to
@@ -29,13 +29,13 @@ ScreenPage {
     function _confirmDeletion() {
         const tag = root.tag
         const screen = root
-        const bloc = TagBloc
+        const bloc = TagCollection
         SnackBar.show("Do you want to delete Tag " + tag.name + "?", {
             action: "Delete",
             owner: screen,
             onAction: function() {
                 bloc.deleteTag(tag)
-                Screens.close(screen)
+                Navigation.close(screen)
             }
         })
     }

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
-// The "Tags" page of the home screen: the action row, then what TagBloc holds (a prompt to
+// The "Tags" page of the home screen: the action row, then what TagCollection holds (a prompt to
 // refresh, a spinner, the grid of tag cards, or the error text), all in one column that
 // scrolls as a whole, and the add button in the lower trailing corner. The page keeps no
-// state of its own: it redraws from TagBloc and only sends it events or opens the forms.
+// state of its own: it redraws from TagCollection and only sends it events or opens the forms.
 //
 // The grid is a ListView whose delegates are rows of cards, with the action row and the
 // state view as its header, so only the rows in view are made.
@@ -16,28 +16,21 @@ FocusScope {
 
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
     // the page's keyboard shortcuts.
-    readonly property bool _inView: {
-        let item = root.parent
-        for (let depth = 0; item && depth < 3; ++depth, item = item.parent) {
-            if (item.T.SwipeView.view)
-                return item.T.SwipeView.isCurrentItem
-        }
-        return true
-    }
-    readonly property bool _hasData: TagBloc.state === "TagStateData"
+    readonly property bool _inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
+    readonly property bool _hasData: TagCollection.status === ListStatus.Ready
 
     function _openCreatePage() {
-        Screens.push("TagCreatePage")
+        Navigation.createTag()
     }
 
     function _openEditPage(tag) {
-        Screens.push("TagEditPage", { tag: tag })
+        Navigation.editTag(tag)
     }
 
     // The bar can outlive the card and the page: it keeps the tag and the container itself,
     // so "Delete" removes the tag it names whatever the grid shows by then.
     function _confirmDeletion(tag) {
-        const bloc = TagBloc
+        const bloc = TagCollection
         const named = { id: tag.id, name: tag.name }
         SnackBar.show("Do you want to delete Tag " + named.name + "?", {
             action: "Delete",
@@ -54,12 +47,12 @@ FocusScope {
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
         enabled: root._inView && root.visible
-        onActivated: TagBloc.refresh()
+        onActivated: TagCollection.refresh()
     }
 
     TagListModel {
         id: tagModel
-        tags: TagBloc.tagRecords
+        tags: TagCollection.tagRecords
     }
 
     GridMetrics {
@@ -100,7 +93,7 @@ FocusScope {
                     objectName: "refreshButton"
                     text: "refresh"
                     iconName: "refresh"
-                    onClicked: TagBloc.refresh()
+                    onClicked: TagCollection.refresh()
                 }
                 OutlinedButton {
                     objectName: "addButton"
@@ -110,14 +103,15 @@ FocusScope {
                 }
             }
 
-            TagStateView {
+            StateView {
                 id: stateView
+                objectName: "stateView"
                 y: actionRow.height
                 width: parent.width
                 height: Math.max(120, grid.height - actionRow.height)
                 visible: !root._hasData
-                tagState: TagBloc.state
-                error: TagBloc.error
+                status: TagCollection.status
+                error: TagCollection.error
             }
         }
 

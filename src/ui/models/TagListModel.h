@@ -4,13 +4,13 @@
 
 #include <QAbstractListModel>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
 
 // The tags of the tag grid, one row per tag in the given order, with the roles "id", "name"
 // and "tag" (the record as an {id, name} map, to hand to a form or a confirmation).
-//   TagListModel { tags: TagBloc.tagRecords }
+//   TagListModel { tags: TagCollection.tagRecords }
 // A new list that holds the same tags with the same names as the current one changes
 // nothing, so the grid keeps its cards while the container passes through its loading state.
 class TagListModel : public QAbstractListModel {

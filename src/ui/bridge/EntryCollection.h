@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ContainerAdapter.h"
+#include "ContainerFace.h"
+#include "ListStatus.h"
 #include "bloc/entries/EntriesState.h"
 
 #include <QVariant>
@@ -20,18 +21,20 @@ class EntriesBloc;
 // latest EntriesStateError. Records go in as maps with the record's field names:
 // {name, url, notes, tags} for a new entry, plus "id" for an existing one; "tags" is a list
 // of {id, name} maps, "notes" null or missing when there are none.
-class EntriesBlocAdapter : public ContainerAdapter {
+class EntryCollection : public ContainerFace {
     Q_OBJECT
-    QML_NAMED_ELEMENT(EntriesBloc)
+    QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(lorvan::ListStatus::Value status READ status NOTIFY stateChanged)
     Q_PROPERTY(QVariant entries READ entries NOTIFY stateChanged)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
 
 public:
-    explicit EntriesBlocAdapter(std::shared_ptr<EntriesBloc> bloc, QObject *parent = nullptr);
-    static EntriesBlocAdapter *create(QQmlEngine *, QJSEngine *);
+    explicit EntryCollection(std::shared_ptr<EntriesBloc> bloc, QObject *parent = nullptr);
+    static EntryCollection *create(QQmlEngine *, QJSEngine *);
 
+    ListStatus::Value status() const { return m_status; }
     QVariant entries() const { return QVariant::fromValue(m_entries); }
     int entryCount() const { return static_cast<int>(m_entries.size()); }
     QString error() const { return m_error; }
@@ -41,10 +44,14 @@ public:
     Q_INVOKABLE void saveEntry(const QVariantMap &entry);
     Q_INVOKABLE void deleteEntry(const QVariantMap &entry);
 
+signals:
+    void delivered(lorvan::ListStatus::Value status);
+
 private:
     void apply(const EntriesState &state);
 
     std::shared_ptr<EntriesBloc> m_bloc;
+    ListStatus::Value m_status = ListStatus::Initial;
     QList<Entry> m_entries;
     QString m_error;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContainerAdapter.h"
+#include "ContainerFace.h"
 #include "bloc/authentication/AuthenticationBlocState.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -15,27 +15,36 @@ namespace lorvan {
 class AuthenticationBloc;
 
 // QML face of AuthenticationBloc: whether the user is signed in, and its two events.
-class AuthenticationBlocAdapter : public ContainerAdapter {
+class SignInStatus : public ContainerFace {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AuthenticationBloc)
+    QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool loggedIn READ isLoggedIn NOTIFY stateChanged)
 
 public:
-    explicit AuthenticationBlocAdapter(std::shared_ptr<AuthenticationBloc> bloc, QObject *parent = nullptr);
-    // Looks the container up in the registry, which makes it on the first lookup.
-    static AuthenticationBlocAdapter *create(QQmlEngine *, QJSEngine *);
+    // AuthenticationBlocStateLoggedOut, AuthenticationBlocStateLoggedIn.
+    enum Status { LoggedOut, LoggedIn };
+    Q_ENUM(Status)
 
-    bool isLoggedIn() const { return m_loggedIn; }
+    explicit SignInStatus(std::shared_ptr<AuthenticationBloc> bloc, QObject *parent = nullptr);
+    // Looks the container up in the registry, which makes it on the first lookup.
+    static SignInStatus *create(QQmlEngine *, QJSEngine *);
+
+    Status status() const { return m_status; }
+    bool isLoggedIn() const { return m_status == LoggedIn; }
 
     Q_INVOKABLE void login();
     Q_INVOKABLE void logout();
+
+signals:
+    void delivered(Status status);
 
 private:
     void apply(const AuthenticationBlocState &state);
 
     std::shared_ptr<AuthenticationBloc> m_bloc;
-    bool m_loggedIn = false;
+    Status m_status = LoggedOut;
 };
 
 } // namespace lorvan

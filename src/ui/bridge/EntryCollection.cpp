@@ -1,4 +1,4 @@
-#include "EntriesBlocAdapter.h"
+#include "EntryCollection.h"
 
 #include "QmlServices.h"
 #include "RecordVariants.h"
@@ -34,49 +34,54 @@ NewEntry newEntryFromMap(const QVariantMap &map)
 
 } // namespace
 
-EntriesBlocAdapter::EntriesBlocAdapter(std::shared_ptr<EntriesBloc> bloc, QObject *parent)
-    : ContainerAdapter(parent)
+EntryCollection::EntryCollection(std::shared_ptr<EntriesBloc> bloc, QObject *parent)
+    : ContainerFace(parent)
     , m_bloc(std::move(bloc))
 {
     apply(m_bloc->state());
     m_subscription = m_bloc->listen([this](const EntriesState &state) {
         apply(state);
-        announce(classNameOf(state));
+        emit delivered(m_status);
     });
 }
 
-EntriesBlocAdapter *EntriesBlocAdapter::create(QQmlEngine *, QJSEngine *)
+EntryCollection *EntryCollection::create(QQmlEngine *, QJSEngine *)
 {
-    return new EntriesBlocAdapter(QmlServices::registry().get<EntriesBloc>());
+    return new EntryCollection(QmlServices::registry().get<EntriesBloc>());
 }
 
-void EntriesBlocAdapter::refresh()
+void EntryCollection::refresh()
 {
     m_bloc->add(EntriesEventRefresh{});
 }
 
-void EntriesBlocAdapter::createEntry(const QVariantMap &entry)
+void EntryCollection::createEntry(const QVariantMap &entry)
 {
     m_bloc->add(EntriesEventCreateEntry{newEntryFromMap(entry)});
 }
 
-void EntriesBlocAdapter::saveEntry(const QVariantMap &entry)
+void EntryCollection::saveEntry(const QVariantMap &entry)
 {
     m_bloc->add(EntriesEventSaveEntry{entryFromMap(entry)});
 }
 
-void EntriesBlocAdapter::deleteEntry(const QVariantMap &entry)
+void EntryCollection::deleteEntry(const QVariantMap &entry)
 {
     m_bloc->add(EntriesEventDeleteEntry{entryFromMap(entry)});
 }
 
-void EntriesBlocAdapter::apply(const EntriesState &state)
+void EntryCollection::apply(const EntriesState &state)
 {
-    if (const auto *data = std::get_if<EntriesStateData>(&state))
+    if (const auto *data = std::get_if<EntriesStateData>(&state)) {
         m_entries = data->entries;
-    else if (const auto *failure = std::get_if<EntriesStateError>(&state))
+        m_status = ListStatus::Ready;
+    } else if (const auto *failure = std::get_if<EntriesStateError>(&state)) {
         m_error = failure->error;
-    setState(classNameOf(state));
+        m_status = ListStatus::Failed;
+    } else {
+        m_status = std::holds_alternative<EntriesStateLoading>(state) ? ListStatus::Loading : ListStatus::Initial;
+    }
+    emit stateChanged();
 }
 
 } // namespace lorvan
