@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+#include <algorithm>
 #include <cmath>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
@@ -69,6 +71,7 @@ private slots:
     void refreshControlsReloadTheTags_data();
     void refreshControlsReloadTheTags();
     void shortcutsWaitWhileAFormCoversThePage();
+    void cardsGoneFromTheListLeaveFocusAndAccessibility();
 
     void confirmedDeletionSendsOneEventForThatTag();
     void unansweredConfirmationDeletesNothing();
@@ -273,6 +276,58 @@ void TagListPageTest::refreshControlsReloadTheTags_data()
     QTest::newRow("refresh button") << "refreshButton" << 0;
     QTest::newRow("F5") << "" << int(Qt::Key_F5);
     QTest::newRow("Ctrl+R") << "" << int(Qt::Key_R);
+}
+
+void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
+{
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}, {"t3", "travel"}, {"t4", "books"}, {"t5", "music"}})));
+    TagPageHarness harness(signedInStore(*m_server), 1024);
+    QTRY_COMPARE(harness.findAll("tagCard").size(), 5);
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t2", "home"}, {"t5", "music"}})));
+    harness.click(harness.find("refreshButton"));
+    QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
+    const QList<QQuickItem *> shown = harness.findAll("tagCard");
+
+    // Every card the page still holds that is not in the list is out of sight for the screen
+    // reader, not only undrawn.
+    const auto cardsNotShown = [&] {
+        QList<QQuickItem *> cards;
+        QList<QQuickItem *> below = harness.page()->childItems();
+        while (!below.isEmpty()) {
+            QQuickItem *item = below.takeFirst();
+            below += item->childItems();
+            if (item->objectName() == QStringLiteral("tagCard") && !shown.contains(item))
+                cards.append(item);
+        }
+        return cards;
+    };
+    QTRY_VERIFY(std::none_of(cardsNotShown().cbegin(), cardsNotShown().cend(), [](QQuickItem *card) { return card->isVisible(); }));
+    for (QQuickItem *card : cardsNotShown())
+        QVERIFY(QAccessible::queryAccessibleInterface(card)->state().invisible);
+
+    // Tab from the refresh button meets the two shown cards and no other.
+    QList<QQuickItem *> reached;
+    QQuickItem *start = harness.find("refreshButton");
+    QQuickItem *current = start;
+    for (int step = 0; step < 40; ++step) {
+        current = current->nextItemInFocusChain(true);
+        if (!current || current == start || reached.contains(current))
+            break;
+        reached.append(current);
+    }
+    int cardsReached = 0;
+    for (QQuickItem *item : std::as_const(reached)) {
+        for (QQuickItem *up = item; up; up = up->parentItem()) {
+            if (up->objectName() == QStringLiteral("tagCard")) {
+                QVERIFY2(shown.contains(up), "Tab reaches a card that is not shown");
+                ++cardsReached;
+                break;
+            }
+        }
+    }
+    for (QQuickItem *card : shown)
+        QVERIFY(std::any_of(reached.cbegin(), reached.cend(), [card](QQuickItem *item) { return item == card || card->isAncestorOf(item); }));
+    QVERIFY(cardsReached >= 2);
 }
 
 void TagListPageTest::refreshControlsReloadTheTags()
