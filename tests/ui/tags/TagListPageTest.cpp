@@ -16,8 +16,6 @@
 #include <QTest>
 
 #include <algorithm>
-
-#include <algorithm>
 #include <cmath>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
