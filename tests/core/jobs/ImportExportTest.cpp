@@ -392,8 +392,13 @@ void ImportExportTest::overloadedAnswersAreRetriedAndPersistentOnesReported()
 void ImportExportTest::resetConnectionsAreRetriedWithoutDuplicates()
 {
     const auto account = freshAccount(serverUrl());
-    FaultProxy proxy(m_server->port(), [](const FaultProxy::Request &request) {
-        return request.entryCreation % 7 == 3 ? FaultProxy::Action::Reset : FaultProxy::Action::Forward;
+    // Each link's request is reset at most once: a retry that met the rule again could use up
+    // its retries, which is not what this test is about (a link that keeps failing is).
+    std::set<QByteArray> resetBodies;
+    FaultProxy proxy(m_server->port(), [&resetBodies](const FaultProxy::Request &request) {
+        if (request.entryCreation % 7 != 3 || !resetBodies.insert(request.body).second)
+            return FaultProxy::Action::Forward;
+        return FaultProxy::Action::Reset;
     });
     const QString path = writeFile(m_folder, QStringLiteral("sixty.txt"), listOfLinks(60));
     JobRig rig(sessionAt(account, proxy.baseUrl()), quickRetries);
@@ -401,7 +406,7 @@ void ImportExportTest::resetConnectionsAreRetriedWithoutDuplicates()
     const JobReport *report = runToReport(rig);
     QVERIFY(report);
     verifyCountsAddUp(*report, 60);
-    QVERIFY(proxy.faults() >= 8);
+    QVERIFY(proxy.faults() >= 5);
     QCOMPARE(report->count(ReportOutcome::Done), 60);
     const std::map<QString, Held> held = heldBy(account);
     QCOMPARE(held.size(), size_t(60));
