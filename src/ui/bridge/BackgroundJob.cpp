@@ -83,11 +83,34 @@ BackgroundJob::BackgroundJob(std::shared_ptr<JobBloc> bloc, QObject *parent)
     : ContainerFace(parent)
     , m_bloc(std::move(bloc))
 {
+    m_progressTimer.setSingleShot(true);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingProgress)
+            deliver(JobState(*std::exchange(m_pendingProgress, std::nullopt)));
+    });
     apply(m_bloc->state());
     m_subscription = m_bloc->listen([this](const JobState &state) {
-        apply(state);
-        emit delivered(m_status);
+        const auto *running = std::get_if<JobStateRunning>(&state);
+        const bool sameStep = running && m_status == Running && running->step == m_running.step
+                              && running->cancelling == m_running.cancelling && running->done < running->total;
+        if (sameStep && m_sinceProgress.isValid() && m_sinceProgress.elapsed() < progressIntervalMs) {
+            m_pendingProgress = *running;
+            if (!m_progressTimer.isActive())
+                m_progressTimer.start(int(progressIntervalMs - m_sinceProgress.elapsed()));
+            return;
+        }
+        m_pendingProgress.reset();
+        m_progressTimer.stop();
+        deliver(state);
     });
+}
+
+void BackgroundJob::deliver(const JobState &state)
+{
+    if (std::holds_alternative<JobStateRunning>(state))
+        m_sinceProgress.start();
+    apply(state);
+    emit delivered(m_status);
 }
 
 BackgroundJob *BackgroundJob::create(QQmlEngine *, QJSEngine *)

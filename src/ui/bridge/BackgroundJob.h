@@ -3,12 +3,15 @@
 #include "ContainerFace.h"
 #include "bloc/jobs/JobState.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -28,6 +31,8 @@ class JobBloc;
 //                    doneWord, ended: "finished" | "cancelled" | "sessionExpired", summary,
 //                    items: [{ outcome, name, url, reason }] } (the items not done)
 //   error            when Failed, in plain words
+// Unlike the other faces, the progress of a running job is passed on (stateChanged, delivered)
+// at most once per 50 ms, the latest; every other state at once, in order.
 // A new kind of job adds one method that calls start(kind, title, path, event) (path may be
 // empty); the container runs it through JobRunner and ends it in JobStateReport.
 class BackgroundJob : public ContainerFace {
@@ -110,6 +115,14 @@ private:
     template<class Event>
     void start(const QString &kind, const QString &title, const QString &path, Event event);
     void apply(const JobState &state);
+    void deliver(const JobState &state);
+
+    // Progress comes with every item, far more often than a screen can show it: the progress
+    // of a running job is passed on at most once per interval, the latest one.
+    static constexpr int progressIntervalMs = 50;
+    QTimer m_progressTimer;
+    QElapsedTimer m_sinceProgress;
+    std::optional<JobStateRunning> m_pendingProgress;
 
     std::shared_ptr<JobBloc> m_bloc;
     Status m_status = Idle;

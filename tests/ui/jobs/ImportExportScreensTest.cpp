@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +123,7 @@ private slots:
     void importThroughPreviewToReport_data();
     void importThroughPreviewToReport();
     void closingTheWindowMidJobAsksThenStopsAndShowsTheReport();
+    void signingOutMidJobAsksFirst();
     void exportIsReadBack_data();
     void exportIsReadBack();
 
@@ -284,6 +286,70 @@ void ImportExportScreensTest::closingTheWindowMidJobAsksThenStopsAndShowsTheRepo
     QCloseEvent again;
     QCoreApplication::sendEvent(app.window(), &again);
     QVERIFY(again.isAccepted());
+}
+
+namespace {
+
+// Starts an import of `links` new links from the drop of a file onto the window, through the
+// preview; answers when the job bar shows it running.
+void startImportByDrop(AppHarness &app, const QTemporaryDir &folder, int links)
+{
+    QByteArray lines;
+    for (int i = 1; i <= links; ++i)
+        lines += "https://dropped.example/page-" + QByteArray::number(i) + '\n';
+    const QString file = writeFile(folder, QStringLiteral("dropped.txt"), lines);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint centre(app.window()->width() / 2, app.window()->height() / 2);
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &drop);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
+    app.waitForScreens();
+    app.click(app.find(QStringLiteral("startImport")));
+    QTRY_VERIFY(app.find(QStringLiteral("jobProgress")));
+    app.waitForScreens();
+}
+
+} // namespace
+
+void ImportExportScreensTest::signingOutMidJobAsksFirst()
+{
+    auto store = freshAccount(m_url);
+    // The app's session goes with the sign-out; the server is read with a copy of it.
+    auto reader = std::make_shared<MemorySessionStore>();
+    for (SessionKey key : {SessionKey::Url, SessionKey::Username, SessionKey::Token})
+        reader->setValue(key, *store->value(key));
+    QTemporaryDir folder;
+    AppHarness app(store, 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    startImportByDrop(app, folder, 3000);
+
+    // "Keep running" leaves everything as it was.
+    app.click(app.findByText(QStringLiteral("Logout")));
+    QTRY_VERIFY(app.findByText(QStringLiteral("Keep running")));
+    app.click(app.findByText(QStringLiteral("Keep running")));
+    QTRY_VERIFY(!app.findByText(QStringLiteral("Keep running")));
+    QVERIFY(app.find(QStringLiteral("mainLayout")));
+    QVERIFY(app.find(QStringLiteral("jobProgress")));
+    QVERIFY(!app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
+
+    // "Sign out" stops the job, signs out, and shows the report so far over the login page.
+    app.click(app.findByText(QStringLiteral("Logout")));
+    QTRY_VERIFY(app.findByText(QStringLiteral("Sign out")));
+    app.click(app.findByText(QStringLiteral("Sign out")));
+    QTRY_VERIFY(app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("JobReportPage")), waitMs);
+    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
+    QVERIFY2(report.value("notAttempted").toInt() > 0, "the job ended before it could be stopped");
+    QCOMPARE(report.value("done").toInt() + report.value("notAttempted").toInt() + report.value("failed").toInt(), 3000);
+    QCOMPARE(report.value("items").toList().size(), 3000 - report.value("done").toInt());
+    QCOMPARE(heldEntries(reader).size(), report.value("done").toInt());
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
 }
 
 void ImportExportScreensTest::exportIsReadBack_data()
