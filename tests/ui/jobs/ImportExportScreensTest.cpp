@@ -69,27 +69,9 @@ QString textOf(AppHarness &app, const QString &objectName)
     return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
 }
 
-// Picks `path` in the open file chooser and accepts it. Offscreen there is no desktop chooser,
-// so the dialog is Qt's own: the file is selected in it as a click in its list would select
-// it, then the dialog is accepted.
 void chooseFile(AppHarness &app, const QString &path)
 {
-    QTRY_VERIFY(app.find(QStringLiteral("fileChooser")));
-    QObject *dialog = app.find(QStringLiteral("fileChooser"))->property("dialog").value<QObject *>();
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("visible").toBool());
-    QObject *chooser = nullptr;
-    for (QObject *attached : app.window()->findChildren<QObject *>()) {
-        if (qstrcmp(attached->metaObject()->className(), "QQuickFileDialogImplAttached") == 0
-            && attached->parent()->property("visible").toBool())
-            chooser = attached->parent();
-    }
-    QVERIFY2(chooser, "Qt's own file chooser is not shown");
-    const QUrl url = QUrl::fromLocalFile(path);
-    QVERIFY(chooser->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath())));
-    QVERIFY(chooser->setProperty("selectedFile", url));
-    QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
-    QTRY_COMPARE(dialog->property("selectedFile").toUrl(), url);
+    QVERIFY2(app.chooseFile(path), "no file chooser opened");
 }
 
 // Shaped like a browser export: unclosed <DT> and <p>, an entity, a browser root folder.

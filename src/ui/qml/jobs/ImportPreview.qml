@@ -32,10 +32,13 @@ Item {
         anchors.bottom: buttons.top
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        currentIndex: -1
         model: root.preview.refusedLinks || []
 
         header: Column {
             width: list.width
+            // A header that grows after the list was laid out would push its own top out of view.
+            onHeightChanged: if (!list.movingVertically) Qt.callLater(list.positionViewAtBeginning)
             padding: 16
             spacing: 8
 

@@ -50,11 +50,14 @@ ScreenPage {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        currentIndex: -1
         model: root._hasReport ? root._report.items : []
         T.ScrollBar.vertical: VerticalScrollBar {}
 
         header: Column {
             width: list.width
+            // A header that grows after the list was laid out would push its own top out of view.
+            onHeightChanged: if (!list.movingVertically) Qt.callLater(list.positionViewAtBeginning)
             padding: 16
             spacing: 12
 
