@@ -104,6 +104,8 @@ private slots:
     void initTestCase();
     void importThroughPreviewToReport_data();
     void importThroughPreviewToReport();
+    void aBadFileEndsInAPlainMessageAndNothingSent_data();
+    void aBadFileEndsInAPlainMessageAndNothingSent();
     void closingTheWindowMidJobAsksThenStopsAndShowsTheReport();
     void signingOutMidJobAsksFirst();
     void exportIsReadBack_data();
@@ -216,6 +218,40 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!app.find(QStringLiteral("JobReportPage")));
     QTRY_VERIFY(!app.find(QStringLiteral("jobBar")));
+}
+
+void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
+    QTest::newRow("prose") << QByteArray("Dear diary, today I bookmarked nothing at all.\n");
+}
+
+void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("not-bookmarks.html"), content);
+    auto store = freshAccount(m_url);
+    AppHarness app(store, 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+    chooseFile(app, file);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose another file…"), waitMs);
+    const QString message = textOf(app, QStringLiteral("importMessage"));
+    QVERIFY2(!message.isEmpty() && !message.startsWith(QStringLiteral("Choose a bookmark file")), qPrintable(message));
+    QVERIFY(!app.find(QStringLiteral("previewLinks")));
+    QVERIFY(heldEntries(store).isEmpty());
+
+    // Leaving puts the failure away: no bar is left behind.
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("ImportPage")));
+    QVERIFY(!app.find(QStringLiteral("jobBar")));
 }
 
 void ImportExportScreensTest::closingTheWindowMidJobAsksThenStopsAndShowsTheReport()
