@@ -189,6 +189,8 @@ int importAndExport(AppHarness &app, Tour &tour, const QString &url, int width)
     const QImage progress = app.window()->grabWindow();
     tour.save(progress, QStringLiteral("import-progress"));
     app.click(app.find(QStringLiteral("cancelJob")));
+    // The pointer leaves the bar, or the close button in Cancel's place would show its tooltip.
+    QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
     if (!tour.waitFor(QStringLiteral("viewReport"), 60000)) {
         std::fprintf(stderr, "the import did not end at width %d\n", width);
         return 1;
