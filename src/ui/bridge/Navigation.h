@@ -34,6 +34,8 @@ namespace lorvan {
 // `Navigation.hostsScreens: true`. Closing a screen also removes the snack bars it owns.
 class NavigationAttached : public QObject {
     Q_OBJECT
+    // Known to QML, so that tools see the methods behind `Navigation.`.
+    QML_ANONYMOUS
     Q_PROPERTY(bool hostsScreens READ hostsScreens WRITE setHostsScreens NOTIFY hostsScreensChanged)
 
 public:
@@ -74,7 +76,7 @@ class Navigation : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Navigation is an attached type: use Navigation.openEntry(entry) and the like")
-    QML_ATTACHED(NavigationAttached)
+    QML_ATTACHED(lorvan::NavigationAttached)
 
 public:
     static NavigationAttached *qmlAttachedProperties(QObject *object);
