@@ -4,6 +4,10 @@
 #include "EntryFilterModel.h"
 #include "GridSelection.h"
 #include "TagListModel.h"
+#include "UrlOpener.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -93,6 +97,18 @@ private slots:
         selection.selectAll();
         QCOMPARE(sorted(selection.ids()), (QStringList{"e10", "e12", "e14", "e16", "e18"}));
         QCOMPARE(selection.selectedRows(), (QList<int>{0, 1, 2, 3, 4}));
+
+        // What the bulk actions are handed: the records and links, in the grid's order.
+        selection.toggle(1);
+        const QList<Entry> picked = model.entriesOf(&selection).value<QList<Entry>>();
+        QCOMPARE(picked.size(), 4);
+        QCOMPARE(picked.first().id, QStringLiteral("e10"));
+        QCOMPARE(picked.last().id, QStringLiteral("e18"));
+        const QStringList urls = model.urlsOf(&selection);
+        QCOMPARE(urls, (QStringList{"https://x.example/10", "https://x.example/14", "https://x.example/16", "https://x.example/18"}));
+        UrlOpener::copy(urls);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("https://x.example/10\nhttps://x.example/14\nhttps://x.example/16\nhttps://x.example/18"));
     }
 
     void filtersKeepTheCardsStillShown()
@@ -143,8 +159,11 @@ private slots:
         QCOMPARE(selection.count(), 3);
         tags.setTags(QList<Tag>{{QStringLiteral("c"), QStringLiteral("C")}});
         QCOMPARE(selection.ids(), QSet<QString>{QStringLiteral("c")});
+        const QList<Tag> picked = tags.tagsOf(&selection).value<QList<Tag>>();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().name, QStringLiteral("C"));
     }
 };
 
-QTEST_GUILESS_MAIN(GridSelectionTest)
+QTEST_MAIN(GridSelectionTest)
 #include "GridSelectionTest.moc"
