@@ -17,6 +17,8 @@ T.AbstractButton {
     property color containerColor: Theme.surfaceContainerLow
     property int elevation: 1
     property bool pickable: false
+    // Cards of the grid are being picked: the page makes a tap pick rather than open.
+    property bool picking: false
     property bool picked: false
     property bool current: false
 
@@ -40,18 +42,21 @@ T.AbstractButton {
             event.accepted = false
     }
 
-    // Taken on press, before the button sees it, so that a picking click does not open the card.
-    TapHandler {
+    // Over the card's content, it takes only presses with Ctrl or Shift held; any other
+    // press goes on to the card (and its buttons) as before.
+    MouseArea {
+        anchors.fill: parent
+        z: 2
         enabled: control.pickable
-        acceptedModifiers: Qt.ControlModifier
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: control.pickToggled()
-    }
-    TapHandler {
-        enabled: control.pickable
-        acceptedModifiers: Qt.ShiftModifier
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: control.pickExtended()
+        onPressed: function(mouse) {
+            mouse.accepted = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier)) !== 0
+        }
+        onClicked: function(mouse) {
+            if (mouse.modifiers & Qt.ShiftModifier)
+                control.pickExtended()
+            else
+                control.pickToggled()
+        }
     }
 
     background: Rectangle {

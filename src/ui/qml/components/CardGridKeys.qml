@@ -20,8 +20,15 @@ Item {
     property int count: 0
     // The source row of the current card, -1 before the grid was entered.
     property int current: -1
-    // Whether the grid has the keyboard: the current card draws the focus ring then.
+    // Whether the grid has the keyboard: the current card draws the focus ring then, unless
+    // the pointer was used since the last key (MD3 shows focus only to keyboard users).
     readonly property bool active: view !== null && view.activeFocus
+    property bool _keyboardUsed: false
+    readonly property bool showsCurrent: active && _keyboardUsed
+
+    // The card that Tab stops at: the current one, or the first before the grid was entered.
+    function isTabStop(index) { return index === Math.max(current, 0) }
+    function pointerUsed() { _keyboardUsed = false }
 
     signal openRequested(int index)
     // Delete, Menu or Shift+F10 on the current card; with cards picked the page asks about those.
@@ -38,11 +45,12 @@ Item {
     function moveTo(index) {
         if (index < 0 || index >= count)
             return
-        current = index
         view.positionViewAtIndex(Math.floor(index / metrics.columns), ListView.Contain)
+        // The focus moves first: the card it leaves stops being a tab stop only then.
         const card = cardAt(index)
         if (card)
             card.forceActiveFocus(Qt.TabFocusReason)
+        current = index
     }
 
     // The focus came to the grid (by Tab, or back from a screen): on to its current card.
@@ -54,11 +62,13 @@ Item {
     onCountChanged: if (current >= count) current = count - 1
 
     Keys.onPressed: function(event) {
-        if (root.count === 0)
+        // The header's fields (search, tag selector) keep their own keys.
+        if (root.count === 0 || (root.view.headerItem && root.view.headerItem.activeFocus))
             return
+        root._keyboardUsed = true
         const shift = (event.modifiers & Qt.ShiftModifier) !== 0
         const control = (event.modifiers & Qt.ControlModifier) !== 0
-        if (GridMetrics.isMoveKey(event.key)) {
+        if (root.metrics.isMoveKey(event.key)) {
             const from = Math.max(root.current, 0)
             const next = root.current < 0 ? 0 : root.metrics.focusAfterKey(from, root.count, event.key, root.view.height)
             if (shift && root.selection) {

@@ -25,6 +25,8 @@ FocusScope {
     readonly property bool _inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
     readonly property alias filteredEntries: filtered
     readonly property alias selectedTags: selectedTags
+    readonly property alias pickedEntries: picks
+    readonly property alias gridKeys: keys
 
     function _redraw() {
         filtered.searchText = root._searchFieldText
@@ -105,6 +107,42 @@ FocusScope {
         columns: metrics.columns
     }
 
+    // Picking entries and working on many at once; see CardGridKeys and SelectionBar.
+    GridSelection {
+        id: picks
+        model: filtered
+    }
+
+    CardGridKeys {
+        id: keys
+        view: grid
+        metrics: metrics
+        selection: picks
+        count: root._showsGrid ? filtered.count : 0
+        onOpenRequested: function(index) { Navigation.openEntry(filtered.entryMap(index)) }
+        onDeleteRequested: function(index) {
+            if (picks.count > 0)
+                bulk.confirmDeletion()
+            else
+                root._confirmDeletion(filtered.entryMap(index))
+        }
+    }
+
+    EntryBulkActions {
+        id: bulk
+        entries: filtered
+        selection: picks
+    }
+
+    // As a long press on the card asks.
+    function _confirmDeletion(record) {
+        const entries = EntryCollection
+        SnackBar.show("Do you want to delete Entry " + record.name + "?", {
+            action: "Delete",
+            onAction: function() { entries.deleteEntry(record) }
+        })
+    }
+
     Shortcut {
         sequence: "Ctrl+F"
         enabled: root._inView && root.visible
@@ -146,6 +184,7 @@ FocusScope {
         // whenever the grid fills again under the user's typing.
         currentIndex: -1
         keyNavigationEnabled: false
+        Keys.forwardTo: [keys]
         T.ScrollBar.vertical: VerticalScrollBar {}
 
         header: FocusScope {
@@ -242,22 +281,53 @@ FocusScope {
             ListView.onPooled: gridRow.visible = false
             ListView.onReused: gridRow.visible = true
 
+            function cardAt(column) { return cards.itemAt(column) }
+
             Row {
                 x: metrics.sidePadding
                 spacing: metrics.spacing
                 // By count, so that a row whose entries change keeps its cards and only
                 // their contents are redrawn.
                 Repeater {
+                    id: cards
                     model: gridRow.cells.length
                     EntryListCard {
                         required property int index
+                        readonly property int _row: gridRow.cells[index] ? gridRow.cells[index].index : -1
                         width: metrics.cellWidth
                         height: metrics.cellHeight
                         entry: gridRow.cells[index] ? gridRow.cells[index].entry : ({})
+                        pickable: true
+                        picking: picks.count > 0
+                        picked: picks.revision >= 0 && picks.contains(entry.id || "")
+                        current: keys.showsCurrent && keys.current === _row
+                        // One tab stop for the grid: its current card. A card keeps being one
+                        // while it has the focus (Qt refuses to take it away then), for the
+                        // moment in which the focus moves on or a reused card shows another entry.
+                        focusPolicy: keys.isTabStop(_row) || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+                        onPressed: keys.pointerUsed()
+                        onActiveFocusChanged: if (activeFocus) keys.current = _row
+                        // The picked card takes the focus (and so becomes the current one).
+                        onPickToggled: { forceActiveFocus(Qt.MouseFocusReason); picks.toggle(_row) }
+                        onPickExtended: { forceActiveFocus(Qt.MouseFocusReason); picks.extendTo(_row) }
                     }
                 }
             }
         }
+    }
+
+    SelectionBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        z: 1
+        count: picks.count
+        onCloseClicked: picks.clear()
+        IconButton { objectName: "bulkAddTags"; iconName: "new_label"; toolTip: "Add tags"; onClicked: bulk.askTags(true) }
+        IconButton { objectName: "bulkRemoveTags"; iconName: "label_off"; toolTip: "Remove tags"; onClicked: bulk.askTags(false) }
+        IconButton { objectName: "bulkOpen"; iconName: "open_in_browser"; toolTip: "Open in browser"; onClicked: bulk.openLinks() }
+        IconButton { objectName: "bulkCopy"; iconName: "content_copy"; toolTip: "Copy URLs"; onClicked: bulk.copyLinks() }
+        IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; onClicked: bulk.confirmDeletion() }
     }
 
     Fab {
