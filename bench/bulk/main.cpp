@@ -110,7 +110,12 @@ int main(int argc, char *argv[])
     QQuickItem *page = app.find(QStringLiteral("EntryListPage"));
     QObject *filtered = page->property("filteredEntries").value<QObject *>();
     auto *picks = qobject_cast<GridSelection *>(page->property("pickedEntries").value<QObject *>());
-    filtered->setProperty("searchText", search);
+    // Typed into the search field, so that the page keeps filtering by it after the reload.
+    app.find(QStringLiteral("search"))->setProperty("text", search);
+    if (!QTest::qWaitFor([&] { return filtered->property("count").toInt() < entryCount; }, 10000)) {
+        std::fprintf(stderr, "the search did not narrow the list\n");
+        return 1;
+    }
     const int shown = filtered->property("count").toInt();
     QTest::qWait(500);
 
@@ -147,19 +152,22 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double toReportMs = clock.nsecsElapsed() / 1e6;
+    const double jobStallMs = stalls.stopMs();
+    stalls.start();
     const bool reloaded = QTest::qWaitFor([&] {
         return listsDelivered > 0 && filtered->property("count").toInt() == shown;
     }, 120000);
     if (!reloaded)
         std::fprintf(stderr, "the list was not reloaded\n");
     const double toListMs = clock.nsecsElapsed() / 1e6;
-    const double longestStallMs = stalls.stopMs();
+    const double reloadStallMs = stalls.stopMs();
     const auto *report = std::get_if<JobStateReport>(&jobs->state());
 
     std::printf("entries %d, shown by \"%s\" %d, picked %d\n", entryCount, qPrintable(search), shown, picks->count());
     std::printf("select all: %.2f ms (median of 7)\n", selectAllMs);
     std::printf("add one tag: report after %.0f ms, reloaded list after %.0f ms (%s)\n", toReportMs, toListMs,
                 report ? qPrintable(report->report.summary()) : "no report");
-    std::printf("longest user-interface stall during the job: %.1f ms\n", longestStallMs);
+    std::printf("longest user-interface stall: %.1f ms during the job, %.1f ms in the reload after it\n", jobStallMs,
+                reloadStallMs);
     return 0;
 }
