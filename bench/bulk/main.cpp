@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     }
     QQuickItem *page = app.find(QStringLiteral("EntryListPage"));
     QObject *filtered = page->property("filteredEntries").value<QObject *>();
-    auto *picks = qobject_cast<GridSelection *>(page->property("pickedEntries").value<QObject *>());
+    auto *picks = qobject_cast<GridSelection *>(page->property("picks").value<QObject *>());
     // Typed into the search field, so that the page keeps filtering by it after the reload.
     app.find(QStringLiteral("search"))->setProperty("text", search);
     if (!QTest::qWaitFor([&] { return filtered->property("count").toInt() < entryCount; }, 10000)) {

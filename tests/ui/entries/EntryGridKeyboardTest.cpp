@@ -42,7 +42,7 @@ QObject *keysOf(const EntryScreenFixture &screen)
 
 QObject *picksOf(const EntryScreenFixture &screen)
 {
-    return screen.listPage()->property("pickedEntries").value<QObject *>();
+    return screen.listPage()->property("picks").value<QObject *>();
 }
 
 int current(const EntryScreenFixture &screen)

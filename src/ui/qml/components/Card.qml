@@ -24,6 +24,10 @@ T.AbstractButton {
 
     signal pickToggled()
     signal pickExtended()
+    // The card of a pickable grid got the keyboard focus (by a key, a click or Tab).
+    signal focusTaken()
+
+    onActiveFocusChanged: if (activeFocus && pickable) focusTaken()
 
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true

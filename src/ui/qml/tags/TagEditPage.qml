@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Templates as T
-import Lorvan
 import QtQuick.Layouts
+import Lorvan
 
 // The form that renames a tag or deletes it. The field starts with the tag's stored name,
 // filled once when the screen opens, so a later redraw keeps what the user typed.
 // Submitting writes the new name into the tag record this screen was opened with and sends
 // that record; both submissions close the screen at once.
-ScreenPage {
+FormScreen {
     id: root
 
     // The tag being edited: an {id, name} record from the tag grid.
@@ -15,6 +14,12 @@ ScreenPage {
 
     objectName: "TagEditPage"
     title: "Edit Tag"
+    editing: true
+    topPadding: 16
+    bottomPadding: 16
+    spacing: 16
+    firstField: form.nameField
+    onSubmitted: _handleSubmit()
 
     function _handleSubmit() {
         if (!form.validate())
@@ -41,42 +46,29 @@ ScreenPage {
     }
 
     Component.onCompleted: form.name = root.tag.name
-    // Typing can start at once.
-    T.StackView.onActivated: form.nameField.forceActiveFocus()
 
     TagForm {
         id: form
-        anchors.fill: parent
+        Layout.fillWidth: true
         focus: true
         onSubmitRequested: root._handleSubmit()
-
-        RowLayout {
-            width: parent.width
-            spacing: 0
-
-            Item { Layout.fillWidth: true }
-            FilledButton {
-                objectName: "submitButton"
-                text: "Submit"
-                onClicked: root._handleSubmit()
-            }
-            Item { Layout.fillWidth: true }
-            OutlinedButton {
-                objectName: "deleteButton"
-                text: "Delete"
-                onClicked: root._confirmDeletion()
-            }
-            Item { Layout.fillWidth: true }
-        }
     }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 0
 
-    ExtendedFab {
-        objectName: "saveFab"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        iconName: "save"
-        text: "Save"
-        onClicked: root._handleSubmit()
+        Item { Layout.fillWidth: true }
+        FilledButton {
+            objectName: "submit"
+            text: "Submit"
+            onClicked: root._handleSubmit()
+        }
+        Item { Layout.fillWidth: true }
+        OutlinedButton {
+            objectName: "delete"
+            text: "Delete"
+            onClicked: root._confirmDeletion()
+        }
+        Item { Layout.fillWidth: true }
     }
 }
