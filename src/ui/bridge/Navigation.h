@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +21,9 @@ namespace lorvan {
 //   Navigation.createTag()             // TagCreatePage
 //   Navigation.openProfile()           // ProfilePage
 //   Navigation.openRegistration()      // RegisterPage
+//   Navigation.openImport(fileUrl)     // ImportPage (the file chooser first when no file)
+//   Navigation.openExport()            // ExportPage
+//   Navigation.openJobReport()         // JobReportPage: the report of the latest job
 //   Navigation.closeOne()              // back to the screen beneath
 //   Navigation.closeTwo()              // e.g. an edit form and its detail page
 //   Navigation.close(page)             // only if `page` is the top screen
@@ -45,6 +49,9 @@ public:
     Q_INVOKABLE QObject *createTag();
     Q_INVOKABLE QObject *openProfile();
     Q_INVOKABLE QObject *openRegistration();
+    Q_INVOKABLE QObject *openImport(const QUrl &file = {});
+    Q_INVOKABLE QObject *openExport();
+    Q_INVOKABLE QObject *openJobReport();
 
     Q_INVOKABLE void closeOne();
     Q_INVOKABLE void closeTwo();

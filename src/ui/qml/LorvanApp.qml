@@ -26,6 +26,7 @@ T.ApplicationWindow {
     ScreenStack {
         id: screens
         anchors.fill: parent
+        anchors.bottomMargin: jobs.item ? jobs.item.reservedHeight : 0
         focus: true
         initialItem: home
     }
@@ -50,6 +51,26 @@ T.ApplicationWindow {
     Component {
         id: mobileLayout
         HomePageMobile {}
+    }
+
+    // Import, export and the other jobs (JobHost): from the first sign-in on, never before,
+    // so that the login page starts without them.
+    Loader {
+        id: jobs
+        anchors.fill: parent
+        active: false
+        source: "qrc:/Lorvan/JobHost.qml"
+    }
+    Binding {
+        target: jobs
+        property: "active"
+        value: true
+        when: SignInStatus.loggedIn
+        restoreMode: Binding.RestoreNone
+    }
+    onClosing: function(close) {
+        if (jobs.item)
+            jobs.item.holdClose(close)
     }
 
     SnackBarHost {

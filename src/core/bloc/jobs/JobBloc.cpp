@@ -196,9 +196,13 @@ QCoro::Task<> JobBloc::onExport(JobEventExport event)
 
 QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
 {
-    // One job at a time, and a preview waiting for the user is a job too.
-    if (isBusy() || std::holds_alternative<JobStatePreview>(state()))
+    // One job at a time. A preview still waiting for the user is left, as a new file would
+    // replace it.
+    if (isBusy())
         co_return;
+    m_links.clear();
+    m_collection.clear();
+    m_collectionTags.clear();
     const quint64 job = ++m_jobs;
     auto runner = std::make_shared<JobRunner>(m_runnerOptions);
     m_runner = runner;
