@@ -203,7 +203,6 @@ FocusScope {
             ListView.onReused: gridRow.visible = true
 
             function cardAt(column) { return cards.itemAt(column) }
-            function rowOf(column) { return gridRow.cells[column] ? gridRow.cells[column].index : -1 }
 
             Row {
                 x: metrics.sidePadding
@@ -218,8 +217,7 @@ FocusScope {
                         item.width = Qt.binding(() => metrics.cellWidth)
                         item.height = Qt.binding(() => metrics.cellHeight)
                         item.cell = Qt.binding(() => gridRow.cells[index])
-                        root._makePickable(item, () => gridRow.rowOf(index),
-                                           () => gridRow.cells[index] ? gridRow.cells[index].id : "")
+                        root._makePickable(item)
                     }
                 }
             }
@@ -236,9 +234,12 @@ FocusScope {
         onCloseClicked: picks.clear()
     }
 
-    // Ties a card to the picks and the keyboard; `row` and `id` answer the source row and the
-    // record's id the card shows now (a reused card shows another one later).
-    function _makePickable(card, row, id) {
+    // Ties a card to the picks and the keyboard, by the source row and the record's id of the
+    // cell it shows now (a reused card shows another one later); read from the card itself,
+    // which outlives nothing it refers to.
+    function _makePickable(card) {
+        const row = () => card.cell ? card.cell.index : -1
+        const id = () => card.cell ? card.cell.id : ""
         card.pickable = true
         card.picking = Qt.binding(() => picks.count > 0)
         card.picked = Qt.binding(() => picks.revision >= 0 && picks.contains(id()))
