@@ -290,7 +290,24 @@ int run(const QStringList &args)
     }
     app.pressKey(Qt::Key_Right);
     tour.shoot(QStringLiteral("entries-selection"));
-    tour.clickNamedOnScreen(QStringLiteral("clearSelection"));
+    // Deleting them: the confirmation, the job bar when it has ended, its report.
+    if (tour.clickNamedOnScreen(QStringLiteral("bulkDelete"))) {
+        tour.shoot(QStringLiteral("entries-delete-confirm"));
+        app.snackBars()->triggerAction();
+        QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
+        if (tour.waitFor(QStringLiteral("viewReport"), 60000)) {
+            tour.shoot(QStringLiteral("entries-delete-done"));
+            app.click(app.find(QStringLiteral("viewReport")));
+            tour.waitFor(QStringLiteral("JobReportPage"));
+            tour.shoot(QStringLiteral("entries-delete-report"));
+            tour.back();
+            if (QQuickItem *close = app.find(QStringLiteral("closeJobBar")))
+                app.click(close);
+        }
+    }
+    // The reload after the job took the deleted entries' picks away; any others go now.
+    if (app.find(QStringLiteral("clearSelection")))
+        tour.clickNamedOnScreen(QStringLiteral("clearSelection"));
 
     tour.clickText(QStringLiteral("Tags"));
     tour.shoot(QStringLiteral("home-tags"));
