@@ -269,10 +269,13 @@ private slots:
         screen.pressKey(Qt::Key_Left, Qt::ShiftModifier);
         QTRY_COMPARE(pickedNames(screen), (QStringList{"Entry 1", "Entry 2"}));
         QCOMPARE(focusedCardName(screen), QStringLiteral("Entry 2"));
-        // With entries picked, Delete asks about all of them.
-        screen.setSnackBarDuration(60000);
-        screen.pressKey(Qt::Key_Delete);
-        QTRY_COMPARE(screen.snackBarMessage(), QStringLiteral("Delete 2 entries?"));
+        // With entries picked, Delete and the Menu key ask about all of them.
+        for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Menu}) {
+            screen.setSnackBarDuration(500);
+            screen.pressKey(key);
+            QTRY_COMPARE(screen.snackBarMessage(), QStringLiteral("Delete 2 entries?"));
+            QTRY_COMPARE(screen.snackBarMessage(), QString());
+        }
         // The bar's close button drops the picks.
         screen.click(screen.find("clearSelection", screen.listPage()));
         QTRY_COMPARE(pickedNames(screen), QStringList());

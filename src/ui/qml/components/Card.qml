@@ -37,7 +37,13 @@ T.AbstractButton {
 
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
-    Keys.onMenuPressed: control.pressAndHold()
+    // In a pickable grid the grid answers the Menu key: about the picked cards, if any.
+    Keys.onMenuPressed: function(event) {
+        if (control.pickable)
+            event.accepted = false
+        else
+            control.pressAndHold()
+    }
     // Space picks rather than presses; the release then finds no press to turn into a click.
     Keys.onSpacePressed: function(event) {
         if (control.pickable)
