@@ -276,6 +276,39 @@ int run(const QStringList &args)
         QTest::qWait(300);
     }
 
+    // Entries picked with Ctrl+click, the keyboard on the last of them: the contextual bar.
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *unpicked = app.findVisible([&app](QQuickItem *item) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            return item->objectName() == "EntryListCard" && !item->property("picked").toBool() && centre.x() >= 0
+                && centre.x() < app.window()->width() && centre.y() < app.window()->height();
+        });
+        if (!unpicked)
+            break;
+        const QPointF centre = unpicked->mapToScene(QPointF(unpicked->width() / 2, unpicked->height() / 2));
+        QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
+    }
+    app.pressKey(Qt::Key_Right);
+    tour.shoot(QStringLiteral("entries-selection"));
+    // Deleting them: the confirmation, the job bar when it has ended, its report.
+    if (tour.clickNamedOnScreen(QStringLiteral("bulkDelete"))) {
+        tour.shoot(QStringLiteral("entries-delete-confirm"));
+        app.snackBars()->triggerAction();
+        QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
+        if (tour.waitFor(QStringLiteral("viewReport"), 60000)) {
+            tour.shoot(QStringLiteral("entries-delete-done"));
+            app.click(app.find(QStringLiteral("viewReport")));
+            tour.waitFor(QStringLiteral("JobReportPage"));
+            tour.shoot(QStringLiteral("entries-delete-report"));
+            tour.back();
+            if (QQuickItem *close = app.find(QStringLiteral("closeJobBar")))
+                app.click(close);
+        }
+    }
+    // The reload after the job took the deleted entries' picks away; any others go now.
+    if (app.find(QStringLiteral("clearSelection")))
+        tour.clickNamedOnScreen(QStringLiteral("clearSelection"));
+
     tour.clickText(QStringLiteral("Tags"));
     tour.shoot(QStringLiteral("home-tags"));
     if (tour.clickTextOnScreen(QStringLiteral("add"))) {

@@ -2,8 +2,9 @@
 
 namespace lorvan {
 
-JobReport::JobReport(QString doneWord)
+JobReport::JobReport(QString doneWord, QString skippedPhrase)
     : m_doneWord(std::move(doneWord))
+    , m_skippedPhrase(std::move(skippedPhrase))
 {
 }
 
@@ -32,7 +33,7 @@ QString JobReport::summary() const
     QString line = QStringLiteral("%1 of %2 %3").arg(count(ReportOutcome::Done)).arg(m_total).arg(m_doneWord);
     QStringList rest;
     if (const int skipped = count(ReportOutcome::Skipped))
-        rest << QStringLiteral("%1 skipped as duplicates").arg(skipped);
+        rest << QStringLiteral("%1 ").arg(skipped) + m_skippedPhrase;
     if (const int refused = count(ReportOutcome::Refused))
         rest << QStringLiteral("%1 refused").arg(refused);
     if (const int failed = count(ReportOutcome::Failed))

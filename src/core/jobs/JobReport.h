@@ -30,9 +30,10 @@ struct ReportItem {
 // that was not done is listed with its name, URL and reason.
 class JobReport {
 public:
-    // `doneWord` names what was done to an item in the summary ("created", "deleted", ...).
+    // `doneWord` names what was done to an item in the summary ("created", "deleted", ...),
+    // `skippedPhrase` why items were skipped ("skipped as duplicates", "already had the tags").
     JobReport() : JobReport(QStringLiteral("done")) {}
-    explicit JobReport(QString doneWord);
+    explicit JobReport(QString doneWord, QString skippedPhrase = QStringLiteral("skipped as duplicates"));
 
     void add(ReportOutcome outcome, QString name, QString url, QString reason);
     void setEnd(JobEnd end) { m_end = end; }
@@ -53,6 +54,7 @@ public:
 
 private:
     QString m_doneWord;
+    QString m_skippedPhrase;
     JobEnd m_end = JobEnd::Finished;
     int m_total = 0;
     std::array<int, 5> m_counts{};

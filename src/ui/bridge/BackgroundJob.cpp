@@ -1,6 +1,7 @@
 #include "BackgroundJob.h"
 
 #include "QmlServices.h"
+#include "RecordVariants.h"
 #include "bloc/jobs/JobBloc.h"
 #include "registry/ServiceRegistry.h"
 
@@ -144,6 +145,29 @@ void BackgroundJob::importFile(const QUrl &file)
 {
     const QString path = file.toLocalFile();
     start(QStringLiteral("import"), QStringLiteral("Import"), path, JobEventReadImportFile{path, {}});
+}
+
+void BackgroundJob::addTags(const QVariant &entries, const QVariant &tags)
+{
+    start(QStringLiteral("addTags"), QStringLiteral("Add tags"), QString(),
+          JobEventAddTags{entriesFromVariant(entries), tagsFromVariant(tags)});
+}
+
+void BackgroundJob::removeTags(const QVariant &entries, const QVariant &tags)
+{
+    start(QStringLiteral("removeTags"), QStringLiteral("Remove tags"), QString(),
+          JobEventRemoveTags{entriesFromVariant(entries), tagsFromVariant(tags)});
+}
+
+void BackgroundJob::deleteEntries(const QVariant &entries)
+{
+    start(QStringLiteral("deleteEntries"), QStringLiteral("Delete entries"), QString(),
+          JobEventDeleteEntries{entriesFromVariant(entries)});
+}
+
+void BackgroundJob::deleteTags(const QVariant &tags)
+{
+    start(QStringLiteral("deleteTags"), QStringLiteral("Delete tags"), QString(), JobEventDeleteTags{tagsFromVariant(tags)});
 }
 
 void BackgroundJob::setImportOptions(bool folderNamesAsTags, bool dropFragments)

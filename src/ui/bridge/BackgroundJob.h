@@ -94,6 +94,14 @@ public:
     // Back to Idle once the outcome was seen; ignored while busy.
     Q_INVOKABLE void dismiss();
 
+    // Jobs over the picked records. The records come from the grids' models as a QList<Entry>
+    // (EntryFilterModel.entriesOf) or a QList<Tag> (TagListModel.tagsOf); the tags to add or
+    // take off as {id, name} maps (TagSelection.tagList) or a QList<Tag>.
+    Q_INVOKABLE void addTags(const QVariant &entries, const QVariant &tags);
+    Q_INVOKABLE void removeTags(const QVariant &entries, const QVariant &tags);
+    Q_INVOKABLE void deleteEntries(const QVariant &entries);
+    Q_INVOKABLE void deleteTags(const QVariant &tags);
+
     // The report as text (summary, then one tab-separated line per item not done).
     Q_INVOKABLE void copyReport() const;
     // Answers an error text for the user, empty when the file was written.

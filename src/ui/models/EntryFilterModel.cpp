@@ -114,6 +114,26 @@ QVariantMap EntryFilterModel::entryMap(int row) const
     return toVariantMap(entryAt(row));
 }
 
+QVariant EntryFilterModel::entriesOf(GridSelection *selection) const
+{
+    QList<Entry> picked;
+    if (selection) {
+        for (int row : selection->selectedRows())
+            picked.append(entryAt(row));
+    }
+    return QVariant::fromValue(picked);
+}
+
+QStringList EntryFilterModel::urlsOf(GridSelection *selection) const
+{
+    QStringList urls;
+    if (selection) {
+        for (int row : selection->selectedRows())
+            urls.append(entryAt(row).url);
+    }
+    return urls;
+}
+
 int EntryFilterModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntrySearchIndex.h"
+#include "GridSelection.h"
 
 #include <QAbstractListModel>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -49,6 +50,11 @@ public:
     // The record shown at `row`; the row must exist.
     const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
     Q_INVOKABLE QVariantMap entryMap(int row) const;
+    // The records of the picked cards in the grid's order, as a QList<Entry> for the job
+    // container (10,000 records handed through JavaScript as maps would take a while).
+    Q_INVOKABLE QVariant entriesOf(lorvan::GridSelection *selection) const;
+    // Their links, in the same order.
+    Q_INVOKABLE QStringList urlsOf(lorvan::GridSelection *selection) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

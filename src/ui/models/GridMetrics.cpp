@@ -1,5 +1,9 @@
 #include "GridMetrics.h"
 
+#include "GridNavigation.h"
+
+#include <optional>
+
 namespace lorvan {
 
 GridMetrics::GridMetrics(QObject *parent) : QObject(parent)
@@ -34,6 +38,36 @@ void GridMetrics::recompute()
     m_geometry = next;
     if (!same)
         emit geometryChanged();
+}
+
+namespace {
+
+std::optional<GridMove> moveOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return GridMove::Left;
+    case Qt::Key_Right: return GridMove::Right;
+    case Qt::Key_Up: return GridMove::Up;
+    case Qt::Key_Down: return GridMove::Down;
+    case Qt::Key_Home: return GridMove::Home;
+    case Qt::Key_End: return GridMove::End;
+    case Qt::Key_PageUp: return GridMove::PageUp;
+    case Qt::Key_PageDown: return GridMove::PageDown;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool GridMetrics::isMoveKey(int key)
+{
+    return moveOfKey(key).has_value();
+}
+
+int GridMetrics::focusAfterKey(int current, int count, int key, qreal viewHeight) const
+{
+    const std::optional<GridMove> move = moveOfKey(key);
+    return move ? movedFocus(current, count, m_geometry, viewHeight, *move) : current;
 }
 
 } // namespace lorvan

@@ -37,6 +37,14 @@ public:
     qreal spacing() const { return m_geometry.spacing; }
     qreal sidePadding() const { return m_geometry.sidePadding; }
 
+    // Whether the key (a Qt::Key) moves the focus through the grid: arrows, Home, End, Page Up
+    // and Page Down.
+    Q_INVOKABLE static bool isMoveKey(int key);
+    // The card that takes the focus when `key` is pressed on the card at `current`, in a grid
+    // of `count` cards of which `viewHeight` pixels are in view (see GridNavigation.h);
+    // `current` itself for any other key.
+    Q_INVOKABLE int focusAfterKey(int current, int count, int key, qreal viewHeight) const;
+
 signals:
     void kindChanged();
     void widthChanged();

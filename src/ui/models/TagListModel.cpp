@@ -30,6 +30,16 @@ QVariantMap TagListModel::tagAt(int row) const
     return toVariantMap(m_tags.at(row));
 }
 
+QVariant TagListModel::tagsOf(GridSelection *selection) const
+{
+    QList<Tag> picked;
+    if (selection) {
+        for (int row : selection->selectedRows())
+            picked.append(m_tags.at(row));
+    }
+    return QVariant::fromValue(picked);
+}
+
 int TagListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();

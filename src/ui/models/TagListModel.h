@@ -2,6 +2,8 @@
 
 #include "domain/Tag.h"
 
+#include "GridSelection.h"
+
 #include <QAbstractListModel>
 #include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -33,6 +35,8 @@ public:
     int count() const { return static_cast<int>(m_tags.size()); }
     // The tag at `row` as an {id, name} map, or an empty map.
     Q_INVOKABLE QVariantMap tagAt(int row) const;
+    // The tags of the picked cards in the grid's order, as a QList<Tag>.
+    Q_INVOKABLE QVariant tagsOf(lorvan::GridSelection *selection) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

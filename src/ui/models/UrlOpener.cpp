@@ -1,6 +1,8 @@
 #include "UrlOpener.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
 
 #include <boost/url/parse.hpp>
@@ -18,6 +20,20 @@ bool UrlOpener::open(const QString &text)
         return false;
     QDesktopServices::openUrl(url);
     return true;
+}
+
+int UrlOpener::openAll(const QStringList &texts)
+{
+    int opened = 0;
+    for (const QString &text : texts)
+        opened += open(text) ? 1 : 0;
+    return opened;
+}
+
+void UrlOpener::copy(const QStringList &texts)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(texts.join(u'\n'));
 }
 
 } // namespace lorvan

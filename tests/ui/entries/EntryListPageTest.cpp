@@ -326,7 +326,8 @@ private slots:
             QVERIFY(accessible->state().invisible);
         }
 
-        // Tab from the search field meets the two shown cards and none of the kept ones.
+        // Tab from the search field meets one shown card (the grid is one tab stop, at its
+        // current card: the first before the grid was entered) and none of the kept ones.
         QList<QQuickItem *> reached;
         QQuickItem *current = search;
         for (int step = 0; step < 40; ++step) {
@@ -339,8 +340,11 @@ private slots:
             for (QQuickItem *item : std::as_const(reached))
                 QVERIFY2(item != card && !card->isAncestorOf(item), "Tab reaches a card that is not shown");
         }
-        for (QQuickItem *card : shown)
-            QVERIFY(reached.contains(card));
+        const auto cardsReached = std::count_if(reached.cbegin(), reached.cend(), [](QQuickItem *item) {
+            return item->objectName() == QStringLiteral("EntryListCard");
+        });
+        QCOMPARE(int(cardsReached), 1);
+        QVERIFY(reached.contains(shown.first()));
     }
 
     // Rows that the view was still making in the background when the list shrank, emptied or

@@ -303,7 +303,8 @@ void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
     for (QQuickItem *card : cardsNotShown())
         QVERIFY(QAccessible::queryAccessibleInterface(card)->state().invisible);
 
-    // Tab from the refresh button meets the two shown cards and no other.
+    // Tab from the refresh button meets one shown card and no other: the grid is one tab stop,
+    // at its current card (the first before the grid was entered).
     QList<QQuickItem *> reached;
     QQuickItem *start = harness.find("refresh");
     QQuickItem *current = start;
@@ -323,9 +324,7 @@ void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
             }
         }
     }
-    for (QQuickItem *card : shown)
-        QVERIFY(std::any_of(reached.cbegin(), reached.cend(), [card](QQuickItem *item) { return item == card || card->isAncestorOf(item); }));
-    QVERIFY(cardsReached >= 2);
+    QCOMPARE(cardsReached, 1);
 }
 
 void TagListPageTest::refreshControlsReloadTheTags()

@@ -29,6 +29,10 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     on(&JobBloc::onStartImport);
     on(&JobBloc::onCancel);
     on(&JobBloc::onExport);
+    on(&JobBloc::onAddTags);
+    on(&JobBloc::onRemoveTags);
+    on(&JobBloc::onDeleteEntries);
+    on(&JobBloc::onDeleteTags);
     on(&JobBloc::onDismiss);
 }
 
@@ -188,6 +192,82 @@ QCoro::Task<> JobBloc::onExport(JobEventExport event)
     } catch (...) {
         failCaught(job);
     }
+}
+
+QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
+{
+    // One job at a time. A preview still waiting for the user is left, as a new file would
+    // replace it.
+    if (isBusy())
+        co_return;
+    m_links.clear();
+    m_collection.clear();
+    m_collectionTags.clear();
+    const quint64 job = ++m_jobs;
+    auto runner = std::make_shared<JobRunner>(m_runnerOptions);
+    m_runner = runner;
+    QPointer<JobBloc> self(this);
+    // The runner keeps this function: a weak reference back to it, so neither keeps the other.
+    std::weak_ptr<JobRunner> weakRunner = runner;
+    auto progress = [self, job, step, weakRunner](int done, int total) {
+        const auto running = weakRunner.lock();
+        if (self && running)
+            self->emitState(JobStateRunning{job, step, done, total, running->isCancelled()});
+    };
+    emitState(JobStateRunning{job, step, 0, 0, false});
+    QCoro::Task<JobReport> running = start(runner, progress);
+    JobReport report = co_await whileAlive(std::move(running));
+    if (m_runner == runner)
+        m_runner.reset();
+    const JobEnd end = report.end();
+    const bool changed = report.count(ReportOutcome::Done) > 0;
+    emitState(JobStateReport{job, std::move(report)});
+    if (end == JobEnd::SessionExpired) {
+        m_authentication->add(AuthenticationBlocEventLogout{});
+    } else if (changed) {
+        m_entries->add(EntriesEventRefresh{});
+        if (tagsChange)
+            m_tags->add(TagEventRefresh{});
+    }
+}
+
+QCoro::Task<> JobBloc::onAddTags(JobEventAddTags event)
+{
+    auto repository = m_repository;
+    auto start = [repository, entries = std::move(event.entries), tags = std::move(event.tags)](
+                     std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+        return runAddTags(repository, entries, tags, std::move(runner), std::move(progress));
+    };
+    return runBulk(QStringLiteral("Saving entries"), std::move(start), false);
+}
+
+QCoro::Task<> JobBloc::onRemoveTags(JobEventRemoveTags event)
+{
+    auto repository = m_repository;
+    auto start = [repository, entries = std::move(event.entries), tags = std::move(event.tags)](
+                     std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+        return runRemoveTags(repository, entries, tags, std::move(runner), std::move(progress));
+    };
+    return runBulk(QStringLiteral("Saving entries"), std::move(start), false);
+}
+
+QCoro::Task<> JobBloc::onDeleteEntries(JobEventDeleteEntries event)
+{
+    auto repository = m_repository;
+    auto start = [repository, entries = std::move(event.entries)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+        return runDeleteEntries(repository, entries, std::move(runner), std::move(progress));
+    };
+    return runBulk(QStringLiteral("Deleting entries"), std::move(start), false);
+}
+
+QCoro::Task<> JobBloc::onDeleteTags(JobEventDeleteTags event)
+{
+    auto repository = m_repository;
+    auto start = [repository, tags = std::move(event.tags)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+        return runDeleteTags(repository, tags, std::move(runner), std::move(progress));
+    };
+    // The server takes a deleted tag off its entries: both lists are reloaded.
+    return runBulk(QStringLiteral("Deleting tags"), std::move(start), true);
 }
 
 QCoro::Task<> JobBloc::onDismiss(JobEventDismiss)

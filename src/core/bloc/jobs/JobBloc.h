@@ -4,6 +4,7 @@
 #include "bloc/jobs/JobEvent.h"
 #include "bloc/jobs/JobState.h"
 #include "domain/Entry.h"
+#include "jobs/BulkJob.h"
 #include "jobs/JobRunner.h"
 #include "transfer/BookmarkLink.h"
 
@@ -16,8 +17,8 @@ class AuthenticationBloc;
 class EntriesBloc;
 class TagBloc;
 
-// Owns one job at a time (an import with its preview, or an export), its progress and its
-// report. Files are read, planned and written on Qt's thread pool; requests go out a few at
+// Owns one job at a time (an import with its preview, an export, or a change to the user's
+// selection: tags added or removed, entries or tags deleted), its progress and its report. Files are read, planned and written on Qt's thread pool; requests go out a few at
 // a time through the job runner. When a job has changed anything, the entries and the tags
 // are each reloaded once, by events to their containers; an expired session signs the user out.
 class JobBloc : public Bloc<JobEvent, JobState> {
@@ -32,7 +33,16 @@ private:
     QCoro::Task<> onStartImport(JobEventStartImport event);
     QCoro::Task<> onCancel(JobEventCancel event);
     QCoro::Task<> onExport(JobEventExport event);
+    QCoro::Task<> onAddTags(JobEventAddTags event);
+    QCoro::Task<> onRemoveTags(JobEventRemoveTags event);
+    QCoro::Task<> onDeleteEntries(JobEventDeleteEntries event);
+    QCoro::Task<> onDeleteTags(JobEventDeleteTags event);
     QCoro::Task<> onDismiss(JobEventDismiss event);
+
+    using BulkStart = std::function<QCoro::Task<JobReport>(std::shared_ptr<JobRunner>, BulkProgress)>;
+    // Runs one job over a selection and ends it as every job ends: a report, then one reload
+    // of the entries (and of the tags when `tagsChange`) if anything was done, or a sign-out.
+    QCoro::Task<> runBulk(QString step, BulkStart start, bool tagsChange);
 
     bool isBusy() const;
     void fail(quint64 job, const QString &error);

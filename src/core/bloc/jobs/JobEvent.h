@@ -53,6 +53,40 @@ struct JobEventExport {
     QString text() const { return QStringLiteral("JobEventExport { path: ") + path + QStringLiteral(" }"); }
 };
 
+// Add the tags to each of the entries, one save per entry that lacks any of them.
+struct JobEventAddTags {
+    static constexpr char className[] = "JobEventAddTags";
+    QList<Entry> entries;
+    QList<Tag> tags;
+    auto equalityFields() const { return std::tuple<>(); }
+    QString text() const { return QStringLiteral("JobEventAddTags { entries: %1, tags: %2 }").arg(entries.size()).arg(tags.size()); }
+};
+
+// Take the tags off each of the entries, one save per entry that has any of them.
+struct JobEventRemoveTags {
+    static constexpr char className[] = "JobEventRemoveTags";
+    QList<Entry> entries;
+    QList<Tag> tags;
+    auto equalityFields() const { return std::tuple<>(); }
+    QString text() const { return QStringLiteral("JobEventRemoveTags { entries: %1, tags: %2 }").arg(entries.size()).arg(tags.size()); }
+};
+
+// Delete the entries on the server.
+struct JobEventDeleteEntries {
+    static constexpr char className[] = "JobEventDeleteEntries";
+    QList<Entry> entries;
+    auto equalityFields() const { return std::tuple<>(); }
+    QString text() const { return QStringLiteral("JobEventDeleteEntries { entries: %1 }").arg(entries.size()); }
+};
+
+// Delete the tags on the server (which takes them off their entries too).
+struct JobEventDeleteTags {
+    static constexpr char className[] = "JobEventDeleteTags";
+    QList<Tag> tags;
+    auto equalityFields() const { return std::tuple<>(); }
+    QString text() const { return QStringLiteral("JobEventDeleteTags { tags: %1 }").arg(tags.size()); }
+};
+
 // The user has seen the outcome: back to no job.
 struct JobEventDismiss {
     static constexpr char className[] = "JobEventDismiss";
@@ -60,6 +94,7 @@ struct JobEventDismiss {
 };
 
 using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport, JobEventCancel,
-                              JobEventExport, JobEventDismiss>;
+                              JobEventExport, JobEventAddTags, JobEventRemoveTags, JobEventDeleteEntries,
+                              JobEventDeleteTags, JobEventDismiss>;
 
 } // namespace lorvan

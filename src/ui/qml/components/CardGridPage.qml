@@ -51,6 +51,17 @@ FocusScope {
     signal refreshRequested()
     signal addRequested()
 
+    // Picking cards and the keyboard of the grid (see CardGridKeys): the picks are kept by the
+    // records' "id" role; the page puts the actions for them in the contextual bar.
+    readonly property alias picks: picks
+    readonly property alias gridKeys: keys
+    property alias selectionActions: selectionBar.actions
+    // Enter on the current card (the source row); Delete, Menu or Shift+F10 on it while nothing
+    // is picked, and the same keys while cards are picked.
+    signal openRequested(int row)
+    signal deleteRequested(int row)
+    signal pickedDeleteRequested()
+
     // Scrolls back to the header, so that its filters are in view. The header lives as long as
     // the page, so what `filters` makes can keep its own shortcuts.
     function showHeader() {
@@ -75,6 +86,26 @@ FocusScope {
     GridMetrics {
         id: metrics
         width: grid.width
+    }
+
+    GridSelection {
+        id: picks
+        model: root.records
+    }
+
+    CardGridKeys {
+        id: keys
+        view: grid
+        metrics: metrics
+        selection: picks
+        count: root.showsGrid && root.records ? root.records.count : 0
+        onOpenRequested: function(index) { root.openRequested(index) }
+        onDeleteRequested: function(index) {
+            if (picks.count > 0)
+                root.pickedDeleteRequested()
+            else
+                root.deleteRequested(index)
+        }
     }
 
     GridRowModel {
@@ -109,6 +140,7 @@ FocusScope {
         // whenever the grid fills again under the user's typing.
         currentIndex: -1
         keyNavigationEnabled: false
+        Keys.forwardTo: [keys]
         T.ScrollBar.vertical: VerticalScrollBar {}
 
         // Heights and places by binding rather than by a layout, so that the rows move in
@@ -173,22 +205,63 @@ FocusScope {
             ListView.onPooled: gridRow.visible = false
             ListView.onReused: gridRow.visible = true
 
+            function cardAt(column) { return cards.itemAt(column) }
+
             Row {
                 x: metrics.sidePadding
                 spacing: metrics.spacing
                 // By count, so that a row whose records change keeps its cards and only
                 // their contents are redrawn.
                 Repeater {
+                    id: cards
                     model: gridRow.cells.length
                     delegate: root.card
                     onItemAdded: function(index, item) {
                         item.width = Qt.binding(() => metrics.cellWidth)
                         item.height = Qt.binding(() => metrics.cellHeight)
                         item.cell = Qt.binding(() => gridRow.cells[index])
+                        root._makePickable(item)
                     }
                 }
             }
         }
+    }
+
+    SelectionBar {
+        id: selectionBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        z: 1
+        count: picks.count
+        onCloseClicked: picks.clear()
+    }
+
+    // Ties a card to the picks and the keyboard, by the source row and the record's id of the
+    // cell it shows now (a reused card shows another one later); read from the card itself,
+    // which outlives nothing it refers to.
+    function _makePickable(card) {
+        const row = () => card.cell ? card.cell.index : -1
+        const id = () => card.cell ? card.cell.id : ""
+        card.pickable = true
+        card.picking = Qt.binding(() => picks.count > 0)
+        card.picked = Qt.binding(() => picks.revision >= 0 && picks.contains(id()))
+        card.current = Qt.binding(() => keys.showsCurrent && keys.current === row())
+        // One tab stop for the grid: its current card. A card stays one while it has the focus
+        // (Qt refuses to take that away then), for the moment in which the focus moves on or a
+        // reused card shows another record.
+        card.focusPolicy = Qt.binding(() => keys.isTabStop(row()) || card.activeFocus ? Qt.StrongFocus : Qt.ClickFocus)
+        card.pressedChanged.connect(keys.pointerUsed)
+        card.focusTaken.connect(function() { keys.current = row() })
+        // The picked card takes the focus, and so becomes the current one.
+        card.pickToggled.connect(function() {
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            picks.toggle(row())
+        })
+        card.pickExtended.connect(function() {
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            picks.extendTo(row())
+        })
     }
 
     Fab {

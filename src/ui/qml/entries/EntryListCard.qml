@@ -20,7 +20,8 @@ Card {
     Accessible.name: _name
     Accessible.description: _notes
 
-    onClicked: Navigation.openEntry(root.entry)
+    // While entries are picked a tap picks too; otherwise it opens the entry.
+    onClicked: picking ? pickToggled() : Navigation.openEntry(root.entry)
     onPressAndHold: _confirmDeletion()
 
     // The confirmation names this entry and deletes it when pressed, even if the grid has been
@@ -45,6 +46,8 @@ Card {
             objectName: "openLink"
             iconName: "open_in_browser"
             toolTip: "Open in browser"
+            // A tab stop of the grid's current card only: the grid is one stop as a whole.
+            focusPolicy: root.activeFocusOnTab ? Qt.StrongFocus : Qt.ClickFocus
             Layout.alignment: Qt.AlignVCenter
             onClicked: UrlOpener.open(root.entry.url)
         }

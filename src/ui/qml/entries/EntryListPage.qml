@@ -46,6 +46,32 @@ CardGridPage {
 
     onRefreshRequested: EntryCollection.refresh()
     onAddRequested: Navigation.createEntry()
+    onOpenRequested: function(row) { Navigation.openEntry(filtered.entryMap(row)) }
+    onDeleteRequested: function(row) { _confirmDeletion(filtered.entryMap(row)) }
+    onPickedDeleteRequested: bulk.confirmDeletion()
+
+    // As a long press on the card asks.
+    function _confirmDeletion(record) {
+        const entries = EntryCollection
+        SnackBar.show("Do you want to delete Entry " + record.name + "?", {
+            action: "Delete",
+            onAction: function() { entries.deleteEntry(record) }
+        })
+    }
+
+    EntryBulkActions {
+        id: bulk
+        entries: filtered
+        selection: root.picks
+    }
+
+    selectionActions: [
+        IconButton { objectName: "bulkAddTags"; iconName: "new_label"; toolTip: "Add tags"; onClicked: bulk.askTags(true) },
+        IconButton { objectName: "bulkRemoveTags"; iconName: "label_off"; toolTip: "Remove tags"; onClicked: bulk.askTags(false) },
+        IconButton { objectName: "bulkOpen"; iconName: "open_in_browser"; toolTip: "Open in browser"; onClicked: bulk.openLinks() },
+        IconButton { objectName: "bulkCopy"; iconName: "content_copy"; toolTip: "Copy URLs"; onClicked: bulk.copyLinks() },
+        IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; onClicked: bulk.confirmDeletion() }
+    ]
 
     Component.onCompleted: {
         if (TagCollection.status === ListStatus.Ready)

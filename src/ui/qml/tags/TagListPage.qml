@@ -33,8 +33,25 @@ CardGridPage {
         })
     }
 
+    // Every picked tag in one job; the server takes them off their entries too.
+    function _confirmPickedDeletion() {
+        const tags = tagModel.tagsOf(root.picks)
+        const count = root.picks.count
+        SnackBar.show("Delete " + count + (count === 1 ? " tag" : " tags") + "?", {
+            action: "Delete",
+            onAction: function() { BackgroundJob.deleteTags(tags) }
+        })
+    }
+
     onRefreshRequested: TagCollection.refresh()
     onAddRequested: Navigation.createTag()
+    onOpenRequested: function(row) { Navigation.editTag(tagModel.tagAt(row)) }
+    onDeleteRequested: function(row) { _confirmDeletion(tagModel.tagAt(row)) }
+    onPickedDeleteRequested: _confirmPickedDeletion()
+
+    selectionActions: [
+        IconButton { objectName: "bulkDeleteTags"; iconName: "delete"; toolTip: "Delete"; onClicked: root._confirmPickedDeletion() }
+    ]
 
     TagListModel {
         id: tagModel
@@ -45,7 +62,8 @@ CardGridPage {
         TagCard {
             property var cell
             name: cell ? cell.name : ""
-            onClicked: Navigation.editTag(cell.tag)
+            // While tags are picked a tap picks too.
+            onClicked: picking ? pickToggled() : Navigation.editTag(cell.tag)
             onPressAndHold: root._confirmDeletion(cell.tag)
         }
     }

@@ -1,0 +1,100 @@
+import QtQuick
+import Lorvan
+
+// The keyboard of a card grid (a ListView whose rows hold `metrics.columns` cards each) and
+// the picking of its cards. The grid is one tab stop: it keeps a current card, which takes
+// the focus when the grid gets it; arrows, Home, End, Page Up and Page Down move it (row and
+// column aware, scrolling as needed, whatever the length), with Shift they extend the picked
+// range; Space picks, Ctrl+A picks every card shown, Esc drops the picks; Enter opens the
+// card, Delete, the Menu key and Shift+F10 ask to delete it (or the picked cards).
+// The view forwards its keys here (Keys.forwardTo: [keys]); each row delegate answers
+// cardAt(column) with its card item.
+//   CardGridKeys { id: keys; view: grid; metrics: metrics; selection: picks; count: model.count
+//                  onOpenRequested: (index) => ...; onDeleteRequested: (index) => ... }
+Item {
+    id: root
+
+    property ListView view
+    property GridMetrics metrics
+    property GridSelection selection
+    property int count: 0
+    // The source row of the current card, -1 before the grid was entered.
+    property int current: -1
+    // Whether the grid has the keyboard: the current card draws the focus ring then, unless
+    // the pointer was used since the last key (MD3 shows focus only to keyboard users).
+    readonly property bool active: view !== null && view.activeFocus
+    property bool _keyboardUsed: false
+    readonly property bool showsCurrent: active && _keyboardUsed
+
+    // The card that Tab stops at: the current one, or the first before the grid was entered.
+    function isTabStop(index) { return index === Math.max(current, 0) }
+    function pointerUsed() { _keyboardUsed = false }
+
+    signal openRequested(int index)
+    // Delete, Menu or Shift+F10 on the current card; with cards picked the page asks about those.
+    signal deleteRequested(int index)
+
+    function cardAt(index) {
+        if (!view || index < 0 || !metrics)
+            return null
+        const row = view.itemAtIndex(Math.floor(index / metrics.columns))
+        return row && row.visible ? row.cardAt(index % metrics.columns) : null
+    }
+
+    // Scrolls the card into view and gives it the focus, so that it is announced by name.
+    function moveTo(index) {
+        if (index < 0 || index >= count)
+            return
+        view.positionViewAtIndex(Math.floor(index / metrics.columns), ListView.Contain)
+        // The focus moves first: the card it leaves stops being a tab stop only then.
+        const card = cardAt(index)
+        if (card)
+            card.forceActiveFocus(Qt.TabFocusReason)
+        current = index
+    }
+
+    // The focus came to the grid (by Tab, or back from a screen): on to its current card.
+    function enter() {
+        if (count > 0)
+            moveTo(Math.min(Math.max(current, 0), count - 1))
+    }
+
+    onCountChanged: if (current >= count) current = count - 1
+
+    Keys.onPressed: function(event) {
+        // The header's fields (search, tag selector) keep their own keys.
+        if (root.count === 0 || (root.view.headerItem && root.view.headerItem.activeFocus))
+            return
+        root._keyboardUsed = true
+        const shift = (event.modifiers & Qt.ShiftModifier) !== 0
+        const control = (event.modifiers & Qt.ControlModifier) !== 0
+        if (root.metrics.isMoveKey(event.key)) {
+            const from = Math.max(root.current, 0)
+            const next = root.current < 0 ? 0 : root.metrics.focusAfterKey(from, root.count, event.key, root.view.height)
+            if (shift && root.selection) {
+                if (root.selection.count === 0 || root.current < 0)
+                    root.selection.toggle(from)
+                root.selection.extendTo(next)
+            }
+            root.moveTo(next)
+            event.accepted = true
+        } else if (event.key === Qt.Key_A && control) {
+            if (root.selection)
+                root.selection.selectAll()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Escape && root.selection && root.selection.count > 0) {
+            root.selection.clear()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Space && root.selection && root.current >= 0) {
+            root.selection.toggle(root.current)
+            event.accepted = true
+        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && root.current >= 0) {
+            root.openRequested(root.current)
+            event.accepted = true
+        } else if ((event.key === Qt.Key_Delete || event.key === Qt.Key_Menu
+                    || (event.key === Qt.Key_F10 && shift)) && root.current >= 0) {
+            root.deleteRequested(root.current)
+            event.accepted = true
+        }
+    }
+}

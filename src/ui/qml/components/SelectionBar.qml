@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Layouts
+import Lorvan
+
+// MD3 contextual top app bar, shown over a grid while cards are picked: a close button that
+// ends the selection, "N selected", and the actions for the picked cards as icon buttons.
+//   SelectionBar { count: selection.count; onCloseClicked: selection.clear()
+//                  IconButton { iconName: "delete"; toolTip: "Delete"; onClicked: ... } }
+Rectangle {
+    id: root
+
+    property int count: 0
+    default property alias actions: actionRow.data
+
+    signal closeClicked()
+
+    objectName: "selectionBar"
+    implicitHeight: 64
+    color: Theme.surfaceContainer
+    visible: count > 0
+
+    Accessible.role: Accessible.ToolBar
+    Accessible.name: title.text
+
+    // Taps that miss the buttons stay on the bar, not on the cards under it.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 4
+
+        IconButton {
+            objectName: "clearSelection"
+            Layout.leftMargin: 4
+            iconName: "close"
+            toolTip: "Clear selection"
+            iconColor: Theme.onSurface
+            onClicked: root.closeClicked()
+        }
+
+        StyledText {
+            id: title
+            objectName: "selectionCount"
+            role: "titleLarge"
+            text: root.count + " selected"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Row {
+            id: actionRow
+            spacing: 0
+            Layout.rightMargin: 4
+        }
+    }
+}

@@ -1,0 +1,231 @@
+// Bulk actions as a user meets them, against a real lorvan-server: cards picked with the
+// pointer and the keyboard, the contextual bar, the confirmation, the job bar and the report,
+// and what the server holds afterwards.
+
+#include "AppHarness.h"
+#include "ServerProcess.h"
+#include "SnackBarQueue.h"
+#include "TaskRunner.h"
+
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
+#include "repository/MemorySessionStore.h"
+
+#include <QQmlExtensionPlugin>
+#include <QTest>
+#include <QUuid>
+
+#include <map>
+#include <set>
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+struct Account {
+    std::shared_ptr<MemorySessionStore> store;
+    QList<Tag> tags; // "news", "work", "old"
+};
+
+// "Keep 0" .. "Keep 6" and "Drop 0" .. "Drop 4"; "Drop 0" carries "work", every entry "old".
+Account filledAccount(const QString &serverUrl)
+{
+    Account account{std::make_shared<MemorySessionStore>(), {}};
+    ApiRepository repository(account.store, std::make_shared<HttpClient>());
+    const QString user = QStringLiteral("user-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
+    runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
+    runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
+    for (const char *name : {"news", "work", "old"})
+        account.tags << runToEnd(repository.createNewTag(NewTag{QString::fromLatin1(name)}));
+    for (int i = 0; i < 7; ++i)
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Keep %1").arg(i), QStringLiteral("https://keep.example/%1").arg(i),
+                                                    QString(), {account.tags[2]}}));
+    for (int i = 0; i < 5; ++i) {
+        QList<Tag> tags{account.tags[2]};
+        if (i == 0)
+            tags.prepend(account.tags[1]);
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Drop %1").arg(i), QStringLiteral("https://drop.example/%1").arg(i),
+                                                    QString(), tags}));
+    }
+    return account;
+}
+
+// Tag names of each held entry, by name.
+std::map<QString, std::set<QString>> held(const Account &account)
+{
+    ApiRepository repository(account.store, std::make_shared<HttpClient>());
+    std::map<QString, std::set<QString>> byName;
+    for (const Entry &entry : runToEnd(repository.getEntries())) {
+        auto &names = byName[entry.name];
+        for (const Tag &tag : entry.tags)
+            names.insert(tag.name);
+    }
+    return byName;
+}
+
+QQuickItem *card(AppHarness &app, const char *objectName, const char *property, const QString &value)
+{
+    return app.findVisible([&](QQuickItem *item) {
+        if (item->objectName() != QLatin1String(objectName))
+            return false;
+        const QVariant shown = item->property(property);
+        const QString name = QByteArray(property) == "entry" ? shown.toMap().value(QStringLiteral("name")).toString() : shown.toString();
+        return name == value;
+    });
+}
+
+void ctrlClick(AppHarness &app, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
+}
+
+QString selectedText(AppHarness &app)
+{
+    QQuickItem *count = app.find(QStringLiteral("selectionCount"));
+    return count ? count->property("text").toString() : QString();
+}
+
+// Waits for the job to end and opens its report; answers the report's map.
+QVariantMap reportAfterJob(AppHarness &app)
+{
+    QVariantMap report;
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+        app.click(app.find(QStringLiteral("viewReport")));
+        QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
+        app.waitForScreens();
+        report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
+    }();
+    return report;
+}
+
+int sumOf(const QVariantMap &report)
+{
+    int sum = 0;
+    for (const char *count : {"done", "skipped", "refused", "failed", "notAttempted"})
+        sum += report.value(QLatin1String(count)).toInt();
+    return sum;
+}
+
+} // namespace
+
+class BulkScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        m_url = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port());
+    }
+
+    void deleteTheEntriesASearchShows()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("Drop"));
+        QTRY_VERIFY(!card(app, "EntryListCard", "entry", QStringLiteral("Keep 0")));
+        // A Ctrl+click puts the keyboard on the grid; Ctrl+A picks every entry shown.
+        ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Drop 2")));
+        QTRY_COMPARE(selectedText(app), QStringLiteral("1 selected"));
+        QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(selectedText(app), QStringLiteral("5 selected"));
+
+        app.click(app.find(QStringLiteral("bulkDelete")));
+        QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("Delete 5 entries?"));
+        app.snackBars()->triggerAction();
+        const QVariantMap report = reportAfterJob(app);
+        QCOMPARE(report.value("total").toInt(), 5);
+        QCOMPARE(report.value("done").toInt(), 5);
+        QCOMPARE(sumOf(report), 5);
+        QVERIFY2(report.value("summary").toString().startsWith(QStringLiteral("5 of 5 deleted")),
+                 qPrintable(report.value("summary").toString()));
+
+        std::set<QString> names;
+        for (const auto &[name, tags] : held(account))
+            names.insert(name);
+        QCOMPARE(names, (std::set<QString>{"Keep 0", "Keep 1", "Keep 2", "Keep 3", "Keep 4", "Keep 5", "Keep 6"}));
+        // The reload took the deleted entries away, and their picks with them: the bar is gone.
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(QStringLiteral("selectionBar")));
+    }
+
+    void addATagWithThePicker()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        // "Drop 0" has "work" already; "Keep 1" and "Drop 1" do not.
+        for (const QString &name : {QStringLiteral("Drop 0"), QStringLiteral("Keep 1"), QStringLiteral("Drop 1")}) {
+            QTRY_VERIFY(card(app, "EntryListCard", "entry", name));
+            ctrlClick(app, card(app, "EntryListCard", "entry", name));
+        }
+        QTRY_COMPARE(selectedText(app), QStringLiteral("3 selected"));
+        app.click(app.find(QStringLiteral("bulkAddTags")));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkTagHeading")));
+        QCOMPARE(app.find(QStringLiteral("bulkTagHeading"))->property("text").toString(), QStringLiteral("Add tags to 3 entries"));
+        QVERIFY(!app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
+        // The picker's own tag field, not the page's behind it.
+        app.click(app.findVisible([](QQuickItem *item) {
+            return item->objectName() == QStringLiteral("tagSelectorField") && item->parentItem()
+                && item->parentItem()->objectName() == QStringLiteral("bulkTagSelector");
+        }));
+        QTRY_VERIFY(app.find(QStringLiteral("tagOption_") + account.tags[1].id));
+        app.click(app.find(QStringLiteral("tagOption_") + account.tags[1].id));
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(QStringLiteral("tagOption_") + account.tags[1].id));
+        QVERIFY(app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
+        app.click(app.find(QStringLiteral("bulkTagConfirm")));
+
+        const QVariantMap report = reportAfterJob(app);
+        QCOMPARE(report.value("done").toInt(), 2);
+        QCOMPARE(report.value("skipped").toInt(), 1);
+        QCOMPARE(sumOf(report), 3);
+        QCOMPARE(report.value("summary").toString(), QStringLiteral("2 of 3 saved: 1 already had the tags."));
+        const auto tags = held(account);
+        QCOMPARE(tags.at(QStringLiteral("Drop 0")), (std::set<QString>{"work", "old"}));
+        QCOMPARE(tags.at(QStringLiteral("Keep 1")), (std::set<QString>{"work", "old"}));
+        QCOMPARE(tags.at(QStringLiteral("Drop 1")), (std::set<QString>{"work", "old"}));
+        QCOMPARE(tags.at(QStringLiteral("Keep 2")), std::set<QString>{"old"});
+    }
+
+    void deletePickedTags()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        app.click(app.findByText(QStringLiteral("Tags")));
+        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("old")));
+        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("old")));
+        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("work")));
+        QTRY_COMPARE(selectedText(app), QStringLiteral("2 selected"));
+        // The Delete key on the grid asks about the picked tags.
+        app.pressKey(Qt::Key_Delete);
+        QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("Delete 2 tags?"));
+        app.snackBars()->triggerAction();
+        const QVariantMap report = reportAfterJob(app);
+        QCOMPARE(report.value("done").toInt(), 2);
+        QCOMPARE(sumOf(report), 2);
+        ApiRepository repository(account.store, std::make_shared<HttpClient>());
+        const QList<Tag> left = runToEnd(repository.getTags());
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().name, QStringLiteral("news"));
+        for (const auto &[name, tags] : held(account))
+            QVERIFY2(tags.empty(), qPrintable(name));
+    }
+
+private:
+    ServerProcess m_server;
+    QString m_url;
+};
+
+QTEST_MAIN(BulkScreensTest)
+#include "BulkScreensTest.moc"
