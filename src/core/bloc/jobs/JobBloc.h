@@ -4,6 +4,7 @@
 #include "bloc/jobs/JobEvent.h"
 #include "bloc/jobs/JobState.h"
 #include "domain/Entry.h"
+#include "jobs/ImportJob.h"
 #include "jobs/JobRunner.h"
 #include "transfer/BookmarkLink.h"
 
@@ -16,7 +17,7 @@ class AuthenticationBloc;
 class EntriesBloc;
 class TagBloc;
 
-// Owns one job at a time (an import with its preview, or an export), its progress and its
+// Owns one job at a time (an import with its preview, an export, a merge of two tags), its progress and its
 // report. Files are read, planned and written on Qt's thread pool; requests go out a few at
 // a time through the job runner. When a job has changed anything, the entries and the tags
 // are each reloaded once, by events to their containers; an expired session signs the user out.
@@ -30,11 +31,18 @@ private:
     QCoro::Task<> onReadImportFile(JobEventReadImportFile event);
     QCoro::Task<> onChangeImportOptions(JobEventChangeImportOptions event);
     QCoro::Task<> onStartImport(JobEventStartImport event);
+    QCoro::Task<> onMergeTags(JobEventMergeTags event);
     QCoro::Task<> onCancel(JobEventCancel event);
     QCoro::Task<> onExport(JobEventExport event);
     QCoro::Task<> onDismiss(JobEventDismiss event);
 
     bool isBusy() const;
+    // A runner for a new job, and the progress function that shows its steps as that job's.
+    std::shared_ptr<JobRunner> startRunner();
+    StepProgress progressOf(quint64 job, const std::shared_ptr<JobRunner> &runner);
+    // Shows the report; then signs out after an expired session, or reloads the entries and
+    // the tags once when the job changed anything.
+    void endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, bool changed);
     void fail(quint64 job, const QString &error);
     // Inside a catch block: fails the job with the caught error's text.
     void failCaught(quint64 job);
