@@ -48,6 +48,7 @@ ScreenPage {
                 Layout.fillWidth: true
                 focus: true
                 selection: pickedTags
+                offersTitleFetch: true
                 onSubmitRequested: root._handleSubmit()
             }
             FilledButton {

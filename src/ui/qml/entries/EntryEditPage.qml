@@ -74,6 +74,7 @@ ScreenPage {
                 Layout.fillWidth: true
                 focus: true
                 selection: pickedTags
+                entryId: root.entry.id || ""
                 onSubmitRequested: root._handleSubmit()
             }
             RowLayout {

@@ -179,6 +179,20 @@ FocusScope {
                         iconName: "add"
                         onClicked: root._openCreatePage()
                     }
+                    // Only the entries whose URL is held more than once, each URL's together;
+                    // for this session only, nothing is stored.
+                    OutlinedButton {
+                        objectName: "duplicates"
+                        text: "Duplicates"
+                        iconName: checked ? "check" : "content_copy"
+                        checkable: true
+                        checked: filtered.duplicatesOnly
+                        containerColor: checked ? Theme.secondaryContainer : "transparent"
+                        contentColor: checked ? Theme.onSecondaryContainer : Theme.primary
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        onToggled: filtered.duplicatesOnly = checked
+                    }
                 }
 
                 // Side by side, sharing the width, in a wide window; stacked otherwise. The

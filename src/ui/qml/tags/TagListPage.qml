@@ -53,6 +53,13 @@ FocusScope {
     TagListModel {
         id: tagModel
         tags: TagCollection.tagRecords
+        Component.onCompleted: setEntriesFrom(EntryCollection)
+    }
+
+    // Which tags are unused follows the entries as they are reloaded.
+    Connections {
+        target: EntryCollection
+        function onDelivered(status) { tagModel.setEntriesFrom(EntryCollection) }
     }
 
     GridMetrics {
@@ -100,6 +107,19 @@ FocusScope {
                     text: "add"
                     iconName: "add"
                     onClicked: root._openCreatePage()
+                }
+                // Only the tags that no entry carries, to delete them one by one.
+                OutlinedButton {
+                    objectName: "unusedButton"
+                    text: "Unused"
+                    iconName: checked ? "check" : "label_off"
+                    checkable: true
+                    checked: tagModel.unusedOnly
+                    containerColor: checked ? Theme.secondaryContainer : "transparent"
+                    contentColor: checked ? Theme.onSecondaryContainer : Theme.primary
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onToggled: tagModel.unusedOnly = checked
                 }
             }
 
