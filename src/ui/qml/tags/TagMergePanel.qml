@@ -97,6 +97,16 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Text {
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            text: "Merge of \u201c" + (root.tag.name || "") + "\u201d into \u201c" + (root.other.name || "")
+                  + "\u201d: one line for each entry that carried it, and one for the tag itself."
+            color: Theme.onSurfaceVariant
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+        Text {
             objectName: "mergeSummary"
             Layout.fillWidth: true
             textFormat: Text.PlainText
