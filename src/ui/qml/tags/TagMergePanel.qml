@@ -101,7 +101,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             text: "Merge of \u201c" + (root.tag.name || "") + "\u201d into \u201c" + (root.other.name || "")
-                  + "\u201d: one line for each entry that carried it, and one for the tag itself."
+                  + "\u201d (the entries that carried \u201c" + (root.tag.name || "") + "\u201d, and the tag itself):"
             color: Theme.onSurfaceVariant
             font.family: Theme.fontFamily
             font.pixelSize: 14
