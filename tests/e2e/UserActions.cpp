@@ -97,13 +97,13 @@ void UserActions::toggleTags(QQuickItem *selector, const QStringList &names)
 
 void UserActions::createTag(const QString &name)
 {
-    m_app.click(m_app.find(QStringLiteral("addButton")));
+    m_app.click(findShown(m_app.find(QStringLiteral("TagListPage")), QStringLiteral("add")));
     waitForScreen(QStringLiteral("TagCreatePage"));
     if (QTest::currentTestFailed())
         return;
     QQuickItem *form = topScreen();
     m_app.typeInto(findShown(form, QStringLiteral("nameField")), name);
-    m_app.click(findShown(form, QStringLiteral("submitButton")));
+    m_app.click(findShown(form, QStringLiteral("submit")));
     waitForScreen(QStringLiteral("home"));
     if (QTest::currentTestFailed())
         return;
@@ -112,7 +112,7 @@ void UserActions::createTag(const QString &name)
 
 void UserActions::createEntry(const QString &name, const QString &url, const QString &notes, const QStringList &tags)
 {
-    m_app.click(m_app.find(QStringLiteral("add")));
+    m_app.click(findShown(m_app.find(QStringLiteral("EntryListPage")), QStringLiteral("add")));
     waitForScreen(QStringLiteral("EntryCreatePage"));
     if (QTest::currentTestFailed())
         return;

@@ -147,7 +147,7 @@ void WholeProgramTest::registerThenSignIn()
     app.pressKey(Qt::Key_Return);
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
     QTRY_VERIFY(app.find(QStringLiteral("EntryListPage")));
-    QTRY_VERIFY(app.find(QStringLiteral("EntryListPage"))->property("_showsGrid").toBool());
+    QTRY_VERIFY(app.find(QStringLiteral("EntryListPage"))->property("showsGrid").toBool());
     QCOMPARE(m_user->entryCardNames(), QStringList());
     QCOMPARE(serverLogCount("POST /api/auth/login 200"), 1);
 }
@@ -237,7 +237,7 @@ void WholeProgramTest::deletedTagLeavesTheEntries()
     STEP(m_user->openDestination(QStringLiteral("Tags")));
     app.click(m_user->tagCard(QStringLiteral("reading")));
     STEP(m_user->waitForScreen(QStringLiteral("TagEditPage")));
-    app.click(UserActions::findShown(m_user->topScreen(), QStringLiteral("deleteButton")));
+    app.click(UserActions::findShown(m_user->topScreen(), QStringLiteral("delete")));
 
     SnackBarQueue *bars = app.snackBars();
     QTRY_COMPARE(bars->message(), QStringLiteral("Do you want to delete Tag reading?"));

@@ -6,7 +6,7 @@ import Lorvan
 // fills it instead. The selected destination is kept here, outside the switch between main
 // layout and login page, so it survives signing out and in again; only the selected page
 // exists, so choosing a destination makes its page anew.
-FocusScope {
+HomeSwitch {
     id: root
 
     objectName: "HomePageTablet"
@@ -19,34 +19,14 @@ FocusScope {
         { title: "Tags", icon: "label_outline", selectedIcon: "label" }
     ]
 
-    Connections {
-        target: SignInStatus
-        function onDelivered(status) {
-            if (status === SignInStatus.LoggedIn)
-                SessionActions.refreshAfterSignIn()
-        }
-    }
+    signedInLayout: "qrc:/Lorvan/TabletMainLayout.qml"
+    layoutProperties: ({
+        pages: root._pages,
+        selectedIndex: Qt.binding(() => root.selectedIndex)
+    })
 
-    // The login page while signed out; the signed-in layout by URL, so that a start on the
-    // login page does not load it first.
-    Loader {
-        anchors.fill: parent
-        active: !SignInStatus.loggedIn
-        focus: active
-        sourceComponent: LoginPage {}
-    }
-    Loader {
-        id: mainLayout
-        anchors.fill: parent
-        active: SignInStatus.loggedIn
-        focus: active
-        Component.onCompleted: setSource("qrc:/Lorvan/TabletMainLayout.qml", {
-            pages: root._pages,
-            selectedIndex: Qt.binding(() => root.selectedIndex)
-        })
-    }
     Connections {
-        target: mainLayout.item
+        target: root.mainLayout
         function onDestinationChosen(index) { root.selectedIndex = index }
     }
 }

@@ -5,7 +5,7 @@ import Lorvan
 // The signed-in part of the narrow home layout (see HomePageMobile): the app bar with the
 // drawer's menu button and "Logout", the tab bar, and the two pages side by side in a sliding
 // page view. Loaded only once the user is signed in.
-FocusScope {
+SignedInFrame {
     id: root
 
     objectName: "mainLayout"
@@ -13,25 +13,9 @@ FocusScope {
     // The titles of the tabs, in the order of the pages below: [{ title }].
     property var pages: []
 
-    TopAppBar {
-        id: appBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: "Lorvan"
-        navigation: "menu"
-        onNavigationClicked: drawer.open()
-
-        IconButton {
-            iconName: "logout"
-            toolTip: "Logout"
-            onClicked: SessionActions.signOut()
-        }
-    }
-
     TabStrip {
         id: tabs
         objectName: "tabs"
-        anchors.top: appBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         labels: root.pages.map(page => page.title)
@@ -67,10 +51,5 @@ FocusScope {
         // In the order of `pages`.
         EntryListPage {}
         TagListPage {}
-    }
-
-    MainDrawer {
-        id: drawer
-        anchors.fill: parent
     }
 }

@@ -6,7 +6,7 @@ import Lorvan
 // The selection itself is kept by the home layout, which outlives signing out; this layout
 // shows `selectedIndex` and reports a choice with destinationChosen. Loaded only once the
 // user is signed in.
-FocusScope {
+SignedInFrame {
     id: root
 
     objectName: "mainLayout"
@@ -17,25 +17,10 @@ FocusScope {
 
     signal destinationChosen(int index)
 
-    TopAppBar {
-        id: appBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: "Lorvan"
-        navigation: "menu"
-        onNavigationClicked: drawer.open()
-
-        IconButton {
-            iconName: "logout"
-            toolTip: "Logout"
-            onClicked: SessionActions.signOut()
-        }
-    }
-
     NavigationRail {
         id: rail
         objectName: "rail"
-        anchors.top: appBar.bottom
+        anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         width: 80
@@ -46,7 +31,7 @@ FocusScope {
 
     Rectangle {
         id: divider
-        anchors.top: appBar.bottom
+        anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: rail.right
         width: 1
@@ -57,7 +42,7 @@ FocusScope {
     Loader {
         objectName: "selectedPage"
         readonly property string title: root.pages[root.selectedIndex].title
-        anchors.top: appBar.bottom
+        anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: divider.right
         anchors.right: parent.right
@@ -73,10 +58,5 @@ FocusScope {
     Component {
         id: tagListPage
         TagListPage {}
-    }
-
-    MainDrawer {
-        id: drawer
-        anchors.fill: parent
     }
 }

@@ -149,7 +149,7 @@ void TagEndToEndTest::createRenameDeleteAndTheEntryLosesTheTag()
     // Create "travel".
     server.on("POST", "/api/tags", tagAnswer("t2", "travel"));
     server.on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "travel"}})));
-    app.click(findInside(page, "addFab"));
+    app.click(findInside(page, "fab"));
     QVERIFY(waitForScreen(app, "TagCreatePage"));
     app.click(app.find("nameField"));
     typeText(app.window(), "travel");

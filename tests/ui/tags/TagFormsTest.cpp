@@ -84,7 +84,7 @@ QQuickItem *TagFormsTest::openCreationForm(TagPageHarness &harness)
 {
     if (!QTest::qWaitFor([&harness] { return harness.findAll("tagCard").size() == 2; }))
         return nullptr;
-    harness.click(harness.find("addButton"));
+    harness.click(harness.find("add"));
     if (!QTest::qWaitFor([&harness] { return harness.topScreen()->objectName() == "TagCreatePage"; })
         || !harness.waitForScreens())
         return nullptr;
@@ -114,7 +114,7 @@ void TagFormsTest::creationChecksTheNameOnlyOnSubmit()
     QQuickItem *name = harness.find("nameField");
     QTRY_VERIFY(name->hasActiveFocus());
 
-    harness.click(harness.find("submitButton"));
+    harness.click(harness.find("submit"));
     QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
     QCOMPARE(harness.topScreen(), form);
     QCOMPARE(harness.tagEvents(), QStringList());
@@ -124,7 +124,7 @@ void TagFormsTest::creationChecksTheNameOnlyOnSubmit()
     QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
     QCOMPARE(harness.tagEvents(), QStringList());
 
-    harness.click(harness.find("submitButton"));
+    harness.click(harness.find("submit"));
     QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
     QTRY_COMPARE(harness.screenCount(), 1);
     QTRY_COMPARE(m_server->requestsTo("POST", "/api/tags").size(), 1);
@@ -135,7 +135,7 @@ void TagFormsTest::creationSendsTheNameAsTyped_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("submitWith");
-    QTest::newRow("one blank, Submit button") << " " << "submitButton";
+    QTest::newRow("one blank, Submit button") << " " << "submit";
     QTest::newRow("blanks around, floating Submit") << "  a b  " << "submitFab";
     QTest::newRow("quotes and accents, Enter") << "caf\u00e9 \"x\"" << "Enter";
 }
@@ -185,7 +185,7 @@ void TagFormsTest::submissionClosesBeforeTheServerAnswers()
 void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved_data()
 {
     QTest::addColumn<QString>("submitWith");
-    QTest::newRow("Submit button") << "submitButton";
+    QTest::newRow("Submit button") << "submit";
     QTest::newRow("floating Save") << "saveFab";
     QTest::newRow("Enter") << "Enter";
 }
@@ -279,7 +279,7 @@ void TagFormsTest::deleteAsksAboutTheStoredName()
     QVERIFY(form);
     harness.typeInto(harness.find("nameField"), " in progress");
 
-    harness.click(harness.find("deleteButton"));
+    harness.click(harness.find("delete"));
     SnackBarQueue *bars = harness.snackBars();
     QTRY_VERIFY(bars->isShowing());
     QCOMPARE(bars->message(), QStringLiteral("Do you want to delete Tag work?"));
@@ -302,7 +302,7 @@ void TagFormsTest::deleteConfirmationLeavesWithTheEditForm()
 {
     TagPageHarness harness(signedInStore(*m_server), 400);
     QVERIFY(openEditFormOfWork(harness));
-    harness.click(harness.find("deleteButton"));
+    harness.click(harness.find("delete"));
     SnackBarQueue *bars = harness.snackBars();
     QTRY_VERIFY(bars->isShowing());
 
@@ -323,7 +323,7 @@ void TagFormsTest::unansweredDeleteConfirmationKeepsTheForm()
     SnackBarQueue *bars = harness.snackBars();
     bars->setDuration(300);
 
-    harness.click(harness.find("deleteButton"));
+    harness.click(harness.find("delete"));
     QTRY_VERIFY(bars->isShowing());
     QTRY_VERIFY(!bars->isShowing());
     QCOMPARE(harness.topScreen(), form);

@@ -136,9 +136,9 @@ void TagListPageTest::gridFollowsPageWidth()
     QCOMPARE(namesOf(cards).first(), QStringLiteral("tag 1"));
     // The action row stands above the cells, inside the same scrolling column; on a page
     // too narrow for both buttons, "add" goes onto a line of its own.
-    QVERIFY(harness.find("tagActionRow")->mapToScene({0, 0}).y() < first.y());
-    const qreal refreshTop = harness.find("refreshButton")->mapToScene({0, 0}).y();
-    const qreal addTop = harness.find("addButton")->mapToScene({0, 0}).y();
+    QVERIFY(harness.find("actionRow")->mapToScene({0, 0}).y() < first.y());
+    const qreal refreshTop = harness.find("refresh")->mapToScene({0, 0}).y();
+    const qreal addTop = harness.find("add")->mapToScene({0, 0}).y();
     QCOMPARE(addTop > refreshTop, width < 250);
 
     if (width == 400) {
@@ -180,9 +180,9 @@ void TagListPageTest::stateViewFollowsTagBloc()
     QVERIFY(harness.findAll("tagCard").isEmpty());
     QVERIFY(!harness.find("stateSpinner"));
     // The action row and the add button stay usable whatever the state.
-    QVERIFY(harness.find("refreshButton")->isEnabled());
-    QVERIFY(harness.find("addButton")->isEnabled());
-    QVERIFY(harness.find("addFab")->isEnabled());
+    QVERIFY(harness.find("refresh")->isEnabled());
+    QVERIFY(harness.find("add")->isEnabled());
+    QVERIFY(harness.find("fab")->isEnabled());
 }
 
 void TagListPageTest::spinnerWhileLoadingThenCards()
@@ -205,9 +205,9 @@ void TagListPageTest::emptyListShowsOnlyTheActionRow()
     m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, "[]"));
     TagPageHarness harness(signedInStore(*m_server), 400);
 
-    QTRY_COMPARE(harness.page()->property("_hasData").toBool(), true);
-    QVERIFY(harness.find("refreshButton"));
-    QVERIFY(harness.find("addButton"));
+    QTRY_COMPARE(harness.page()->property("showsGrid").toBool(), true);
+    QVERIFY(harness.find("refresh"));
+    QVERIFY(harness.find("add"));
     QVERIFY(harness.findAll("tagCard").isEmpty());
     QVERIFY(!harness.find("stateText"));
     QVERIFY(!harness.find("stateSpinner"));
@@ -244,8 +244,8 @@ void TagListPageTest::tapOpensTheTagsEditForm()
 void TagListPageTest::everyAddControlOpensAnEmptyCreationForm_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::newRow("add button") << "addButton";
-    QTest::newRow("floating add button") << "addFab";
+    QTest::newRow("add button") << "add";
+    QTest::newRow("floating add button") << "fab";
     QTest::newRow("Ctrl+N") << "";
 }
 
@@ -271,7 +271,7 @@ void TagListPageTest::refreshControlsReloadTheTags_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
-    QTest::newRow("refresh button") << "refreshButton" << 0;
+    QTest::newRow("refresh button") << "refresh" << 0;
     QTest::newRow("F5") << "" << int(Qt::Key_F5);
     QTest::newRow("Ctrl+R") << "" << int(Qt::Key_R);
 }
@@ -282,7 +282,7 @@ void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
     TagPageHarness harness(signedInStore(*m_server), 1024);
     QTRY_COMPARE(harness.findAll("tagCard").size(), 5);
     m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t2", "home"}, {"t5", "music"}})));
-    harness.click(harness.find("refreshButton"));
+    harness.click(harness.find("refresh"));
     QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
     const QList<QQuickItem *> shown = harness.findAll("tagCard");
 
@@ -305,7 +305,7 @@ void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
 
     // Tab from the refresh button meets the two shown cards and no other.
     QList<QQuickItem *> reached;
-    QQuickItem *start = harness.find("refreshButton");
+    QQuickItem *start = harness.find("refresh");
     QQuickItem *current = start;
     for (int step = 0; step < 40; ++step) {
         current = current->nextItemInFocusChain(true);
@@ -350,7 +350,7 @@ void TagListPageTest::shortcutsWaitWhileAFormCoversThePage()
 {
     TagPageHarness harness(signedInStore(*m_server), 400);
     QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
-    harness.click(harness.find("addButton"));
+    harness.click(harness.find("add"));
     QTRY_COMPARE(harness.topScreen()->objectName(), QStringLiteral("TagCreatePage"));
     QVERIFY(harness.waitForScreens());
 
@@ -436,7 +436,7 @@ void TagListPageTest::confirmationDeletesItsTagAfterTheGridWasRedrawn()
     // Meanwhile the list is loaded again and comes back in another order: the pressed card
     // is gone and another tag stands in its place.
     m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t2", "home"}, {"t1", "work"}})));
-    harness.click(harness.find("refreshButton"));
+    harness.click(harness.find("refresh"));
     QTRY_COMPARE(namesOf(inReadingOrder(harness.findAll("tagCard"))), QStringList({"home", "work"}));
     QTRY_VERIFY(pressed.isNull());
     QCOMPARE(harness.snackBars()->message(), QStringLiteral("Do you want to delete Tag work?"));

@@ -99,7 +99,7 @@ private slots:
         TagPageHarness harness(signedInStore(*m_server), 1024);
         QVERIFY(openEditFormOf(harness, "work"));
         renameTo(harness, "home");
-        harness.click(harness.find("submitButton"));
+        harness.click(harness.find("submit"));
         QTRY_VERIFY(harness.find("mergeButton"));
         harness.click(harness.find("mergeButton"));
         QTRY_VERIFY(harness.find("mergeSummary"));

@@ -1,15 +1,16 @@
 import QtQuick
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Lorvan
 
 // The creation form. Submitting checks the fields, sends the new entry to EntryCollection and
 // closes at once; the entry list beneath shows how the request went.
-ScreenPage {
+FormScreen {
     id: root
 
     objectName: "EntryCreatePage"
     title: "New Entry"
+    firstField: form.nameField
+    onSubmitted: _handleSubmit()
 
     function _handleSubmit() {
         if (!form.validate())
@@ -25,48 +26,18 @@ ScreenPage {
 
     TagSelection { id: pickedTags }
 
-    // Typing can start at once, whatever had the focus before.
-    T.StackView.onActivated: form.nameField.forceActiveFocus()
-
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight + 24 + 88
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        ColumnLayout {
-            id: content
-            x: 16
-            y: 24
-            width: scroller.width - 32
-            spacing: 24
-
-            EntryForm {
-                id: form
-                Layout.fillWidth: true
-                focus: true
-                selection: pickedTags
-                offersTitleFetch: true
-                onSubmitRequested: root._handleSubmit()
-            }
-            FilledButton {
-                objectName: "submit"
-                text: "Submit"
-                Layout.alignment: Qt.AlignHCenter
-                onClicked: root._handleSubmit()
-            }
-        }
+    EntryForm {
+        id: form
+        Layout.fillWidth: true
+        focus: true
+        selection: pickedTags
+        offersTitleFetch: true
+        onSubmitRequested: root._handleSubmit()
     }
-
-    ExtendedFab {
-        objectName: "submitFab"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        iconName: "check"
+    FilledButton {
+        objectName: "submit"
         text: "Submit"
+        Layout.alignment: Qt.AlignHCenter
         onClicked: root._handleSubmit()
     }
 }

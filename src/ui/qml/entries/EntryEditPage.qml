@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Lorvan
 
@@ -7,11 +6,14 @@ import Lorvan
 // form into the entry, sends it to EntryCollection and closes this screen and the detail page
 // beneath it. "delete" asks first; a confirmed deletion closes this screen alone.
 //   Navigation.editEntry(entry)
-ScreenPage {
+FormScreen {
     id: root
 
     objectName: "EntryEditPage"
     title: "Edit Entry"
+    editing: true
+    firstField: form.nameField
+    onSubmitted: _handleSubmit()
 
     // The entry as a map with the record's fields (notes null when it has none).
     property var entry: ({})
@@ -51,59 +53,29 @@ ScreenPage {
 
     TagSelection { id: pickedTags }
 
-    // Typing can start at once, whatever had the focus before.
-    T.StackView.onActivated: form.nameField.forceActiveFocus()
-
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight + 24 + 88
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        ColumnLayout {
-            id: content
-            x: 16
-            y: 24
-            width: scroller.width - 32
-            spacing: 24
-
-            EntryForm {
-                id: form
-                Layout.fillWidth: true
-                focus: true
-                selection: pickedTags
-                entryId: root.entry.id || ""
-                onSubmitRequested: root._handleSubmit()
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Item { Layout.fillWidth: true }
-                FilledButton {
-                    objectName: "submit"
-                    text: "Submit"
-                    onClicked: root._handleSubmit()
-                }
-                Item { Layout.fillWidth: true }
-                OutlinedButton {
-                    objectName: "delete"
-                    text: "delete"
-                    iconName: "delete"
-                    onClicked: root._confirmDeletion()
-                }
-                Item { Layout.fillWidth: true }
-            }
-        }
+    EntryForm {
+        id: form
+        Layout.fillWidth: true
+        focus: true
+        selection: pickedTags
+        entryId: root.entry.id || ""
+        onSubmitRequested: root._handleSubmit()
     }
-
-    ExtendedFab {
-        objectName: "saveFab"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        iconName: "save"
-        text: "Save"
-        onClicked: root._handleSubmit()
+    RowLayout {
+        Layout.fillWidth: true
+        Item { Layout.fillWidth: true }
+        FilledButton {
+            objectName: "submit"
+            text: "Submit"
+            onClicked: root._handleSubmit()
+        }
+        Item { Layout.fillWidth: true }
+        OutlinedButton {
+            objectName: "delete"
+            text: "delete"
+            iconName: "delete"
+            onClicked: root._confirmDeletion()
+        }
+        Item { Layout.fillWidth: true }
     }
 }

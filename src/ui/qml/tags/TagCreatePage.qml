@@ -1,14 +1,19 @@
 import QtQuick
-import QtQuick.Templates as T
+import QtQuick.Layouts
 import Lorvan
 
 // The form that creates a tag. Submitting sends the name exactly as typed and closes the
 // screen at once; the outcome shows on the tag page beneath.
-ScreenPage {
+FormScreen {
     id: root
 
     objectName: "TagCreatePage"
     title: "New Tag"
+    topPadding: 16
+    bottomPadding: 16
+    spacing: 16
+    firstField: form.nameField
+    onSubmitted: _handleSubmit()
 
     function _handleSubmit() {
         if (!form.validate())
@@ -17,30 +22,23 @@ ScreenPage {
         Navigation.close(root)
     }
 
-    // Typing can start at once.
-    T.StackView.onActivated: form.nameField.forceActiveFocus()
-
     TagForm {
         id: form
-        anchors.fill: parent
+        Layout.fillWidth: true
         focus: true
         onSubmitRequested: root._handleSubmit()
+    }
+    // Centred by anchors, which leave it on the half pixel a layout would round away.
+    Item {
+        Layout.fillWidth: true
+        implicitHeight: submit.height
 
         FilledButton {
-            objectName: "submitButton"
+            id: submit
+            objectName: "submit"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Submit"
             onClicked: root._handleSubmit()
         }
-    }
-
-    ExtendedFab {
-        objectName: "submitFab"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        iconName: "check"
-        text: "Submit"
-        onClicked: root._handleSubmit()
     }
 }

@@ -1,14 +1,13 @@
 import QtQuick
-import QtQuick.Templates as T
-import Lorvan
 import QtQuick.Layouts
+import Lorvan
 
 // The form that renames a tag or deletes it. The field starts with the tag's stored name,
 // filled once when the screen opens, so a later redraw keeps what the user typed.
 // Submitting writes the new name into the tag record this screen was opened with and sends
 // that record; both submissions close the screen at once. A name that is already another
 // tag's (compared exactly as typed) first offers the choice to rename anyway or to merge.
-ScreenPage {
+FormScreen {
     id: root
 
     // The tag being edited: an {id, name} record from the tag grid.
@@ -16,6 +15,12 @@ ScreenPage {
 
     objectName: "TagEditPage"
     title: "Edit Tag"
+    editing: true
+    topPadding: 16
+    bottomPadding: 16
+    spacing: 16
+    firstField: form.nameField
+    onSubmitted: _handleSubmit()
 
     function _handleSubmit() {
         // A merge under way or ended has its own buttons.
@@ -61,54 +66,39 @@ ScreenPage {
     }
 
     Component.onCompleted: form.name = root.tag.name
-    // Typing can start at once.
-    T.StackView.onActivated: form.nameField.forceActiveFocus()
 
     TagForm {
         id: form
-        anchors.fill: parent
+        Layout.fillWidth: true
         focus: true
         onSubmitRequested: root._handleSubmit()
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 0
 
-        RowLayout {
-            id: buttonRow
-            width: parent.width
-            spacing: 0
-
-            Item { Layout.fillWidth: true }
-            FilledButton {
-                objectName: "submitButton"
-                text: "Submit"
-                onClicked: root._handleSubmit()
-            }
-            Item { Layout.fillWidth: true }
-            OutlinedButton {
-                objectName: "deleteButton"
-                text: "Delete"
-                onClicked: root._confirmDeletion()
-            }
-            Item { Layout.fillWidth: true }
+        Item { Layout.fillWidth: true }
+        FilledButton {
+            objectName: "submit"
+            text: "Submit"
+            onClicked: root._handleSubmit()
         }
-
-        TagMergePanel {
-            id: mergePanel
-            objectName: "mergePanel"
-            y: buttonRow.height + 24
-            width: parent.width
-            height: visible ? implicitHeight : 0
-            tag: ({ id: root.tag.id, name: root.tag.name })
-            onRenameChosen: root._rename()
-            onCloseRequested: Navigation.close(root)
+        Item { Layout.fillWidth: true }
+        OutlinedButton {
+            objectName: "delete"
+            text: "Delete"
+            onClicked: root._confirmDeletion()
         }
+        Item { Layout.fillWidth: true }
     }
 
-    ExtendedFab {
-        objectName: "saveFab"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        iconName: "save"
-        text: "Save"
-        onClicked: root._handleSubmit()
+    TagMergePanel {
+        id: mergePanel
+        objectName: "mergePanel"
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        tag: ({ id: root.tag.id, name: root.tag.name })
+        onRenameChosen: root._rename()
+        onCloseRequested: Navigation.close(root)
     }
 }

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// A home page that lists cards in a grid: the action row ("refresh" and "add"), the page's
+// own filters if it has any, then either the state view or the rows of cards, all in one
+// column that scrolls as a whole, and the floating add button in the lower trailing corner.
+// Only the rows in view exist, so a list of 100,000 records costs what a screenful does.
+//   CardGridPage {
+//       status: TagCollection.status; error: TagCollection.error
+//       records: tagModel; gridKind: GridMetrics.Tags
+//       card: Component { TagCard { property var cell; name: cell ? cell.name : "" } }
+//       onRefreshRequested: TagCollection.refresh(); onAddRequested: Navigation.createTag()
+//   }
+// Each card is handed its cell of the row model (the record under `cell.entry` or `cell.tag`)
+// in a `cell` property that the card component declares.
+FocusScope {
+    id: root
+
+    // A ListStatus value and the error text of the list's container; the cards show while
+    // the status is Ready.
+    property int status: ListStatus.Initial
+    property string error
+    // The list model whose rows become the cards.
+    property var records: null
+    property alias gridKind: metrics.kind
+    property Component card
+    // More buttons of the page's own, after "add" in the action row.
+    property Component actions: null
+    // Laid out between the action row and the grid, across the page's width.
+    property Component filters: null
+    property alias gridName: grid.objectName
+    // Around and between the action row's buttons.
+    property real actionSpacing: 8
+    // Kept free under the state view.
+    property real stateViewBottomGap: 0
+    // Between the header and the first row while the cards show.
+    property real gridTopGap: 0
+    property color statePromptColor: Theme.onSurfaceVariant
+    property color stateErrorColor: Theme.error
+
+    // In the narrow layout both home pages stay alive side by side: only the one in view takes
+    // the page's keyboard shortcuts.
+    readonly property bool inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
+    readonly property bool showsGrid: status === ListStatus.Ready
+    // The item made from `filters`, while the header exists.
+    readonly property Item filtersItem: grid.headerItem ? grid.headerItem.filtersItem : null
+
+    signal refreshRequested()
+    signal addRequested()
+
+    // Scrolls back to the header, so that its filters are in view.
+    function showHeader() {
+        grid.positionViewAtBeginning()
+    }
+
+    // The row model goes before the grid when the page is destroyed; the grid lets go of it
+    // first, so that rows still being made are dropped while their model is intact.
+    Component.onDestruction: grid.model = null
+
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: root.inView && root.visible
+        onActivated: root.addRequested()
+    }
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: root.inView && root.visible
+        onActivated: root.refreshRequested()
+    }
+
+    GridMetrics {
+        id: metrics
+        width: grid.width
+    }
+
+    GridRowModel {
+        id: rows
+        // Outside the data state the page shows its state view in place of any cell.
+        sourceModel: root.showsGrid ? root.records : null
+        columns: metrics.columns
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    ListView {
+        id: grid
+        anchors.fill: parent
+        focus: true
+        clip: true
+        spacing: metrics.spacing
+        boundsBehavior: Flickable.StopAtBounds
+        // Room to scroll the last row clear of the floating button.
+        bottomMargin: root.showsGrid ? 88 : 0
+        model: rows
+        reuseItems: true
+        // Rows are made when they come into view, from the pool: rows made ahead in the
+        // background could still be under way when a filter or a reload takes them away, and
+        // the view then cancels a row its model no longer has ("DelegateModel::cancel: index
+        // out range").
+        cacheBuffer: 0
+        // No current row: a row taking the focus would pull it out of a filter field
+        // whenever the grid fills again under the user's typing.
+        currentIndex: -1
+        keyNavigationEnabled: false
+        T.ScrollBar.vertical: VerticalScrollBar {}
+
+        // Heights and places by binding rather than by a layout, so that the rows move in
+        // the same step in which the state view comes or goes.
+        header: FocusScope {
+            readonly property Item filtersItem: filterLoader.item
+            width: ListView.view.width
+            height: stateView.y + (root.showsGrid ? root.gridTopGap : stateView.height)
+            focus: true
+
+            Flow {
+                id: actionRow
+                objectName: "actionRow"
+                x: root.actionSpacing
+                y: root.actionSpacing
+                width: parent.width - 2 * root.actionSpacing
+                spacing: root.actionSpacing
+
+                OutlinedButton {
+                    objectName: "refresh"
+                    text: "refresh"
+                    iconName: "refresh"
+                    onClicked: root.refreshRequested()
+                }
+                OutlinedButton {
+                    objectName: "add"
+                    text: "add"
+                    iconName: "add"
+                    onClicked: root.addRequested()
+                }
+                Loader {
+                    active: root.actions !== null
+                    visible: active
+                    sourceComponent: root.actions
+                }
+            }
+
+            Loader {
+                id: filterLoader
+                y: actionRow.y + actionRow.height + root.actionSpacing
+                width: parent.width
+                height: item ? item.implicitHeight : 0
+                active: root.filters !== null
+                focus: true
+                sourceComponent: root.filters
+            }
+
+            StateView {
+                id: stateView
+                objectName: "stateView"
+                y: filterLoader.y + filterLoader.height
+                width: parent.width
+                height: Math.max(120, grid.height - y - root.stateViewBottomGap)
+                visible: !root.showsGrid
+                status: root.status
+                error: root.error
+                promptColor: root.statePromptColor
+                errorColor: root.stateErrorColor
+            }
+        }
+
+        delegate: Item {
+            id: gridRow
+            required property var cells
+            width: ListView.view.width
+            height: metrics.cellHeight
+            // The view only leaves a row kept for reuse out of the drawing; hidden, its cards
+            // also leave the focus chain and what assistive technology is told is shown.
+            ListView.onPooled: gridRow.visible = false
+            ListView.onReused: gridRow.visible = true
+
+            Row {
+                x: metrics.sidePadding
+                spacing: metrics.spacing
+                // By count, so that a row whose records change keeps its cards and only
+                // their contents are redrawn.
+                Repeater {
+                    model: gridRow.cells.length
+                    delegate: root.card
+                    onItemAdded: function(index, item) {
+                        item.width = Qt.binding(() => metrics.cellWidth)
+                        item.height = Qt.binding(() => metrics.cellHeight)
+                        item.cell = Qt.binding(() => gridRow.cells[index])
+                    }
+                }
+            }
+        }
+    }
+
+    Fab {
+        objectName: "fab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "add"
+        toolTip: "add"
+        onClicked: root.addRequested()
+    }
+}
