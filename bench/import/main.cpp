@@ -2,6 +2,7 @@
 // lorvan-server, R times (default 3), and prints the time to the preview (reading, parsing,
 // loading the collection, planning) and the time of the job (tags, then every entry, four
 // requests in flight). Usage: bench_import [links] [rounds]
+#include "BrowserExport.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 
@@ -26,31 +27,6 @@
 using namespace lorvan;
 
 namespace {
-
-// A browser-shaped export: folders of 500 links, one to three of 50 tags, notes on every fifth.
-QByteArray browserExport(int links)
-{
-    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
-                      "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n"
-                      "    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n    <DL><p>\n";
-    for (int i = 0; i < links; ++i) {
-        if (i % 500 == 0) {
-            if (i > 0)
-                html += "        </DL><p>\n";
-            html += "        <DT><H3 ADD_DATE=\"1700000000\">Folder " + QByteArray::number(i / 500) + "</H3>\n        <DL><p>\n";
-        }
-        QByteArray tags = "tag-" + QByteArray::number(i % 50);
-        if (i % 3 == 0)
-            tags += ",tag-" + QByteArray::number((i / 3) % 50);
-        html += "            <DT><A HREF=\"https://site" + QByteArray::number(i % 97) + ".example/page/" + QByteArray::number(i)
-            + "?ref=bench&amp;n=" + QByteArray::number(i) + "\" ADD_DATE=\"1700000000\" TAGS=\"" + tags + "\">Page " + QByteArray::number(i)
-            + " &amp; its title</A>\n";
-        if (i % 5 == 0)
-            html += "            <DD>Notes of page " + QByteArray::number(i) + ", with &lt;markup&gt; and ünïcödé.\n";
-    }
-    html += "        </DL><p>\n    </DL><p>\n</DL><p>\n";
-    return html;
-}
 
 std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
 {
@@ -101,7 +77,7 @@ int main(int argc, char **argv)
     const QString path = folder.filePath(QStringLiteral("bookmarks.html"));
     {
         QFile file(path);
-        const QByteArray html = browserExport(links);
+        const QByteArray html = bench::browserExport(links);
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
             return 1;
         std::printf("file: %d links, %.1f MB\n", links, html.size() / 1e6);

@@ -8,9 +8,14 @@
 #include "SnackBarQueue.h"
 #include "TestHttpServer.h"
 #include "UiSetup.h"
+#include "TaskRunner.h"
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
 #include "repository/MemorySessionStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlExtensionPlugin>
@@ -40,7 +45,11 @@ public:
     {
         m_app.waitForScreens();
         QTest::qWait(700);
-        const QImage image = m_app.window()->grabWindow();
+        save(m_app.window()->grabWindow(), name);
+    }
+
+    void save(const QImage &image, const QString &name)
+    {
         const QString file = QDir(m_folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(m_width));
         if (!image.save(file))
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
@@ -192,6 +201,98 @@ void tourTagMerge(AppHarness &app, Tour &tour)
     app.waitForScreens();
 }
 
+// A browser export of 10,000 links in folders with tags, and a few that are refused.
+QByteArray bookmarkFile()
+{
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n"
+                      "<DT><A HREF=\"javascript:void(0)\">Bookmarklet</A>\n"
+                      "<DT><A HREF=\"place:sort=8\">Recently bookmarked</A>\n"
+                      "<DT><A HREF=\"https://docs.example/manual#install\">Manual, installation</A>\n";
+    for (int folder = 0; folder < 20; ++folder) {
+        html += "<DT><H3>Folder " + QByteArray::number(folder) + "</H3>\n<DL><p>\n";
+        for (int i = 0; i < 500; ++i) {
+            const QByteArray n = QByteArray::number(folder * 500 + i);
+            html += "<DT><A HREF=\"https://site.example/page/" + n + "\" TAGS=\"topic-" + QByteArray::number(i % 7)
+                + "\">Page " + n + "</A>\n";
+        }
+        html += "</DL><p>\n";
+    }
+    return html + "</DL><p>\n";
+}
+
+// The import and export screens, in a fresh account of their own, so that the imported links
+// never show in the other screens' shots.
+int importAndExport(AppHarness &app, Tour &tour, const QString &url, int width)
+{
+    const QString user = QStringLiteral("shots-%1-%2").arg(QCoreApplication::applicationPid()).arg(width);
+    const QString password = QStringLiteral("screenshot password");
+    {
+        ApiRepository repository(std::make_shared<MemorySessionStore>(), std::make_shared<HttpClient>());
+        runToEnd(repository.register_(user, password, url));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bookmarks.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bookmarkFile()) < 0)
+        return 1;
+    file.close();
+
+    // The drawer is still open from the profile screen: its own "Logout".
+    tour.clickTextOnScreen(QStringLiteral("Logout"));
+    if (!tour.waitFor(QStringLiteral("LoginPage"))) {
+        std::fprintf(stderr, "no login page after signing out at width %d\n", width);
+        return 1;
+    }
+    app.findByText(QStringLiteral("Username"))->setProperty("text", QString());
+    app.typeInto(app.findByText(QStringLiteral("Username")), user);
+    app.findByText(QStringLiteral("Password"))->setProperty("text", QString());
+    app.typeInto(app.findByText(QStringLiteral("Password")), password);
+    app.pressKey(Qt::Key_Return);
+    if (!tour.waitFor(QStringLiteral("mainLayout"))) {
+        std::fprintf(stderr, "signing in to the import account failed: %s\n", qPrintable(app.snackBars()->message()));
+        return 1;
+    }
+    app.waitForLists();
+
+    app.openDrawer();
+    tour.clickText(QStringLiteral("Import…"));
+    tour.waitFor(QStringLiteral("ImportPage"));
+    app.waitForScreens();
+    if (!app.chooseFile(path) || !tour.waitFor(QStringLiteral("previewLinks"), 60000)) {
+        std::fprintf(stderr, "no import preview at width %d\n", width);
+        return 1;
+    }
+    tour.clickText(QStringLiteral("Turn folder names into tags"));
+    QTest::qWait(500);
+    tour.shoot(QStringLiteral("import-preview"));
+
+    app.click(app.find(QStringLiteral("startImport")));
+    tour.waitFor(QStringLiteral("jobProgress"));
+    app.waitForScreens();
+    // Back on the home screen, as the user goes on browsing.
+    QMetaObject::invokeMethod(app.find(QStringLiteral("MainDrawer")), "close");
+    QTest::qWait(400);
+    const QImage progress = app.window()->grabWindow();
+    tour.save(progress, QStringLiteral("import-progress"));
+    app.click(app.find(QStringLiteral("cancelJob")));
+    // The pointer leaves the bar, or the close button in Cancel's place would show its tooltip.
+    QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
+    if (!tour.waitFor(QStringLiteral("viewReport"), 60000)) {
+        std::fprintf(stderr, "the import did not end at width %d\n", width);
+        return 1;
+    }
+    tour.shoot(QStringLiteral("import-done"));
+    app.click(app.find(QStringLiteral("viewReport")));
+    tour.waitFor(QStringLiteral("JobReportPage"));
+    tour.shoot(QStringLiteral("import-report"));
+    tour.back();
+
+    QTest::keyClick(app.window(), Qt::Key_E, Qt::ControlModifier);
+    tour.waitFor(QStringLiteral("ExportPage"));
+    tour.shoot(QStringLiteral("export"));
+    tour.back();
+    return 0;
+}
 
 int run(const QStringList &args)
 {
@@ -283,7 +384,8 @@ int run(const QStringList &args)
     tour.clickText(QStringLiteral("Delete all my data"));
     tour.shoot(QStringLiteral("profile-confirm"));
     tour.back();
-    return 0;
+
+    return importAndExport(app, tour, url, width);
 }
 
 } // namespace

@@ -38,6 +38,7 @@ public:
     void setEnd(JobEnd end) { m_end = end; }
 
     JobEnd end() const { return m_end; }
+    const QString &doneWord() const { return m_doneWord; }
     int total() const { return m_total; }
     int count(ReportOutcome outcome) const { return m_counts[std::size_t(outcome)]; }
     // Every item that was not done, in the job's order.

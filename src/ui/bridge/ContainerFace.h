@@ -3,6 +3,7 @@
 #include "bloc/Subscription.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace lorvan {
 
@@ -14,6 +15,9 @@ namespace lorvan {
 // event), never to the state that was current when they appeared.
 class ContainerFace : public QObject {
     Q_OBJECT
+    // Known to QML as the base of the faces, so that tools follow a face to QObject. The faces
+    // name it with its namespace: the QML type registrar matches a base by the name written.
+    QML_ANONYMOUS
 
 signals:
     // Always emitted for a delivered state: two states of one status may carry different data.

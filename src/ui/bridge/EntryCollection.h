@@ -22,7 +22,7 @@ class EntriesBloc;
 // latest EntriesStateError. Records go in as maps with the record's field names:
 // {name, url, notes, tags} for a new entry, plus "id" for an existing one; "tags" is a list
 // of {id, name} maps, "notes" null or missing when there are none.
-class EntryCollection : public ContainerFace {
+class EntryCollection : public lorvan::ContainerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

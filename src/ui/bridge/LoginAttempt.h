@@ -17,7 +17,7 @@ class LoginBloc;
 // QML face of LoginBloc. `url` and `username` are those of the latest LoginStateInitialData
 // (the pre-fill values), `error` that of the latest LoginStateFailure; `inProgress` holds
 // while the status is InProgress.
-class LoginAttempt : public ContainerFace {
+class LoginAttempt : public lorvan::ContainerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -103,6 +103,21 @@ QObject *NavigationAttached::openRegistration()
     return open("RegisterPage.qml");
 }
 
+QObject *NavigationAttached::openImport(const QUrl &file)
+{
+    return open("ImportPage.qml", {{QStringLiteral("file"), file}});
+}
+
+QObject *NavigationAttached::openExport()
+{
+    return open("ExportPage.qml");
+}
+
+QObject *NavigationAttached::openJobReport()
+{
+    return open("JobReportPage.qml");
+}
+
 void NavigationAttached::closeOne()
 {
     closeTop(Navigation::stackOf(windowOf(m_attachee)), 1);

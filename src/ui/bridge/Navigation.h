@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +21,9 @@ namespace lorvan {
 //   Navigation.createTag()             // TagCreatePage
 //   Navigation.openProfile()           // ProfilePage
 //   Navigation.openRegistration()      // RegisterPage
+//   Navigation.openImport(fileUrl)     // ImportPage (the file chooser first when no file)
+//   Navigation.openExport()            // ExportPage
+//   Navigation.openJobReport()         // JobReportPage: the report of the latest job
 //   Navigation.closeOne()              // back to the screen beneath
 //   Navigation.closeTwo()              // e.g. an edit form and its detail page
 //   Navigation.close(page)             // only if `page` is the top screen
@@ -30,6 +34,8 @@ namespace lorvan {
 // `Navigation.hostsScreens: true`. Closing a screen also removes the snack bars it owns.
 class NavigationAttached : public QObject {
     Q_OBJECT
+    // Known to QML, so that tools see the methods behind `Navigation.`.
+    QML_ANONYMOUS
     Q_PROPERTY(bool hostsScreens READ hostsScreens WRITE setHostsScreens NOTIFY hostsScreensChanged)
 
 public:
@@ -45,6 +51,9 @@ public:
     Q_INVOKABLE QObject *createTag();
     Q_INVOKABLE QObject *openProfile();
     Q_INVOKABLE QObject *openRegistration();
+    Q_INVOKABLE QObject *openImport(const QUrl &file = {});
+    Q_INVOKABLE QObject *openExport();
+    Q_INVOKABLE QObject *openJobReport();
 
     Q_INVOKABLE void closeOne();
     Q_INVOKABLE void closeTwo();
@@ -67,7 +76,7 @@ class Navigation : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Navigation is an attached type: use Navigation.openEntry(entry) and the like")
-    QML_ATTACHED(NavigationAttached)
+    QML_ATTACHED(lorvan::NavigationAttached)
 
 public:
     static NavigationAttached *qmlAttachedProperties(QObject *object);

@@ -15,7 +15,7 @@ namespace lorvan {
 class AuthenticationBloc;
 
 // QML face of AuthenticationBloc: whether the user is signed in, and its two events.
-class SignInStatus : public ContainerFace {
+class SignInStatus : public lorvan::ContainerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -24,6 +24,8 @@ namespace lorvan {
 // screen is closed; give one whenever the action refers to the screen that raised it).
 class SnackBarAttached : public QObject {
     Q_OBJECT
+    // Known to QML, so that tools see the methods behind `SnackBar.`.
+    QML_ANONYMOUS
     Q_PROPERTY(lorvan::SnackBarQueue *queue READ queue NOTIFY queueChanged)
 
 public:
@@ -44,7 +46,7 @@ class SnackBar : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("SnackBar is an attached type: use SnackBar.show(...)")
-    QML_ATTACHED(SnackBarAttached)
+    QML_ATTACHED(lorvan::SnackBarAttached)
 
 public:
     static SnackBarAttached *qmlAttachedProperties(QObject *object);

@@ -19,7 +19,7 @@ class TagBloc;
 // QML face of TagBloc. `tags` is the list of the latest TagStateData as {id, name} maps in
 // the server's order, `tagRecords` the same list as a QList<Tag> in a QVariant (for the C++
 // models); `error` the text of the latest TagStateError. A tag goes in as an {id, name} map.
-class TagCollection : public ContainerFace {
+class TagCollection : public lorvan::ContainerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -15,7 +15,7 @@ QRect WindowPlacement::centredWithin(QSize preferred, QRect available)
     return placed;
 }
 
-QRect WindowPlacement::firstGeometry(int preferredWidth, int preferredHeight)
+QRectF WindowPlacement::firstGeometry(int preferredWidth, int preferredHeight)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return centredWithin(QSize(preferredWidth, preferredHeight), screen ? screen->availableGeometry() : QRect());

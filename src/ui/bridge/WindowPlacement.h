@@ -19,8 +19,9 @@ public:
 
     static QRect centredWithin(QSize preferred, QRect available);
 
-    // The first geometry on the primary screen, whose free area leaves out panels and docks.
-    Q_INVOKABLE static QRect firstGeometry(int preferredWidth, int preferredHeight);
+    // The first geometry on the primary screen, whose free area leaves out panels and docks;
+    // a QRectF, the type of a QML rect.
+    Q_INVOKABLE static QRectF firstGeometry(int preferredWidth, int preferredHeight);
 };
 
 } // namespace lorvan

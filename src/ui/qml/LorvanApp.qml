@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // The root view: the window with its title and theme, the screen stack with the home layout
 // at its bottom, and the window's snack bars. The home layout follows the window's width:
 // wider than 640 logical pixels gets HomePageTablet, any other width HomePageMobile. Crossing
@@ -26,6 +32,7 @@ T.ApplicationWindow {
     ScreenStack {
         id: screens
         anchors.fill: parent
+        anchors.bottomMargin: jobs.item ? jobs.item.reservedHeight : 0
         focus: true
         initialItem: home
     }
@@ -50,6 +57,26 @@ T.ApplicationWindow {
     Component {
         id: mobileLayout
         HomePageMobile {}
+    }
+
+    // Import, export and the other jobs (JobHost): from the first sign-in on, never before,
+    // so that the login page starts without them.
+    Loader {
+        id: jobs
+        anchors.fill: parent
+        active: false
+        source: "qrc:/Lorvan/JobHost.qml"
+    }
+    Binding {
+        target: jobs
+        property: "active"
+        value: true
+        when: SignInStatus.loggedIn
+        restoreMode: Binding.RestoreNone
+    }
+    onClosing: function(close) {
+        if (jobs.item)
+            jobs.item.holdClose(close)
     }
 
     SnackBarHost {

@@ -2,7 +2,8 @@ import QtQuick
 import Lorvan
 
 // The side drawer of both home layouts: a "Menu" header, "Profile" (opens the profile
-// screen on top; the drawer stays open underneath) and "Logout" (the sign-out action).
+// screen on top; the drawer stays open underneath), "Logout" (the sign-out action), and
+// "Import…" and "Export…" (their screens on top, like "Profile").
 SideDrawer {
     id: root
 
@@ -52,6 +53,18 @@ SideDrawer {
                 width: parent.width
                 text: "Logout"
                 onClicked: SessionActions.signOut()
+            }
+
+            DrawerItem {
+                width: parent.width
+                text: "Import…"
+                onClicked: Navigation.openImport()
+            }
+
+            DrawerItem {
+                width: parent.width
+                text: "Export…"
+                onClicked: Navigation.openExport()
             }
         }
     }

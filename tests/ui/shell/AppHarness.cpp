@@ -11,6 +11,7 @@
 #include "registry/LorvanServices.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QTest>
@@ -116,6 +117,32 @@ void AppHarness::openDrawer()
     click(findByText(QStringLiteral("Open navigation menu")));
     QTRY_VERIFY(find(QStringLiteral("MainDrawer")));
     QTRY_COMPARE(find(QStringLiteral("MainDrawer"))->property("_progress").toDouble(), 1.0);
+}
+
+bool AppHarness::chooseFile(const QString &path)
+{
+    QQuickItem *wrapper = nullptr;
+    QObject *dialog = nullptr;
+    QObject *chooser = nullptr;
+    const bool open = QTest::qWaitFor([&] {
+        wrapper = find(QStringLiteral("fileChooser"));
+        dialog = wrapper ? wrapper->property("dialog").value<QObject *>() : nullptr;
+        if (!dialog || !dialog->property("visible").toBool())
+            return false;
+        for (QObject *attached : m_window->findChildren<QObject *>()) {
+            if (qstrcmp(attached->metaObject()->className(), "QQuickFileDialogImplAttached") == 0
+                && attached->parent()->property("visible").toBool())
+                chooser = attached->parent();
+        }
+        return chooser != nullptr;
+    }, 10000);
+    if (!open)
+        return false;
+    const QUrl url = QUrl::fromLocalFile(path);
+    chooser->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    chooser->setProperty("selectedFile", url);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return QTest::qWaitFor([&] { return dialog->property("selectedFile").toUrl() == url; }, 10000);
 }
 
 void AppHarness::click(QQuickItem *item)

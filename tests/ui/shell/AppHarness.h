@@ -49,6 +49,11 @@ public:
     // Presses the app bar's menu button and waits until the drawer is fully open.
     void openDrawer();
 
+    // Picks `path` in the open file chooser (FileChooser) and accepts it. Offscreen there is
+    // no desktop chooser, so the dialog is Qt's own: the file is selected in it as a click in
+    // its list would select it, then the dialog is accepted. False if no chooser is open.
+    bool chooseFile(const QString &path);
+
     void click(QQuickItem *item);
     void typeInto(QQuickItem *field, const QString &text); // clicks the field first
     void pressKey(Qt::Key key);

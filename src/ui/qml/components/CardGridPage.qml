@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // A home page that lists cards in a grid: the action row ("refresh" and "add"), the page's
 // own filters if it has any, then either the state view or the rows of cards, all in one
 // column that scrolls as a whole, and the floating add button in the lower trailing corner.
@@ -43,13 +49,12 @@ FocusScope {
     // the page's keyboard shortcuts.
     readonly property bool inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
     readonly property bool showsGrid: status === ListStatus.Ready
-    // The item made from `filters`, while the header exists.
-    readonly property Item filtersItem: grid.headerItem ? grid.headerItem.filtersItem : null
 
     signal refreshRequested()
     signal addRequested()
 
-    // Scrolls back to the header, so that its filters are in view.
+    // Scrolls back to the header, so that its filters are in view. The header lives as long as
+    // the page, so what `filters` makes can keep its own shortcuts.
     function showHeader() {
         grid.positionViewAtBeginning()
     }
@@ -111,7 +116,6 @@ FocusScope {
         // Heights and places by binding rather than by a layout, so that the rows move in
         // the same step in which the state view comes or goes.
         header: FocusScope {
-            readonly property Item filtersItem: filterLoader.item
             width: ListView.view.width
             height: stateView.y + (root.showsGrid ? root.gridTopGap : stateView.height)
             focus: true
@@ -147,7 +151,6 @@ FocusScope {
                 id: filterLoader
                 y: actionRow.y + actionRow.height + root.actionSpacing
                 width: parent.width
-                height: item ? item.implicitHeight : 0
                 active: root.filters !== null
                 focus: true
                 sourceComponent: root.filters

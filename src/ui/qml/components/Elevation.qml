@@ -1,5 +1,10 @@
 import QtQuick
-import Lorvan
+
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
 
 // A soft shadow under a rounded surface, for the MD3 elevation levels 1 to 3. Place it as the
 // first child of the surface's background, filling it. Qt Quick 6.4 has no blur effect of its

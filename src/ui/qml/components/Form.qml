@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Lorvan
 
 // A column of form rows that can check all of its fields at once. validate() runs the checks
 // of every OutlinedTextField inside it (all of them, so that every error line shows) and

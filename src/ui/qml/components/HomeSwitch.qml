@@ -12,7 +12,7 @@ FocusScope {
     property url signedInLayout
     property var layoutProperties: ({})
     // The signed-in layout while it exists.
-    readonly property Item mainLayout: mainLoader.item
+    readonly property QtObject mainLayout: mainLoader.item
 
     Connections {
         target: SignInStatus

@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // MD3 outlined text field: 56 high, the label floats onto the outline when the field has
 // focus or text, and an error line shows under the field. Checks run only when validate()
 // is called (a Form calls it for all its fields on submit), never while typing; the error
@@ -33,13 +39,13 @@ FocusScope {
     function validate() {
         let message = required ? FormRules.requiredText(input.text) : ""
         if (message === "" && typeof check === "function")
-            message = check(input.text) || ""
+            message = check.call(null, input.text) || ""
         errorText = message
         return message === ""
     }
 
     implicitWidth: 280
-    implicitHeight: field.height + (errorLine.visible ? errorLine.height + 4 : 0)
+    implicitHeight: input.height + (errorLine.visible ? errorLine.height + 4 : 0)
 
     T.TextField {
         id: input
@@ -73,7 +79,6 @@ FocusScope {
         onAccepted: root.accepted()
 
         background: Rectangle {
-            id: field
             radius: 4
             color: "transparent"
             border.width: input.activeFocus ? 2 : 1

@@ -40,11 +40,11 @@ Item {
             }
         }
 
-        SequentialAnimation on sweep {
+        SequentialAnimation {
             running: root.running
             loops: Animation.Infinite
-            NumberAnimation { from: 20; to: 270; duration: 700; easing.type: Easing.InOutQuad }
-            NumberAnimation { from: 270; to: 20; duration: 700; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: arc; property: "sweep"; from: 20; to: 270; duration: 700; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: arc; property: "sweep"; from: 270; to: 20; duration: 700; easing.type: Easing.InOutQuad }
         }
         RotationAnimation on rotation {
             running: root.running

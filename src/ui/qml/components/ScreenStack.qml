@@ -34,7 +34,8 @@ T.StackView {
     }
 
     Shortcut {
-        sequence: StandardKey.Cancel
+        // The linter of Qt 6.4 cannot look up the enum of a value type such as StandardKey.
+        sequence: StandardKey.Cancel // qmllint disable unqualified
         enabled: root.depth > 1
         onActivated: root.closeScreens(1)
     }

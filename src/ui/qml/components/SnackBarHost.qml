@@ -1,6 +1,12 @@
 import QtQuick
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // Draws the snack bars of its window (see SnackBar): place one in the window, above every
 // screen, filling it. The current bar sits at the bottom, on the inverse surface colour (on
 // the error colour for an error bar), with its action as a text button; a downward swipe

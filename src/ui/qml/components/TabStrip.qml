@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // MD3 primary tabs with text labels, sharing `currentIndex` with a page view (SwipeView):
 //   TabStrip { id: tabs; labels: ["Entries", "Tags"]; currentIndex: pages.currentIndex }
 //   SwipeView { id: pages; currentIndex: tabs.currentIndex; ... }

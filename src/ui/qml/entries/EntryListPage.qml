@@ -1,6 +1,12 @@
 import QtQuick
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // The first page of the home screen: "refresh" and "add", the search field and the tag
 // selector, then the entries of EntryCollection as a grid of cards, narrowed by the search text
 // and by every picked tag.
@@ -36,12 +42,6 @@ CardGridPage {
         _redraw()
         if (showsGrid)
             filtered.setEntriesFrom(EntryCollection)
-    }
-
-    function _focusSearch() {
-        showHeader()
-        if (filtersItem)
-            filtersItem.focusSearch()
     }
 
     onRefreshRequested: EntryCollection.refresh()
@@ -86,12 +86,6 @@ CardGridPage {
         id: filtered
     }
 
-    Shortcut {
-        sequence: "Ctrl+F"
-        enabled: root.inView && root.visible
-        onActivated: root._focusSearch()
-    }
-
     // Only the entries whose URL is held more than once, each URL's together; for this
     // session only, nothing is stored.
     actions: Component {
@@ -113,7 +107,14 @@ CardGridPage {
             readonly property real _fieldWidth: root._isMediumScreen ? (fields.width - 20) / 2 : fields.width
             implicitHeight: 6 + fields.implicitHeight + 20
 
-            function focusSearch() { searchField.forceActiveFocus() }
+            Shortcut {
+                sequence: "Ctrl+F"
+                enabled: root.inView && root.visible
+                onActivated: {
+                    root.showHeader()
+                    searchField.forceActiveFocus()
+                }
+            }
 
             Item {
                 id: fields

@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // The multi-select tag field of the entry list filters and the entry forms. Closed, it shows
 // "Tags" or the picked names joined by " , "; opened, one 48-pixel row per tag on offer, with
 // a check box ticked when the tag is picked. Tapping a row toggles its tag (a new pick goes to
@@ -15,6 +21,7 @@ FocusScope {
     property var options
     readonly property alias menuOpen: menu.visible
     readonly property alias optionCount: optionsModel.count
+    readonly property string _closedText: root.selection ? root.selection.closedText : "Tags"
 
     function open() { menu.open() }
     function close() { menu.close() }
@@ -38,7 +45,7 @@ FocusScope {
 
         Accessible.role: Accessible.ComboBox
         Accessible.name: "Tags"
-        Accessible.description: closedText.text
+        Accessible.description: root._closedText
 
         Keys.onReturnPressed: menu.open()
         Keys.onEnterPressed: menu.open()
@@ -47,14 +54,13 @@ FocusScope {
 
         contentItem: Item {
             Text {
-                id: closedText
                 textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 16
-                anchors.right: arrow.left
-                anchors.rightMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 12 + 24 + 8 // clear of the arrow
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.selection ? root.selection.closedText : "Tags"
+                text: root._closedText
                 elide: Text.ElideRight
                 color: root.selection && root.selection.count > 0 ? Theme.onSurface : Theme.onSurfaceVariant
                 font.family: Theme.fontFamily
@@ -62,7 +68,6 @@ FocusScope {
                 font.letterSpacing: 0.5
             }
             Icon {
-                id: arrow
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -107,7 +112,9 @@ FocusScope {
             }
         }
 
-        contentItem: ListView {
+        // Made with the menu rather than deferred to its opening, so that the rows stay
+        // children of the selector in the object tree, where the screen tests find them.
+        contentItem: ListView { // qmllint disable deferred-property-id
             id: list
             objectName: "tagSelectorList"
             clip: true

@@ -1,6 +1,12 @@
 import QtQuick
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // The "Tags" page of the home screen: the action row, then what TagCollection holds (a prompt to
 // refresh, a spinner, the grid of tag cards, or the error text), and the add button in the
 // lower trailing corner. The page keeps no state of its own: it redraws from TagCollection

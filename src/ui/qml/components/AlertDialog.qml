@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// MD3 basic dialog: a headline, supporting text and two text buttons at the trailing end,
+// modal over a scrim. The confirming button comes last; Escape or a tap on the scrim dismiss.
+//   AlertDialog { id: ask; title: "Stop the import?"; text: "..."; confirmText: "Stop"
+//                 onConfirmed: ... }   ask.open()
+T.Popup {
+    id: root
+
+    property string title
+    property string text
+    property string dismissText: "Cancel"
+    property string confirmText: "OK"
+
+    signal confirmed()
+    signal dismissed()
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(560, Math.max(280, (parent ? parent.width : 400) - 48))
+    padding: 24
+    modal: true
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    onClosed: if (!_confirming) root.dismissed()
+    property bool _confirming: false
+    onAboutToShow: _confirming = false
+
+    T.Overlay.modal: Rectangle { color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32) }
+
+    background: Rectangle {
+        radius: 28
+        color: Theme.surfaceContainerHigh
+        Elevation {
+            anchors.fill: parent
+            radius: parent.radius
+            level: 3
+        }
+    }
+
+    contentItem: Column {
+        spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.title
+
+        StyledText {
+            width: parent.width
+            role: "headlineSmall"
+            text: root.title
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        StyledText {
+            width: parent.width
+            role: "bodyMedium"
+            text: root.text
+            color: Theme.onSurfaceVariant
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            topPadding: 8
+            TextButton {
+                objectName: "dismiss"
+                text: root.dismissText
+                onClicked: root.close()
+            }
+            TextButton {
+                objectName: "confirm"
+                focus: true
+                text: root.confirmText
+                onClicked: {
+                    root._confirming = true
+                    root.close()
+                    root.confirmed()
+                }
+            }
+        }
+    }
+}

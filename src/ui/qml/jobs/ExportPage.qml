@@ -1,0 +1,126 @@
+import QtQuick
+import Lorvan
+
+// Export of the whole collection as the server holds it: choose the format, then the file in
+// the save chooser (its filter follows the format; a name ending in .html or .json decides).
+// The file is written off the user-interface thread; the outcome shows here and in the
+// window's job bar.
+//   Navigation.openExport()
+ScreenPage {
+    id: root
+
+    objectName: "ExportPage"
+
+    property int format: BackgroundJob.NetscapeHtml
+
+    readonly property int status: BackgroundJob.status
+    readonly property bool _ours: BackgroundJob.kind === "export"
+    readonly property bool _writing: status === BackgroundJob.Running && _ours
+    readonly property bool _otherJob: BackgroundJob.busy && !_writing
+    property bool _asked: false
+
+    title: "Export bookmarks"
+
+    readonly property var _filters: ["Netscape bookmark file (*.html)", "Lorvan JSON (*.json)"]
+
+    function chooseFile() {
+        chooser.active = true
+        chooser.item.chooseToSave("Export bookmarks", root._filters, root.format,
+            BackgroundJob.suggestedFile(root.format === BackgroundJob.LorvanJson ? "lorvan-bookmarks.json"
+                                                                                 : "lorvan-bookmarks.html"))
+    }
+
+    // The outcome was seen here: the bar need not tell it again.
+    Component.onDestruction: {
+        if (root._asked && (status === BackgroundJob.Exported || (status === BackgroundJob.Failed && _ours)))
+            BackgroundJob.dismiss()
+    }
+
+    Loader {
+        id: chooser
+        active: false
+        source: "qrc:/Lorvan/FileChooser.qml"
+    }
+    Connections {
+        target: chooser.item
+        function onChosen(file, filterIndex) {
+            const chosen = BackgroundJob.formatOfFile(file, filterIndex === 1 ? BackgroundJob.LorvanJson
+                                                                               : BackgroundJob.NetscapeHtml)
+            root._asked = true
+            BackgroundJob.exportTo(BackgroundJob.withExtension(file, chosen), chosen)
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: Math.min(parent.width - 32, 560)
+            spacing: 8
+
+            StyledText {
+                width: parent.width
+                role: "bodyLarge"
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                text: "The whole collection, with names, URLs, notes and tags, is written to one file."
+            }
+            StyledText {
+                topPadding: 8
+                role: "titleSmall"
+                text: "Format"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            RadioButton {
+                objectName: "formatNetscape"
+                width: parent.width
+                text: "Netscape bookmark file (HTML), for browsers"
+                checked: root.format === BackgroundJob.NetscapeHtml
+                onClicked: root.format = BackgroundJob.NetscapeHtml
+            }
+            RadioButton {
+                objectName: "formatJson"
+                width: parent.width
+                text: "Lorvan JSON, keeps everything"
+                checked: root.format === BackgroundJob.LorvanJson
+                onClicked: root.format = BackgroundJob.LorvanJson
+            }
+            Item { width: 1; height: 8 }
+            FilledButton {
+                objectName: "chooseExportFile"
+                enabled: !BackgroundJob.busy
+                busy: root._writing
+                text: "Export…"
+                iconName: "file_download"
+                onClicked: root.chooseFile()
+            }
+            StyledText {
+                objectName: "exportMessage"
+                width: parent.width
+                topPadding: 8
+                role: "bodyLarge"
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                visible: text !== ""
+                color: root.status === BackgroundJob.Failed ? Theme.error : Theme.onSurfaceVariant
+                text: root._otherJob ? (BackgroundJob.title || "A job") + " is under way. Wait for it to end, or cancel it, before exporting."
+                    : !root._asked ? ""
+                    : root._writing ? "Writing " + BackgroundJob.fileName + "…"
+                    : root.status === BackgroundJob.Exported
+                      ? "Exported " + BackgroundJob.exportedCount + (BackgroundJob.exportedCount === 1 ? " entry" : " entries")
+                        + " to " + BackgroundJob.fileName + "."
+                    : root.status === BackgroundJob.Failed ? BackgroundJob.error
+                    : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// What importing a file would do (BackgroundJob.preview): the counts, the tags to be created,
+// the two options (both off at first), and every refused link with its reason; "Cancel" and
+// "Import" at the bottom.
+Item {
+    id: root
+
+    property var preview: ({})
+    property string fileName
+
+    signal optionsChanged(bool folderNamesAsTags, bool dropFragments)
+    signal cancelled()
+    signal started()
+
+    readonly property int _links: preview.links || 0
+    readonly property int _new: preview.newLinks || 0
+    readonly property var _tags: preview.tagsToCreate || []
+
+    function _plural(count, one, many) {
+        return count.toLocaleString(Qt.locale("en_US"), "f", 0) + " " + (count === 1 ? one : many)
+    }
+
+    ListView {
+        id: list
+        objectName: "refusedLinks"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: buttons.top
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        currentIndex: -1
+        model: root.preview.refusedLinks || []
+
+        header: Column {
+            width: list.width
+            // A header that grows after the list was laid out would push its own top out of view.
+            onHeightChanged: if (!list.movingVertically) Qt.callLater(list.positionViewAtBeginning)
+            padding: 16
+            spacing: 8
+
+            StyledText {
+                objectName: "previewFile"
+                width: parent.width - 32
+                role: "titleMedium"
+                text: root.fileName
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            StyledText {
+                objectName: "previewLinks"
+                width: parent.width - 32
+                role: "headlineSmall"
+                text: root._plural(root._links, "link", "links")
+            }
+            Flow {
+                width: parent.width - 32
+                spacing: 8
+                Repeater {
+                    model: [
+                        { name: "previewNew", text: root._plural(root._new, "new", "new") },
+                        { name: "previewDuplicates", text: root._plural(root.preview.duplicates || 0, "already in the collection", "already in the collection") },
+                        { name: "previewRefused", text: root._plural(root.preview.refused || 0, "refused", "refused") }
+                    ]
+                    delegate: Chip {
+                        required property var modelData
+                        objectName: modelData.name
+                        text: modelData.text
+                    }
+                }
+            }
+            StyledText {
+                objectName: "previewTags"
+                width: parent.width - 32
+                role: "bodyMedium"
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                maximumLineCount: 6
+                text: root._tags.length === 0 ? "No tags to be created."
+                      : (root._tags.length === 1 ? "1 tag to be created: " : root._tags.length + " tags to be created: ")
+                        + root._tags.join(", ")
+            }
+            CheckBox {
+                objectName: "folderNamesAsTags"
+                width: parent.width - 32
+                text: "Turn folder names into tags"
+                checked: root.preview.folderNamesAsTags || false
+                onClicked: root.optionsChanged(checked, root.preview.dropFragments || false)
+            }
+            CheckBox {
+                objectName: "dropFragments"
+                width: parent.width - 32
+                text: "Import links with a #fragment without it"
+                checked: root.preview.dropFragments || false
+                onClicked: root.optionsChanged(root.preview.folderNamesAsTags || false, checked)
+            }
+            StyledText {
+                width: parent.width - 32
+                visible: (root.preview.refused || 0) > 0
+                topPadding: 8
+                role: "titleSmall"
+                text: "Refused, and why"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+
+        delegate: ReportItemRow {
+            required property var modelData
+            width: list.width
+            name: modelData.name
+            url: modelData.url
+            reason: modelData.reason
+        }
+
+        T.ScrollBar.vertical: VerticalScrollBar {}
+    }
+
+    Rectangle {
+        id: buttons
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 72
+        color: Theme.surface
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.outlineVariant
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            TextButton {
+                objectName: "cancelImport"
+                text: "Cancel"
+                onClicked: root.cancelled()
+            }
+            FilledButton {
+                objectName: "startImport"
+                enabled: root._new > 0
+                text: "Import " + root._plural(root._new, "link", "links")
+                onClicked: root.started()
+            }
+        }
+    }
+}

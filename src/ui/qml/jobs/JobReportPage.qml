@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lorvan
+
+// The report of the latest job (BackgroundJob.report): the summary, the counts (they add up
+// to the total), and every item not done with its name, URL and reason; "Copy" puts the
+// report on the clipboard, "Save…" writes it to a text file. Closing the screen puts the
+// job away.
+//   Navigation.openJobReport()
+ScreenPage {
+    id: root
+
+    objectName: "JobReportPage"
+
+    readonly property var _report: BackgroundJob.report
+    readonly property bool _hasReport: BackgroundJob.status === BackgroundJob.Finished
+
+    title: (BackgroundJob.title || "Job") + " report"
+
+    Component.onDestruction: {
+        if (BackgroundJob.status === BackgroundJob.Finished)
+            BackgroundJob.dismiss()
+    }
+
+    function _save() {
+        chooser.active = true
+        chooser.item.chooseToSave("Save the report", ["Text files (*.txt)", "All files (*)"], 0,
+                                  BackgroundJob.suggestedFile("lorvan-report.txt"))
+    }
+
+    Loader {
+        id: chooser
+        active: false
+        source: "qrc:/Lorvan/FileChooser.qml"
+    }
+    Connections {
+        target: chooser.item
+        function onChosen(file, filterIndex) {
+            const error = BackgroundJob.saveReport(file)
+            if (error !== "")
+                SnackBar.show(error, { error: true })
+            else
+                SnackBar.show("The report was saved.")
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "reportItems"
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        currentIndex: -1
+        model: root._hasReport ? root._report.items : []
+        T.ScrollBar.vertical: VerticalScrollBar {}
+
+        header: Column {
+            width: list.width
+            // A header that grows after the list was laid out would push its own top out of view.
+            onHeightChanged: if (!list.movingVertically) Qt.callLater(list.positionViewAtBeginning)
+            padding: 16
+            spacing: 12
+
+            StyledText {
+                objectName: "reportSummary"
+                width: parent.width - 32
+                role: "titleMedium"
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                text: root._hasReport ? root._report.summary : "There is no report to show."
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Grid {
+                objectName: "reportCounts"
+                visible: root._hasReport
+                columns: 2
+                columnSpacing: 24
+                rowSpacing: 4
+                Repeater {
+                    model: root._hasReport ? [
+                        [root._report.doneWord.charAt(0).toUpperCase() + root._report.doneWord.slice(1), root._report.done],
+                        ["Skipped", root._report.skipped],
+                        ["Refused", root._report.refused],
+                        ["Failed", root._report.failed],
+                        ["Not attempted", root._report.notAttempted],
+                        ["Total", root._report.total]
+                    ].reduce((cells, row) => cells.concat([row[0], row[1].toLocaleString(Qt.locale("en_US"), "f", 0)]), []) : []
+                    delegate: StyledText {
+                        required property var modelData
+                        required property int index
+                        role: index >= 10 ? "titleSmall" : "bodyMedium"
+                        horizontalAlignment: index % 2 === 1 ? Text.AlignRight : Text.AlignLeft
+                        text: modelData
+                    }
+                }
+            }
+
+            Row {
+                spacing: 8
+                visible: root._hasReport
+                OutlinedButton {
+                    objectName: "copyReport"
+                    text: "Copy"
+                    iconName: "content_copy"
+                    onClicked: {
+                        BackgroundJob.copyReport()
+                        SnackBar.show("The report was copied.")
+                    }
+                }
+                OutlinedButton {
+                    objectName: "saveReport"
+                    text: "Save…"
+                    iconName: "save"
+                    onClicked: root._save()
+                }
+            }
+
+            StyledText {
+                width: parent.width - 32
+                visible: root._hasReport && root._report.items.length > 0
+                topPadding: 8
+                role: "titleSmall"
+                text: "Not done, and why"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+
+        delegate: ReportItemRow {
+            required property var modelData
+            width: list.width
+            outcome: modelData.outcome
+            name: modelData.name
+            url: modelData.url
+            reason: modelData.reason
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Lorvan
+
+// One link that was not imported (or item that was not done), as the preview and the report
+// list it: its outcome (if given), name, URL and the reason, in plain text.
+Item {
+    id: root
+
+    property string outcome
+    property string name
+    property string url
+    property string reason
+
+    implicitHeight: column.implicitHeight + 16
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (outcome ? outcome + ": " : "") + name + ", " + url + ": " + reason
+
+    Column {
+        id: column
+        x: 16
+        y: 8
+        width: parent.width - 32
+        spacing: 2
+
+        StyledText {
+            width: parent.width
+            role: "titleSmall"
+            text: (root.outcome ? root.outcome + " · " : "") + (root.name || root.url)
+        }
+        StyledText {
+            width: parent.width
+            role: "bodySmall"
+            color: Theme.onSurfaceVariant
+            visible: root.url !== "" && root.url !== root.name
+            text: root.url
+            elide: Text.ElideMiddle
+        }
+        StyledText {
+            width: parent.width
+            role: "bodyMedium"
+            color: Theme.error
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            text: root.reason
+        }
+    }
+}

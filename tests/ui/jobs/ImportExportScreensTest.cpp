@@ -1,0 +1,434 @@
+// Import and export as a user meets them: the drawer item or the shortcut, the file chooser
+// (its choice set as a desktop chooser would hand it over), the preview with its options, the
+// job bar with its progress and Cancel, the report with Copy and Save, the question before
+// the window closes mid-job, and the export read back. Against a real lorvan-server.
+
+#include "AppHarness.h"
+#include "ServerProcess.h"
+#include "TaskRunner.h"
+#include "UiSetup.h"
+
+#include "bloc/entries/EntriesBloc.h"
+#include "bloc/jobs/JobBloc.h"
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
+#include "repository/MemorySessionStore.h"
+#include "transfer/BookmarkFileReader.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQmlExtensionPlugin>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <set>
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+Q_DECLARE_METATYPE(lorvan::BookmarkFormat)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    ApiRepository repository(store, std::make_shared<HttpClient>());
+    const QString user = QStringLiteral("user-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
+    runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
+    runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
+    return store;
+}
+
+QList<Entry> heldEntries(const std::shared_ptr<MemorySessionStore> &store)
+{
+    ApiRepository repository(store, std::make_shared<HttpClient>());
+    return runToEnd(repository.getEntries());
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString textOf(AppHarness &app, const QString &objectName)
+{
+    QQuickItem *item = app.find(objectName);
+    return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
+}
+
+void chooseFile(AppHarness &app, const QString &path)
+{
+    QVERIFY2(app.chooseFile(path), "no file chooser opened");
+}
+
+// Shaped like a browser export: unclosed <DT> and <p>, an entity, a browser root folder.
+const QByteArray browserExport =
+    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+    "<TITLE>Bookmarks</TITLE>\n"
+    "<H1>Bookmarks</H1>\n"
+    "<DL><p>\n"
+    "<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n"
+    "<DL><p>\n"
+    "<DT><H3>Reading</H3>\n"
+    "<DL><p>\n"
+    "<DT><A HREF=\"https://docs.example/guide\" TAGS=\"docs\">The guide &amp; more</A>\n"
+    "<DD>Read twice\n"
+    "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
+    "<DT><A HREF=\"javascript:alert(1)\">A bookmarklet</A>\n"
+    "<DT><A HREF=\"https://anchors.example/page#part\">With a fragment</A>\n"
+    "</DL><p>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"https://news.example/\">News</A>\n"
+    "</DL><p>\n";
+
+} // namespace
+
+class ImportExportScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void importThroughPreviewToReport_data();
+    void importThroughPreviewToReport();
+    void aBadFileEndsInAPlainMessageAndNothingSent_data();
+    void aBadFileEndsInAPlainMessageAndNothingSent();
+    void closingTheWindowMidJobAsksThenStopsAndShowsTheReport();
+    void signingOutMidJobAsksFirst();
+    void exportIsReadBack_data();
+    void exportIsReadBack();
+
+private:
+    ServerProcess m_server;
+    QString m_url;
+};
+
+void ImportExportScreensTest::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+    m_url = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port());
+}
+
+void ImportExportScreensTest::importThroughPreviewToReport_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 400;
+    QTest::newRow("wide") << 1024;
+}
+
+void ImportExportScreensTest::importThroughPreviewToReport()
+{
+    QFETCH(int, width);
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("bookmarks.html"), browserExport);
+    auto store = freshAccount(m_url);
+    {
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Mine"), QStringLiteral("https://ALREADY.example"), {}, {}}));
+    }
+
+    AppHarness app(store, width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    app.openDrawer();
+    app.click(app.findByText(QStringLiteral("Import…")));
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+    chooseFile(app, file);
+
+    // The preview, before anything is sent.
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("previewLinks")), waitMs);
+    QCOMPARE(textOf(app, QStringLiteral("previewLinks")), QStringLiteral("5 links"));
+    QCOMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("2 new"));
+    QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("1 already in the collection"));
+    QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("2 refused"));
+    QCOMPARE(textOf(app, QStringLiteral("previewTags")), QStringLiteral("1 tag to be created: docs"));
+    QCOMPARE(heldEntries(store).size(), 1);
+
+    // Both options: the fragment link becomes new, the folder becomes a tag (never the
+    // browser's own "Bookmarks bar").
+    app.click(app.find(QStringLiteral("dropFragments")));
+    QTRY_COMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("3 new"));
+    app.click(app.find(QStringLiteral("folderNamesAsTags")));
+    QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")), QStringLiteral("2 tags to be created: docs, Reading"));
+    QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("1 refused"));
+
+    app.click(app.find(QStringLiteral("startImport")));
+    QTRY_VERIFY(!app.find(QStringLiteral("ImportPage")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+    QCOMPARE(textOf(app, QStringLiteral("jobBarMessage")),
+             QStringLiteral("Import: 3 of 5 created: 1 skipped as duplicates, 1 refused."));
+
+    // The server and the list hold the new entries, with their tags.
+    QTRY_COMPARE(app.registry().get<EntriesBloc>()->state().index(), EntriesState(EntriesStateData{}).index());
+    QTRY_COMPARE(std::get<EntriesStateData>(app.registry().get<EntriesBloc>()->state()).entries.size(), 4);
+    std::map<QString, std::set<QString>> tagsByUrl;
+    for (const Entry &entry : heldEntries(store)) {
+        for (const Tag &tag : entry.tags)
+            tagsByUrl[entry.url].insert(tag.name);
+        tagsByUrl[entry.url];
+    }
+    QCOMPARE(tagsByUrl.size(), size_t(4));
+    QCOMPARE(tagsByUrl[QStringLiteral("https://docs.example/guide")], (std::set<QString>{"docs", "Reading"}));
+    QCOMPARE(tagsByUrl[QStringLiteral("https://anchors.example/page")], std::set<QString>{"Reading"});
+    QCOMPARE(tagsByUrl[QStringLiteral("https://news.example/")], std::set<QString>{});
+
+    // The report: counts that add up, every link not created with its reason.
+    app.click(app.find(QStringLiteral("viewReport")));
+    QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
+    app.waitForScreens();
+    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
+    QCOMPARE(report.value("done").toInt() + report.value("skipped").toInt() + report.value("refused").toInt()
+                 + report.value("failed").toInt() + report.value("notAttempted").toInt(),
+             5);
+    const QVariantList items = report.value("items").toList();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).toMap().value("url").toString(), QStringLiteral("https://already.example/"));
+    QCOMPARE(items.at(1).toMap().value("url").toString(), QStringLiteral("javascript:alert(1)"));
+    QVERIFY(!items.at(1).toMap().value("reason").toString().isEmpty());
+
+    app.click(app.find(QStringLiteral("copyReport")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(QStringLiteral("3 of 5 created: 1 skipped as duplicates, 1 refused.\n")), qPrintable(copied));
+    QVERIFY(copied.contains(QStringLiteral("Refused\tA bookmarklet\tjavascript:alert(1)\t")));
+
+    app.click(app.find(QStringLiteral("saveReport")));
+    const QString saved = folder.filePath(QStringLiteral("report.txt"));
+    chooseFile(app, saved);
+    QFile savedFile(saved);
+    QTRY_VERIFY(savedFile.exists());
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(savedFile.readAll()), copied);
+
+    // Closing the report puts the job away: the bar goes.
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("JobReportPage")));
+    QTRY_VERIFY(!app.find(QStringLiteral("jobBar")));
+}
+
+void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
+    QTest::newRow("prose") << QByteArray("Dear diary, today I bookmarked nothing at all.\n");
+}
+
+void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("not-bookmarks.html"), content);
+    auto store = freshAccount(m_url);
+    AppHarness app(store, 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+    chooseFile(app, file);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose another file…"), waitMs);
+    const QString message = textOf(app, QStringLiteral("importMessage"));
+    QVERIFY2(!message.isEmpty() && !message.startsWith(QStringLiteral("Choose a bookmark file")), qPrintable(message));
+    QVERIFY(!app.find(QStringLiteral("previewLinks")));
+    QVERIFY(heldEntries(store).isEmpty());
+
+    // Leaving puts the failure away: no bar is left behind.
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("ImportPage")));
+    QVERIFY(!app.find(QStringLiteral("jobBar")));
+}
+
+void ImportExportScreensTest::closingTheWindowMidJobAsksThenStopsAndShowsTheReport()
+{
+    QTemporaryDir folder;
+    QByteArray lines;
+    const int links = 3000;
+    for (int i = 1; i <= links; ++i)
+        lines += "https://site.example/page-" + QByteArray::number(i) + '\n';
+    const QString file = writeFile(folder, QStringLiteral("links.txt"), lines);
+    auto store = freshAccount(m_url);
+
+    AppHarness app(store, 1024);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    // Ctrl+I, then the chooser.
+    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+    chooseFile(app, file);
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
+    QCOMPARE(textOf(app, QStringLiteral("startImport")), QStringLiteral("Import 3,000 links"));
+    app.click(app.find(QStringLiteral("startImport")));
+
+    // Running: the bar shows the progress, and the user can still browse.
+    QTRY_VERIFY(app.find(QStringLiteral("jobProgress")));
+    QTRY_VERIFY(textOf(app, QStringLiteral("jobBarMessage")).contains(QStringLiteral(" of 3,000")));
+    QVERIFY(app.findByText(QStringLiteral("Tags")));
+
+    // Closing the window asks first and keeps it open.
+    QCloseEvent closing;
+    QCoreApplication::sendEvent(app.window(), &closing);
+    QVERIFY(!closing.isAccepted());
+    QTRY_VERIFY(app.find(QStringLiteral("askBeforeClosing")) || app.findByText(QStringLiteral("Stop")));
+    QVERIFY(app.window()->isVisible());
+    app.click(app.findByText(QStringLiteral("Stop")));
+
+    // Stopped: the report opens by itself, and it matches what the server holds.
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("JobReportPage")), waitMs);
+    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
+    const int done = report.value("done").toInt();
+    QCOMPARE(report.value("ended").toString(), QStringLiteral("cancelled"));
+    QVERIFY2(report.value("notAttempted").toInt() > 0, "the job ended before it could be stopped");
+    QCOMPARE(done + report.value("notAttempted").toInt() + report.value("failed").toInt(), links);
+    QCOMPARE(report.value("items").toList().size(), links - done);
+    QCOMPARE(heldEntries(store).size(), done);
+
+    // Nothing runs now: the window closes without asking.
+    QCloseEvent again;
+    QCoreApplication::sendEvent(app.window(), &again);
+    QVERIFY(again.isAccepted());
+}
+
+namespace {
+
+// Starts an import of `links` new links from the drop of a file onto the window, through the
+// preview; answers when the job bar shows it running.
+void startImportByDrop(AppHarness &app, const QTemporaryDir &folder, int links)
+{
+    QByteArray lines;
+    for (int i = 1; i <= links; ++i)
+        lines += "https://dropped.example/page-" + QByteArray::number(i) + '\n';
+    const QString file = writeFile(folder, QStringLiteral("dropped.txt"), lines);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint centre(app.window()->width() / 2, app.window()->height() / 2);
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &drop);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
+    app.waitForScreens();
+    app.click(app.find(QStringLiteral("startImport")));
+    QTRY_VERIFY(app.find(QStringLiteral("jobProgress")));
+    app.waitForScreens();
+}
+
+} // namespace
+
+void ImportExportScreensTest::signingOutMidJobAsksFirst()
+{
+    auto store = freshAccount(m_url);
+    // The app's session goes with the sign-out; the server is read with a copy of it.
+    auto reader = std::make_shared<MemorySessionStore>();
+    for (SessionKey key : {SessionKey::Url, SessionKey::Username, SessionKey::Token})
+        reader->setValue(key, *store->value(key));
+    QTemporaryDir folder;
+    AppHarness app(store, 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    startImportByDrop(app, folder, 3000);
+
+    // "Keep running" leaves everything as it was.
+    app.click(app.findByText(QStringLiteral("Logout")));
+    QTRY_VERIFY(app.findByText(QStringLiteral("Keep running")));
+    app.click(app.findByText(QStringLiteral("Keep running")));
+    QTRY_VERIFY(!app.findByText(QStringLiteral("Keep running")));
+    QVERIFY(app.find(QStringLiteral("mainLayout")));
+    QVERIFY(app.find(QStringLiteral("jobProgress")));
+    QVERIFY(!app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
+
+    // "Sign out" stops the job, signs out, and shows the report so far over the login page.
+    app.click(app.findByText(QStringLiteral("Logout")));
+    QTRY_VERIFY(app.findByText(QStringLiteral("Sign out")));
+    app.click(app.findByText(QStringLiteral("Sign out")));
+    QTRY_VERIFY(app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("JobReportPage")), waitMs);
+    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
+    QVERIFY2(report.value("notAttempted").toInt() > 0, "the job ended before it could be stopped");
+    QCOMPARE(report.value("done").toInt() + report.value("notAttempted").toInt() + report.value("failed").toInt(), 3000);
+    QCOMPARE(report.value("items").toList().size(), 3000 - report.value("done").toInt());
+    QCOMPARE(heldEntries(reader).size(), report.value("done").toInt());
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
+}
+
+void ImportExportScreensTest::exportIsReadBack_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<BookmarkFormat>("written");
+    QTest::newRow("netscape") << false << QStringLiteral("mine") << BookmarkFormat::Netscape;
+    QTest::newRow("json") << true << QStringLiteral("mine") << BookmarkFormat::LorvanJson;
+    QTest::newRow("extension decides") << false << QStringLiteral("mine.json") << BookmarkFormat::LorvanJson;
+}
+
+void ImportExportScreensTest::exportIsReadBack()
+{
+    QFETCH(bool, json);
+    QFETCH(QString, typedName);
+    QFETCH(BookmarkFormat, written);
+    auto store = freshAccount(m_url);
+    {
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        const Tag work = runToEnd(repository.createNewTag(NewTag{QStringLiteral("work")}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Quotes \"<&>\" 🙂"), QStringLiteral("https://a.example/"),
+                                                    QStringLiteral("notes & more"), {work}}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Plain"), QStringLiteral("https://b.example/x"), {}, {}}));
+    }
+    QTemporaryDir folder;
+
+    AppHarness app(store, 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    app.openDrawer();
+    app.click(app.findByText(QStringLiteral("Export…")));
+    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
+    app.waitForScreens();
+    if (json)
+        app.click(app.find(QStringLiteral("formatJson")));
+    app.click(app.find(QStringLiteral("chooseExportFile")));
+    chooseFile(app, folder.filePath(typedName));
+
+    const QString path = folder.filePath(typedName.endsWith(".json") ? typedName
+                                         : typedName + (json ? QStringLiteral(".json") : QStringLiteral(".html")));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
+                              QStringLiteral("Exported 2 entries to %1.").arg(QFileInfo(path).fileName()), waitMs);
+    const BookmarkFile read = readBookmarkFile(path);
+    QCOMPARE(read.format, written);
+    std::map<QString, std::pair<QString, QStringList>> byUrl;
+    for (const BookmarkLink &link : read.links)
+        byUrl[link.url] = {link.name, link.tags};
+    QCOMPARE(byUrl.size(), size_t(2));
+    QCOMPARE(byUrl[QStringLiteral("https://a.example/")].first, QString::fromUtf8("Quotes \"<&>\" 🙂"));
+    QCOMPARE(byUrl[QStringLiteral("https://a.example/")].second, QStringList{QStringLiteral("work")});
+    QCOMPARE(byUrl[QStringLiteral("https://b.example/x")].first, QStringLiteral("Plain"));
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    lorvan::setUpQuickUi();
+    ImportExportScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ImportExportScreensTest.moc"
