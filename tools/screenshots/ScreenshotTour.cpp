@@ -6,6 +6,7 @@
 
 #include "AppHarness.h"
 #include "SnackBarQueue.h"
+#include "TestHttpServer.h"
 #include "UiSetup.h"
 #include "TaskRunner.h"
 #include "http/HttpClient.h"
@@ -114,6 +115,91 @@ private:
     QString m_folder;
     int m_width;
 };
+
+// The parts that keep the collection clean: the duplicate hint, the Duplicates view and the
+// title button of the create form (its page served by a local server, slow at first so that
+// the spinner shows). Leaves one more entry on the server: a copy of the first card's URL.
+void tourEntryCleaning(AppHarness &app, Tour &tour)
+{
+    QQuickItem *card = app.findVisible([](QQuickItem *item) { return item->objectName() == "EntryListCard"; });
+    if (!card || !tour.clickTextOnScreen(QStringLiteral("add")))
+        return;
+    app.waitForScreens();
+    const QVariantMap entry = card->property("entry").toMap();
+    app.typeInto(app.findByText(QStringLiteral("URL")), entry.value(QStringLiteral("url")).toString());
+    app.typeInto(app.findByText(QStringLiteral("Name")), entry.value(QStringLiteral("name")).toString() + QStringLiteral(" (copy)"));
+    tour.shoot(QStringLiteral("entry-duplicate-hint"));
+    app.pressKey(Qt::Key_Return);
+    app.waitForScreens();
+    app.waitForLists();
+    if (tour.clickNamedOnScreen(QStringLiteral("duplicates"))) {
+        tour.shoot(QStringLiteral("entries-duplicates"));
+        tour.clickNamedOnScreen(QStringLiteral("duplicates"));
+    }
+
+    TestHttpServer pages;
+    const QByteArray page = "<html><head><title>Lorvan \xe2\x80\x93 a home for your links</title>"
+                            "<meta name=description content='Keep, tag and find again the pages you care about.'></head></html>";
+    pages.on("GET", "/slow", ScriptedAnswer::held(ScriptedAnswer::text(200, "text/html; charset=utf-8", page)));
+    pages.on("GET", "/page.pdf", ScriptedAnswer::text(200, "application/pdf", "%PDF-1.4"));
+    if (!tour.clickTextOnScreen(QStringLiteral("add")))
+        return;
+    app.waitForScreens();
+    app.typeInto(app.findByText(QStringLiteral("URL")), pages.baseUrl() + QStringLiteral("/slow"));
+    tour.clickNamedOnScreen(QStringLiteral("fetchTitle"));
+    if (!QTest::qWaitFor([&pages] { return pages.heldCount() == 1; }, 10000))
+        std::fprintf(stderr, "the title button sent no request\n");
+    tour.shoot(QStringLiteral("entry-title-fetching"));
+    pages.releaseHeld();
+    if (!QTest::qWaitFor([&app] { return !app.findByText(QStringLiteral("Name"))->property("text").toString().isEmpty(); }, 10000))
+        std::fprintf(stderr, "the title did not arrive\n");
+    tour.shoot(QStringLiteral("entry-title-fetched"));
+    tour.back();
+    // The list may have scrolled its "add" out of view: the floating button is always there.
+    if (!tour.clickNamedOnScreen(QStringLiteral("fab")))
+        return;
+    app.waitForScreens();
+    app.typeInto(app.findByText(QStringLiteral("URL")), pages.baseUrl() + QStringLiteral("/page.pdf"));
+    tour.clickNamedOnScreen(QStringLiteral("fetchTitle"));
+    tour.waitFor(QStringLiteral("titleFetchError"));
+    tour.shoot(QStringLiteral("entry-title-error"));
+    tour.back();
+}
+
+// The tag page's Unused view, and a rename to another tag's name: the merge offer, then the
+// merge and its report. Merges the second tag card into the first one on the server.
+void tourTagMerge(AppHarness &app, Tour &tour)
+{
+    if (tour.clickNamedOnScreen(QStringLiteral("unusedButton"))) {
+        tour.shoot(QStringLiteral("tags-unused"));
+        tour.clickNamedOnScreen(QStringLiteral("unusedButton"));
+    }
+    QList<QQuickItem *> cards;
+    app.findVisible([&cards](QQuickItem *item) {
+        if (item->objectName() == "tagCard")
+            cards.append(item);
+        return false;
+    });
+    if (cards.size() < 2)
+        return;
+    const QString target = cards.at(0)->property("name").toString();
+    app.click(cards.at(1));
+    if (!tour.waitFor(QStringLiteral("TagEditPage")))
+        return;
+    app.waitForScreens();
+    QQuickItem *name = app.findByText(QStringLiteral("Name"));
+    name->setProperty("text", QString());
+    app.typeInto(name, target);
+    tour.clickTextOnScreen(QStringLiteral("Submit"));
+    tour.waitFor(QStringLiteral("mergeQuestion"));
+    tour.shoot(QStringLiteral("tag-merge-offer"));
+    tour.clickNamedOnScreen(QStringLiteral("mergeButton"));
+    if (!QTest::qWaitFor([&app] { return app.find(QStringLiteral("mergeSummary")) != nullptr; }, 30000))
+        std::fprintf(stderr, "the merge showed no report\n");
+    tour.shoot(QStringLiteral("tag-merge-report"));
+    tour.clickNamedOnScreen(QStringLiteral("closeMergeButton"));
+    app.waitForScreens();
+}
 
 // A browser export of 10,000 links in folders with tags, and a few that are refused.
 QByteArray bookmarkFile()
@@ -275,6 +361,7 @@ int run(const QStringList &args)
         tour.clickNamedOnScreen(QStringLiteral("tagSelectorField"));
         QTest::qWait(300);
     }
+    tourEntryCleaning(app, tour);
 
     // Entries picked with Ctrl+click, the keyboard on the last of them: the contextual bar.
     for (int i = 0; i < 3; ++i) {
@@ -319,6 +406,7 @@ int run(const QStringList &args)
         tour.shoot(QStringLiteral("tag-edit"));
         tour.back();
     }
+    tourTagMerge(app, tour);
 
     app.openDrawer();
     tour.shoot(QStringLiteral("drawer"));

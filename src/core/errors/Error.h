@@ -32,6 +32,12 @@ public:
     using Error::Error;
 };
 
+// The request did not end within the time it was given.
+class TimeoutError : public TransportError {
+public:
+    using TransportError::TransportError;
+};
+
 // A body is not valid JSON, or its bytes are not valid in their character set.
 class FormatError : public Error {
 public:

@@ -47,6 +47,15 @@ void CurlMultiDriver::abandon(CurlTransfer *transfer)
         curl().multi_remove_handle(m_multi, transfer->handle());
 }
 
+void CurlMultiDriver::abortAll()
+{
+    const QSet<CurlTransfer *> running = std::exchange(m_running, {});
+    for (CurlTransfer *transfer : running) {
+        curl().multi_remove_handle(m_multi, transfer->handle());
+        transfer->abort();
+    }
+}
+
 int CurlMultiDriver::onSocketUpdate(CURL *, curl_socket_t socket, int what, void *self, void *)
 {
     auto *driver = static_cast<CurlMultiDriver *>(self);

@@ -27,6 +27,8 @@ public:
     void start(CurlTransfer *transfer); // throws TransportError
     // A transfer destroyed before it finished leaves the multi handle.
     void abandon(CurlTransfer *transfer);
+    // Ends every running transfer as cancelled.
+    void abortAll();
 
 private:
     struct SocketWatch {

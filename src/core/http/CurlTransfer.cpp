@@ -61,6 +61,10 @@ void CurlTransfer::configure(const HttpRequest &request)
     curl().easy_setopt(m_easy, CURLOPT_PROXY, "");
     curl().easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::appendBody);
     curl().easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    if (request.bodyLimit)
+        m_bodyLimit = *request.bodyLimit;
+    if (request.timeout)
+        curl().easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(std::max<std::chrono::milliseconds::rep>(1, request.timeout->count())));
 
     const QByteArray method = request.method.toUpper();
     if (request.body) {
@@ -114,7 +118,15 @@ size_t CurlTransfer::appendBody(char *data, size_t size, size_t count, void *sel
     auto *transfer = static_cast<CurlTransfer *>(self);
     if (transfer->m_responseBody.isEmpty())
         transfer->reserveAnnouncedBody();
-    transfer->m_responseBody.append(data, qsizetype(size * count));
+    qsizetype length = qsizetype(size * count);
+    if (transfer->m_bodyLimit >= 0 && transfer->m_responseBody.size() + length > transfer->m_bodyLimit) {
+        // Keep what fits and tell curl to stop: anything but the full count ends the transfer.
+        length = transfer->m_bodyLimit - transfer->m_responseBody.size();
+        transfer->m_responseBody.append(data, length);
+        transfer->m_bodyCutShort = true;
+        return 0;
+    }
+    transfer->m_responseBody.append(data, length);
     return size * count;
 }
 
@@ -126,20 +138,30 @@ void CurlTransfer::reserveAnnouncedBody()
     constexpr curl_off_t trustedLimit = 256 * 1024 * 1024;
     curl_off_t announced = -1;
     if (curl().easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
-        m_responseBody.reserve(qsizetype(std::min(announced, trustedLimit)));
+        m_responseBody.reserve(qsizetype(std::min({announced, trustedLimit, curl_off_t(m_bodyLimit >= 0 ? m_bodyLimit : trustedLimit)})));
 }
 
 void CurlTransfer::finish(CURLcode result)
 {
-    m_result = result;
+    // Stopping at the body limit is how the caller wanted it to end.
+    m_result = result == CURLE_WRITE_ERROR && m_bodyCutShort ? CURLE_OK : result;
     m_driver = nullptr;
     // Queued, so that whoever waits resumes from the event loop and not from inside the
     // driver's bookkeeping. The call is dropped if this transfer is gone by then.
     QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
 }
 
+void CurlTransfer::abort()
+{
+    finish(CURLE_ABORTED_BY_CALLBACK);
+}
+
 HttpResponse CurlTransfer::takeResponse()
 {
+    if (m_result == CURLE_OPERATION_TIMEDOUT)
+        throw TimeoutError(QStringLiteral("The request to the server did not end in time."));
+    if (m_result == CURLE_ABORTED_BY_CALLBACK)
+        throw TransportError(QStringLiteral("The request was cancelled."));
     if (m_result != CURLE_OK) {
         const QString detail = m_errorText[0] != '\0' ? QString::fromUtf8(m_errorText)
                                                       : QString::fromUtf8(curl().easy_strerror(m_result));
@@ -152,6 +174,10 @@ HttpResponse CurlTransfer::takeResponse()
     const char *contentType = nullptr;
     curl().easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &contentType);
     response.contentType = QByteArray(contentType);
+    const char *location = nullptr;
+    if (curl().easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        response.location = QString::fromUtf8(location);
+    response.bodyCutShort = m_bodyCutShort;
     response.body = std::move(m_responseBody);
     m_responseBody.clear();
     return response;

@@ -26,6 +26,8 @@ public:
 
     // Called by the driver once the handle has left the multi handle.
     void finish(CURLcode result);
+    // Ends the transfer as failed without waiting for curl (its handle is already out).
+    void abort();
 
     // The response, or TransportError with curl's description of what went wrong.
     HttpResponse takeResponse();
@@ -43,6 +45,8 @@ private:
     curl_slist *m_headers = nullptr;
     QByteArray m_requestBody;
     QByteArray m_responseBody;
+    qsizetype m_bodyLimit = -1; // none
+    bool m_bodyCutShort = false;
     char m_errorText[CURL_ERROR_SIZE] = {};
     CURLcode m_result = CURLE_OK;
     QPointer<CurlMultiDriver> m_driver;

@@ -27,4 +27,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     co_return transfer->takeResponse();
 }
 
+void HttpClient::abortAll()
+{
+    if (m_driver)
+        m_driver->abortAll();
+}
+
 } // namespace lorvan

@@ -12,8 +12,9 @@ class CurlMultiDriver;
 
 // Carries requests over libcurl without blocking the event loop. Every request gets a
 // connection of its own that is closed afterwards, its path goes out exactly as written
-// (no "//" collapsing, no ".." resolution), redirects are not followed and no timeout is
-// set, so a request the server never answers simply stays pending.
+// (no "//" collapsing, no ".." resolution), redirects are not followed and, unless the
+// request sets one, no timeout applies, so a request the server never answers simply stays
+// pending.
 //
 // Besides the caller's headers curl adds "Host" and, when there is a body,
 // "Content-Length". Its automatic "Accept: */*" and "Expect: 100-continue" are
@@ -28,6 +29,9 @@ public:
     // Throws TransportError when the request cannot be sent or its response not read.
     // A request still pending when the client is destroyed never completes.
     QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // Ends every request under way: each throws TransportError from send().
+    void abortAll();
 
 private:
     CurlMultiDriver *m_driver = nullptr;

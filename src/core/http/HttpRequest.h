@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace lorvan {
@@ -17,6 +18,10 @@ struct HttpRequest {
     QString url;
     QList<QPair<QByteArray, QByteArray>> headers;
     std::optional<QByteArray> body;
+    // Reading stops after this many body bytes; the response then says it was cut short.
+    std::optional<qsizetype> bodyLimit;
+    // The request fails with TimeoutError when it has not ended after this long.
+    std::optional<std::chrono::milliseconds> timeout;
 };
 
 } // namespace lorvan

@@ -40,14 +40,20 @@ std::optional<QByteArray> declaredCharset(QByteArrayView bytes)
 
 } // namespace
 
+QByteArray htmlCharset(QByteArrayView bytes, const QByteArray &transportCharset)
+{
+    if (const auto bom = QStringConverter::encodingForData(bytes))
+        return QStringConverter::nameForEncoding(*bom);
+    if (!transportCharset.isEmpty())
+        return transportCharset;
+    if (const auto declared = declaredCharset(bytes))
+        return *declared;
+    return "utf-8";
+}
+
 QString decodeBookmarkHtml(QByteArrayView bytes)
 {
-    QByteArray charset = "utf-8";
-    if (const auto bom = QStringConverter::encodingForData(bytes)) {
-        charset = QStringConverter::nameForEncoding(*bom);
-    } else if (const auto declared = declaredCharset(bytes)) {
-        charset = *declared;
-    }
+    const QByteArray charset = htmlCharset(bytes);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid()) {
         throw BookmarkFileError(QStringLiteral("The file is written in the character set \"%1\", which Lorvan cannot read.")

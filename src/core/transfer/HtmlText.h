@@ -11,4 +11,9 @@ namespace lorvan {
 // bytes that are not valid in the chosen one.
 QString decodeBookmarkHtml(QByteArrayView bytes);
 
+// The character set of HTML bytes by the browsers' order: a byte order mark, then the one
+// the transport names (a Content-Type header's charset; empty when there was none), then
+// the one declared in the head, "utf-8" otherwise. Not checked against the known ones.
+QByteArray htmlCharset(QByteArrayView bytes, const QByteArray &transportCharset = {});
+
 } // namespace lorvan

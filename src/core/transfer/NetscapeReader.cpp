@@ -1,9 +1,8 @@
 #include "transfer/NetscapeReader.h"
 
 #include "transfer/BookmarkFileError.h"
+#include "transfer/GumboTree.h"
 #include "transfer/HtmlText.h"
-
-#include <gumbo.h>
 
 #include <cctype>
 #include <memory>
@@ -13,30 +12,6 @@
 namespace lorvan {
 
 namespace {
-
-using GumboOutputPtr = std::unique_ptr<GumboOutput, void (*)(GumboOutput *)>;
-
-GumboOutputPtr parseHtml(const QByteArray &utf8)
-{
-    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size()));
-    return GumboOutputPtr(output, [](GumboOutput *parsed) { gumbo_destroy_output(&kGumboDefaultOptions, parsed); });
-}
-
-bool isElement(const GumboNode *node, GumboTag tag)
-{
-    return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
-}
-
-QString attribute(const GumboNode *element, const char *name)
-{
-    const GumboAttribute *found = gumbo_get_attribute(&element->v.element.attributes, name);
-    return found ? QString::fromUtf8(found->value) : QString();
-}
-
-bool hasAttribute(const GumboNode *element, const char *name)
-{
-    return gumbo_get_attribute(&element->v.element.attributes, name) != nullptr;
-}
 
 // The text inside a node, without the text of nested lists (a folder's <DD> description
 // can hold the folder's whole <DL>). Walked without recursion: files may nest deeply.

@@ -70,10 +70,20 @@ void EntryCollection::deleteEntry(const QVariantMap &entry)
     m_bloc->add(EntriesEventDeleteEntry{entryFromMap(entry)});
 }
 
+QVariantMap EntryCollection::entryWithUrl(const QString &url, const QString &exceptId) const
+{
+    if (url.trimmed().isEmpty())
+        return {};
+    const std::optional<int> row = m_duplicates.otherRowWithUrl(url, exceptId);
+    return row ? toVariantMap(m_duplicates.entries().at(*row)) : QVariantMap();
+}
+
 void EntryCollection::apply(const EntriesState &state)
 {
     if (const auto *data = std::get_if<EntriesStateData>(&state)) {
         m_entries = data->entries;
+        if (!m_duplicates.entries().isSharedWith(m_entries) || m_entries.isEmpty())
+            m_duplicates = DuplicateIndex(m_entries);
         m_status = ListStatus::Ready;
     } else if (const auto *failure = std::get_if<EntriesStateError>(&state)) {
         m_error = failure->error;

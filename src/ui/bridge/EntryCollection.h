@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContainerFace.h"
+#include "DuplicateIndex.h"
 #include "ListStatus.h"
 #include "bloc/entries/EntriesState.h"
 
@@ -44,6 +45,12 @@ public:
     Q_INVOKABLE void saveEntry(const QVariantMap &entry);
     Q_INVOKABLE void deleteEntry(const QVariantMap &entry);
 
+    // The first entry of the list, other than the one with the id `exceptId` (empty for a new
+    // entry), whose URL is the same address as `url` (see normaliseUrl), as a record map; an
+    // empty map when there is none. One look-up in an index built off the user-interface
+    // thread with each list, so it can run at every key press.
+    Q_INVOKABLE QVariantMap entryWithUrl(const QString &url, const QString &exceptId) const;
+
 signals:
     void delivered(lorvan::ListStatus::Value status);
 
@@ -53,6 +60,7 @@ private:
     std::shared_ptr<EntriesBloc> m_bloc;
     ListStatus::Value m_status = ListStatus::Initial;
     QList<Entry> m_entries;
+    DuplicateIndex m_duplicates;
     QString m_error;
 };
 

@@ -20,9 +20,10 @@ namespace {
 // it, and hand the freed memory back to the system, so the new list shows without that wait.
 // The work waits for the event loop: by then the answer the list was read from, and whatever
 // reading it took, are freed too, and go back with it.
-void releaseInBackground(EntrySearchIndex index)
+template<typename Index>
+void releaseInBackground(Index index)
 {
-    auto held = std::make_shared<EntrySearchIndex>(std::move(index));
+    auto held = std::make_shared<Index>(std::move(index));
     QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
         QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
             held.reset();
@@ -44,9 +45,10 @@ void EntryFilterModel::setEntries(const QList<Entry> &entries)
         return;
     EntrySearchIndex previous = std::exchange(m_index, EntrySearchIndex(entries));
     releaseInBackground(std::move(previous));
+    releaseInBackground(std::exchange(m_duplicates, DuplicateIndex(entries)));
     // A new list may hold other records at the same rows: always redraw.
     beginResetModel();
-    m_rows = m_index.matchingRows(m_tagIds, m_searchText);
+    m_rows = allMatchingRows();
     endResetModel();
     emit entriesChanged();
     emit countChanged();
@@ -88,11 +90,26 @@ void EntryFilterModel::setTagIds(const QStringList &ids)
     refilter(narrowing);
 }
 
+void EntryFilterModel::setDuplicatesOnly(bool only)
+{
+    if (only == m_duplicatesOnly)
+        return;
+    m_duplicatesOnly = only;
+    emit duplicatesOnlyChanged();
+    refilter(false);
+}
+
+QList<int> EntryFilterModel::allMatchingRows() const
+{
+    if (m_duplicatesOnly)
+        return m_index.matchingRowsAmong(m_duplicates.duplicateRows(), m_tagIds, m_searchText);
+    return m_index.matchingRows(m_tagIds, m_searchText);
+}
+
 void EntryFilterModel::refilter(bool narrowing)
 {
     // A longer text or more tags can only hide entries: look again only at those still shown.
-    showRows(narrowing ? m_index.matchingRowsAmong(m_rows, m_tagIds, m_searchText)
-                       : m_index.matchingRows(m_tagIds, m_searchText));
+    showRows(narrowing ? m_index.matchingRowsAmong(m_rows, m_tagIds, m_searchText) : allMatchingRows());
 }
 
 void EntryFilterModel::showRows(QList<int> rows)

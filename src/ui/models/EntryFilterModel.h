@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DuplicateIndex.h"
 #include "EntrySearchIndex.h"
 #include "GridSelection.h"
 
@@ -18,6 +19,9 @@ class EntryFilterModel : public QAbstractListModel {
     Q_PROPERTY(QVariant entries READ entriesVariant WRITE setEntriesVariant NOTIFY entriesChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QStringList tagIds READ tagIds WRITE setTagIds NOTIFY tagIdsChanged)
+    // Only the entries whose URL is held more than once, each URL's entries together (see
+    // DuplicateIndex); the search and the tags still apply.
+    Q_PROPERTY(bool duplicatesOnly READ duplicatesOnly WRITE setDuplicatesOnly NOTIFY duplicatesOnlyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -46,6 +50,9 @@ public:
     QStringList tagIds() const { return m_tagIds; }
     void setTagIds(const QStringList &ids);
 
+    bool duplicatesOnly() const { return m_duplicatesOnly; }
+    void setDuplicatesOnly(bool only);
+
     int count() const { return static_cast<int>(m_rows.size()); }
     // The record shown at `row`; the row must exist.
     const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
@@ -64,13 +71,17 @@ signals:
     void entriesChanged();
     void searchTextChanged();
     void tagIdsChanged();
+    void duplicatesOnlyChanged();
     void countChanged();
 
 private:
+    QList<int> allMatchingRows() const;
     void refilter(bool narrowing);
     void showRows(QList<int> rows);
 
     EntrySearchIndex m_index;
+    DuplicateIndex m_duplicates;
+    bool m_duplicatesOnly = false;
     QString m_searchText;
     QStringList m_tagIds;
     QList<int> m_rows;

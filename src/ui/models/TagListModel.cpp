@@ -2,6 +2,8 @@
 
 #include "RecordVariants.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace lorvan {
@@ -12,10 +14,57 @@ void TagListModel::setTags(const QList<Tag> &tags)
 {
     if (sameTagsAndNames(tags, m_tags))
         return;
-    beginResetModel();
     m_tags = tags;
-    endResetModel();
+    showTags();
     emit tagsChanged();
+}
+
+void TagListModel::setUnusedOnly(bool only)
+{
+    if (only == m_unusedOnly)
+        return;
+    m_unusedOnly = only;
+    emit unusedOnlyChanged();
+    showTags();
+}
+
+void TagListModel::setEntries(const QList<Entry> &entries)
+{
+    if (entries.isSharedWith(m_entries) && !entries.isEmpty())
+        return;
+    m_entries = entries;
+    if (m_unusedOnly)
+        showTags();
+}
+
+void TagListModel::setEntriesFrom(QObject *holder)
+{
+    if (holder)
+        setEntries(holder->property("entries").value<QList<Entry>>());
+}
+
+void TagListModel::showTags()
+{
+    QList<Tag> shown;
+    if (m_unusedOnly) {
+        // Looked at only while the toggle is on: the whole list is read once per change.
+        QSet<QString> used;
+        for (const Entry &entry : std::as_const(m_entries)) {
+            for (const Tag &tag : entry.tags)
+                used.insert(tag.id);
+        }
+        std::copy_if(m_tags.cbegin(), m_tags.cend(), std::back_inserter(shown), [&](const Tag &tag) { return !used.contains(tag.id); });
+    } else {
+        shown = m_tags;
+    }
+    if (sameTagsAndNames(shown, m_shown))
+        return;
+    const bool countChanges = shown.size() != m_shown.size();
+    beginResetModel();
+    m_shown = std::move(shown);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
 }
 
 void TagListModel::setTagsVariant(const QVariant &tags)
@@ -25,9 +74,9 @@ void TagListModel::setTagsVariant(const QVariant &tags)
 
 QVariantMap TagListModel::tagAt(int row) const
 {
-    if (row < 0 || row >= m_tags.size())
+    if (row < 0 || row >= m_shown.size())
         return {};
-    return toVariantMap(m_tags.at(row));
+    return toVariantMap(m_shown.at(row));
 }
 
 QVariant TagListModel::tagsOf(GridSelection *selection) const
@@ -49,7 +98,7 @@ QVariant TagListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Tag &tag = m_tags.at(index.row());
+    const Tag &tag = m_shown.at(index.row());
     switch (role) {
     case IdRole:
         return tag.id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/Entry.h"
 #include "domain/Tag.h"
 
 #include "GridSelection.h"
@@ -13,6 +14,8 @@ namespace lorvan {
 // The tags of the tag grid, one row per tag in the given order, with the roles "id", "name"
 // and "tag" (the record as an {id, name} map, to hand to a form or a confirmation).
 //   TagListModel { tags: TagCollection.tagRecords }
+// With `unusedOnly` it shows only the tags that no entry of the list given to
+// setEntriesFrom() carries, so that the user can find and delete them.
 // A new list that holds the same tags with the same names as the current one changes
 // nothing, so the grid keeps its cards while the container passes through its loading state.
 class TagListModel : public QAbstractListModel {
@@ -20,7 +23,8 @@ class TagListModel : public QAbstractListModel {
     QML_ELEMENT
     // A QList<lorvan::Tag> or a list of {id, name} maps.
     Q_PROPERTY(QVariant tags READ tagsVariant WRITE setTagsVariant NOTIFY tagsChanged)
-    Q_PROPERTY(int count READ count NOTIFY tagsChanged)
+    Q_PROPERTY(bool unusedOnly READ unusedOnly WRITE setUnusedOnly NOTIFY unusedOnlyChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, TagRole };
@@ -32,7 +36,15 @@ public:
     QVariant tagsVariant() const { return QVariant::fromValue(m_tags); }
     void setTagsVariant(const QVariant &tags);
 
-    int count() const { return static_cast<int>(m_tags.size()); }
+    bool unusedOnly() const { return m_unusedOnly; }
+    void setUnusedOnly(bool only);
+    void setEntries(const QList<Entry> &entries);
+    // Takes the `entries` property of `holder` (the entries container's QML face) in C++, as
+    // EntryFilterModel::setEntriesFrom does.
+    Q_INVOKABLE void setEntriesFrom(QObject *holder);
+
+    // The rows shown.
+    int count() const { return static_cast<int>(m_shown.size()); }
     // The tag at `row` as an {id, name} map, or an empty map.
     Q_INVOKABLE QVariantMap tagAt(int row) const;
     // The tags of the picked cards in the grid's order, as a QList<Tag>.
@@ -44,11 +56,18 @@ public:
 
 signals:
     void tagsChanged();
+    void unusedOnlyChanged();
+    void countChanged();
 
 private:
     static bool sameTagsAndNames(const QList<Tag> &a, const QList<Tag> &b);
 
+    void showTags();
+
     QList<Tag> m_tags;
+    QList<Tag> m_shown;
+    QList<Entry> m_entries;
+    bool m_unusedOnly = false;
 };
 
 } // namespace lorvan

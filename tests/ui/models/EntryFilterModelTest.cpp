@@ -122,6 +122,41 @@ private slots:
         QCOMPARE(model.count(), 0);
     }
 
+    // The "Duplicates" view: only URLs held more than once, each URL's entries together, with
+    // the search and the tags still applied; switching back shows everything in list order.
+    void duplicatesView()
+    {
+        EntryFilterModel model;
+        model.setEntries({
+            makeEntry("a1", "Alpha", std::nullopt, {kWork}, "https://a.example/"),
+            makeEntry("b1", "Beta", std::nullopt, {kHome}, "https://b.example/"),
+            makeEntry("lone", "Lone", std::nullopt, {kWork}, "https://lone.example/"),
+            makeEntry("a2", "Alpha again", std::nullopt, {kHome}, "HTTPS://A.example"),
+            makeEntry("b2", "Beta again", std::nullopt, {kHome}, "https://b.example:443/"),
+            makeEntry("a-query", "Alpha query", std::nullopt, {kWork}, "https://a.example/?q"),
+        });
+        QSignalSpy changes(&model, &EntryFilterModel::duplicatesOnlyChanged);
+        model.setDuplicatesOnly(true);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(shownIds(model), QStringList({"a1", "a2", "b1", "b2"}));
+        model.setSearchText(QStringLiteral("again"));
+        QCOMPARE(shownIds(model), QStringList({"a2", "b2"}));
+        model.setSearchText(QString());
+        model.setTagIds({kHome.id});
+        QCOMPARE(shownIds(model), QStringList({"a2", "b1", "b2"}));
+        model.setTagIds({});
+        // A new list keeps the view and groups again.
+        model.setEntries({
+            makeEntry("x1", "X", std::nullopt, {}, "https://x.example/"),
+            makeEntry("y", "Y", std::nullopt, {}, "https://y.example/"),
+            makeEntry("x2", "X2", std::nullopt, {}, "https://X.example/"),
+        });
+        QCOMPARE(shownIds(model), QStringList({"x1", "x2"}));
+        model.setDuplicatesOnly(false);
+        QCOMPARE(shownIds(model), QStringList({"x1", "y", "x2"}));
+        QCOMPARE(changes.count(), 2);
+    }
+
     void rolesShowTheRecord()
     {
         EntryFilterModel model;

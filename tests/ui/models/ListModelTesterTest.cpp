@@ -116,6 +116,23 @@ void ListModelTesterTest::tagListModel()
     QCOMPARE(model.rowCount(), 1);
     model.setTags({});
     QCOMPARE(model.rowCount(), 0);
+
+    // Only the tags no entry carries, following new tags and new entries.
+    const Tag spare{QStringLiteral("t8"), QStringLiteral("spare")};
+    QSignalSpy counts(&model, &TagListModel::countChanged);
+    model.setTags({kWork, kHome, kRead, spare});
+    model.setEntries(entries(4)); // carry work, home and read
+    model.setUnusedOnly(true);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.tagAt(0).value(QStringLiteral("name")).toString(), QStringLiteral("spare"));
+    model.setEntries({makeEntry(1, {kWork})});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.index(0, 0).data(TagListModel::NameRole).toString(), QStringLiteral("home"));
+    model.setTags({kWork, spare});
+    QCOMPARE(model.rowCount(), 1);
+    model.setUnusedOnly(false);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(counts.count(), 5);
 }
 
 void ListModelTesterTest::tagOptionsModel()

@@ -7,6 +7,7 @@
 #include "jobs/FailureKind.h"
 #include "jobs/ImportJob.h"
 #include "jobs/OffThread.h"
+#include "jobs/TagMergeJob.h"
 #include "repository/ApiRepository.h"
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/BookmarkFileWriter.h"
@@ -27,6 +28,7 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     on(&JobBloc::onReadImportFile);
     on(&JobBloc::onChangeImportOptions);
     on(&JobBloc::onStartImport);
+    on(&JobBloc::onMergeTags);
     on(&JobBloc::onCancel);
     on(&JobBloc::onExport);
     on(&JobBloc::onAddTags);
@@ -121,24 +123,68 @@ QCoro::Task<> JobBloc::onStartImport(JobEventStartImport)
     m_collection.clear();
     m_collectionTags.clear();
 
-    auto runner = std::make_shared<JobRunner>(m_runnerOptions);
-    m_runner = runner;
+    const std::shared_ptr<JobRunner> runner = startRunner();
+    emitState(JobStateRunning{job, QStringLiteral("Creating tags"), 0, int(plan.tagsToCreate.size()), false});
+    auto importing = runImport(m_repository, std::move(plan), std::move(tags), runner, progressOf(job, runner));
+    ImportResult result = co_await whileAlive(std::move(importing));
+    const bool changed = result.tagsCreated > 0 || result.report.count(ReportOutcome::Done) > 0;
+    endJob(job, runner, std::move(result.report), changed);
+}
+
+QCoro::Task<> JobBloc::onMergeTags(JobEventMergeTags event)
+{
+    if (isBusy() || event.from == event.into)
+        co_return;
+    const quint64 job = ++m_jobs;
+    const std::shared_ptr<JobRunner> runner = startRunner();
+    emitState(JobStateRunning{job, QStringLiteral("Reading the entries"), 0, 1, false});
+    QList<Entry> collection;
+    try {
+        // The collection as the server holds it now: the list on screen may be older, and a
+        // second run must see what the first one saved.
+        collection = co_await whileAlive(m_repository->getEntries());
+    } catch (...) {
+        if (m_runner == runner)
+            m_runner.reset();
+        failCaught(job);
+        co_return;
+    }
+    if (runner->isCancelled()) {
+        JobReport nothingSent;
+        nothingSent.setEnd(JobEnd::Cancelled);
+        endJob(job, runner, std::move(nothingSent), false);
+        co_return;
+    }
+    auto merging = runTagMerge(m_repository, std::move(collection), event.from, event.into, runner, progressOf(job, runner));
+    TagMergeResult result = co_await whileAlive(std::move(merging));
+    const bool changed = result.tagDeleted || result.report.count(ReportOutcome::Done) > 0;
+    endJob(job, runner, std::move(result.report), changed);
+}
+
+std::shared_ptr<JobRunner> JobBloc::startRunner()
+{
+    m_runner = std::make_shared<JobRunner>(m_runnerOptions);
+    return m_runner;
+}
+
+StepProgress JobBloc::progressOf(quint64 job, const std::shared_ptr<JobRunner> &runner)
+{
     QPointer<JobBloc> self(this);
     // The runner keeps this function: a weak reference back to it, so neither keeps the other.
     std::weak_ptr<JobRunner> weakRunner = runner;
-    auto progress = [self, job, weakRunner](const QString &step, int done, int total) {
+    return [self, job, weakRunner](const QString &step, int done, int total) {
         const auto running = weakRunner.lock();
         if (self && running)
             self->emitState(JobStateRunning{job, step, done, total, running->isCancelled()});
     };
-    emitState(JobStateRunning{job, QStringLiteral("Creating tags"), 0, int(plan.tagsToCreate.size()), false});
-    auto importing = runImport(m_repository, std::move(plan), std::move(tags), runner, progress);
-    ImportResult result = co_await whileAlive(std::move(importing));
+}
+
+void JobBloc::endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, bool changed)
+{
     if (m_runner == runner)
         m_runner.reset();
-    const JobEnd end = result.report.end();
-    const bool changed = result.tagsCreated > 0 || result.report.count(ReportOutcome::Done) > 0;
-    emitState(JobStateReport{job, std::move(result.report)});
+    const JobEnd end = report.end();
+    emitState(JobStateReport{job, std::move(report)});
     if (end == JobEnd::SessionExpired) {
         m_authentication->add(AuthenticationBlocEventLogout{});
     } else if (changed) {

@@ -5,6 +5,7 @@
 #include "bloc/jobs/JobState.h"
 #include "domain/Entry.h"
 #include "jobs/BulkJob.h"
+#include "jobs/ImportJob.h"
 #include "jobs/JobRunner.h"
 #include "transfer/BookmarkLink.h"
 
@@ -17,8 +18,9 @@ class AuthenticationBloc;
 class EntriesBloc;
 class TagBloc;
 
-// Owns one job at a time (an import with its preview, an export, or a change to the user's
-// selection: tags added or removed, entries or tags deleted), its progress and its report. Files are read, planned and written on Qt's thread pool; requests go out a few at
+// Owns one job at a time (an import with its preview, an export, a change to the user's
+// selection: tags added or removed, entries or tags deleted, or a merge of two tags), its
+// progress and its report. Files are read, planned and written on Qt's thread pool; requests go out a few at
 // a time through the job runner. When a job has changed anything, the entries and the tags
 // are each reloaded once, by events to their containers; an expired session signs the user out.
 class JobBloc : public Bloc<JobEvent, JobState> {
@@ -31,6 +33,7 @@ private:
     QCoro::Task<> onReadImportFile(JobEventReadImportFile event);
     QCoro::Task<> onChangeImportOptions(JobEventChangeImportOptions event);
     QCoro::Task<> onStartImport(JobEventStartImport event);
+    QCoro::Task<> onMergeTags(JobEventMergeTags event);
     QCoro::Task<> onCancel(JobEventCancel event);
     QCoro::Task<> onExport(JobEventExport event);
     QCoro::Task<> onAddTags(JobEventAddTags event);
@@ -45,6 +48,12 @@ private:
     QCoro::Task<> runBulk(QString step, BulkStart start, bool tagsChange);
 
     bool isBusy() const;
+    // A runner for a new job, and the progress function that shows its steps as that job's.
+    std::shared_ptr<JobRunner> startRunner();
+    StepProgress progressOf(quint64 job, const std::shared_ptr<JobRunner> &runner);
+    // Shows the report; then signs out after an expired session, or reloads the entries and
+    // the tags once when the job changed anything.
+    void endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, bool changed);
     void fail(quint64 job, const QString &error);
     // Inside a catch block: fails the job with the caught error's text.
     void failCaught(quint64 job);

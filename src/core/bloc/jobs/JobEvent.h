@@ -2,6 +2,7 @@
 
 #include "bloc/ValueClass.h"
 #include "domain/Entry.h"
+#include "domain/Tag.h"
 #include "transfer/BookmarkFormat.h"
 #include "transfer/ImportPlan.h"
 
@@ -34,6 +35,19 @@ struct JobEventChangeImportOptions {
 struct JobEventStartImport {
     static constexpr char className[] = "JobEventStartImport";
     auto equalityFields() const { return std::tuple<>(); }
+};
+
+// Merge the tag `from` into the tag `into` (see runTagMerge) on the collection as the server
+// holds it now.
+struct JobEventMergeTags {
+    static constexpr char className[] = "JobEventMergeTags";
+    Tag from;
+    Tag into;
+    auto equalityFields() const { return std::tie(from.id, into.id); }
+    QString text() const
+    {
+        return QStringLiteral("JobEventMergeTags { from: ") + from.name + QStringLiteral(", into: ") + into.name + QStringLiteral(" }");
+    }
 };
 
 // Stop the running job (the requests under way finish, no more are sent), or leave the preview.
@@ -93,8 +107,8 @@ struct JobEventDismiss {
     auto equalityFields() const { return std::tuple<>(); }
 };
 
-using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport, JobEventCancel,
-                              JobEventExport, JobEventAddTags, JobEventRemoveTags, JobEventDeleteEntries,
-                              JobEventDeleteTags, JobEventDismiss>;
+using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport, JobEventMergeTags,
+                              JobEventCancel, JobEventExport, JobEventAddTags, JobEventRemoveTags,
+                              JobEventDeleteEntries, JobEventDeleteTags, JobEventDismiss>;
 
 } // namespace lorvan

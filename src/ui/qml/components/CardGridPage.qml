@@ -31,6 +31,8 @@ FocusScope {
     property var records: null
     property alias gridKind: metrics.kind
     property Component card
+    // More buttons of the page's own, after "add" in the action row.
+    property Component actions: null
     // Laid out between the action row and the grid, across the page's width.
     property Component filters: null
     property alias gridName: grid.objectName
@@ -169,6 +171,11 @@ FocusScope {
                     text: "add"
                     iconName: "add"
                     onClicked: root.addRequested()
+                }
+                Loader {
+                    active: root.actions !== null
+                    visible: active
+                    sourceComponent: root.actions
                 }
             }
 

@@ -31,6 +31,7 @@ FormScreen {
         Layout.fillWidth: true
         focus: true
         selection: pickedTags
+        offersTitleFetch: true
         onSubmitRequested: root._handleSubmit()
     }
     FilledButton {

@@ -58,6 +58,7 @@ FormScreen {
         Layout.fillWidth: true
         focus: true
         selection: pickedTags
+        entryId: root.entry.id || ""
         onSubmitRequested: root._handleSubmit()
     }
     RowLayout {

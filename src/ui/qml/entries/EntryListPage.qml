@@ -112,6 +112,18 @@ CardGridPage {
         id: filtered
     }
 
+    // Only the entries whose URL is held more than once, each URL's together; for this
+    // session only, nothing is stored.
+    actions: Component {
+        ToggleButton {
+            objectName: "duplicates"
+            text: "Duplicates"
+            iconName: checked ? "check" : "content_copy"
+            checked: filtered.duplicatesOnly
+            onToggled: filtered.duplicatesOnly = checked
+        }
+    }
+
     // Side by side, sharing the width, in a wide window; stacked otherwise. The search field
     // keeps its place while the selector is absent.
     filters: Component {

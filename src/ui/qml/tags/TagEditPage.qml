@@ -5,7 +5,8 @@ import Lorvan
 // The form that renames a tag or deletes it. The field starts with the tag's stored name,
 // filled once when the screen opens, so a later redraw keeps what the user typed.
 // Submitting writes the new name into the tag record this screen was opened with and sends
-// that record; both submissions close the screen at once.
+// that record; both submissions close the screen at once. A name that is already another
+// tag's (compared exactly as typed) first offers the choice to rename anyway or to merge.
 FormScreen {
     id: root
 
@@ -22,11 +23,30 @@ FormScreen {
     onSubmitted: _handleSubmit()
 
     function _handleSubmit() {
-        if (!form.validate())
+        // A merge under way or ended has its own buttons.
+        if (mergePanel._merging || !form.validate())
             return
+        const other = root._otherTagNamed(form.name)
+        if (other) {
+            mergePanel.offer(other)
+            return
+        }
+        root._rename()
+    }
+
+    function _rename() {
         root.tag.name = form.name
         TagCollection.saveTag(root.tag)
         Navigation.close(root)
+    }
+
+    function _otherTagNamed(name) {
+        const tags = TagCollection.tags
+        for (let i = 0; i < tags.length; ++i) {
+            if (tags[i].id !== root.tag.id && tags[i].name === name)
+                return tags[i]
+        }
+        return null
     }
 
     // Asks about the name stored in the tag, not the one being typed. The bar belongs to
@@ -70,5 +90,15 @@ FormScreen {
             onClicked: root._confirmDeletion()
         }
         Item { Layout.fillWidth: true }
+    }
+
+    TagMergePanel {
+        id: mergePanel
+        objectName: "mergePanel"
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        tag: ({ id: root.tag.id, name: root.tag.name })
+        onRenameChosen: root._rename()
+        onCloseRequested: Navigation.close(root)
     }
 }

@@ -56,6 +56,24 @@ CardGridPage {
     TagListModel {
         id: tagModel
         tags: TagCollection.tagRecords
+        Component.onCompleted: setEntriesFrom(EntryCollection)
+    }
+
+    // Which tags are unused follows the entries as they are reloaded.
+    Connections {
+        target: EntryCollection
+        function onDelivered(status) { tagModel.setEntriesFrom(EntryCollection) }
+    }
+
+    // Only the tags that no entry carries, to delete them one by one.
+    actions: Component {
+        ToggleButton {
+            objectName: "unusedButton"
+            text: "Unused"
+            iconName: checked ? "check" : "label_off"
+            checked: tagModel.unusedOnly
+            onToggled: tagModel.unusedOnly = checked
+        }
     }
 
     card: Component {

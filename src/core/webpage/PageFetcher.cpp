@@ -1,0 +1,163 @@
+#include "webpage/PageFetcher.h"
+
+#include "http/HttpClient.h"
+#include "transfer/HtmlText.h"
+
+#include <QDeadlineTimer>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace lorvan {
+
+namespace {
+
+// Some sites answer a client that does not look like a browser with a page of their own
+// ("enable JavaScript", "access denied") instead of the real one.
+const QByteArray kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                              "Chrome/120.0 Safari/537.36";
+
+bool isWebAddress(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
+        && !parsed.host().isEmpty();
+}
+
+QString seconds(std::chrono::milliseconds time)
+{
+    return QString::number(double(time.count()) / 1000.0);
+}
+
+QString megabytes(qsizetype bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0));
+}
+
+// "text/html; charset=ISO-8859-1" gives "text/html" and "iso-8859-1".
+QByteArray mediaTypeOf(const QByteArray &contentType)
+{
+    return contentType.split(';').first().trimmed().toLower();
+}
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    for (const QByteArray &parameter : contentType.split(';')) {
+        const QByteArray trimmed = parameter.trimmed();
+        if (trimmed.toLower().startsWith("charset="))
+            return trimmed.mid(8).trimmed().replace('"', "").replace('\'', "").toLower();
+    }
+    return {};
+}
+
+bool isHtml(const QByteArray &mediaType)
+{
+    // No type at all: a browser would look at the bytes, and so does the parser.
+    return mediaType.isEmpty() || mediaType == "text/html" || mediaType == "application/xhtml+xml";
+}
+
+QString schemeOf(const QString &url)
+{
+    const qsizetype colon = url.indexOf(u':');
+    return colon > 0 ? url.left(colon + 1) : url;
+}
+
+// curl's text after the part that says which request failed.
+QString detailOf(const TransportError &error)
+{
+    const QString &text = error.text();
+    const qsizetype colon = text.indexOf(QStringLiteral(": "));
+    return colon >= 0 ? text.mid(colon + 2) : text;
+}
+
+QString decodePage(const HttpResponse &response)
+{
+    const QByteArray charset = htmlCharset(response.body, charsetOf(response.contentType));
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid()) {
+        throw PageFetchError(QStringLiteral("The page is written in the character set \"%1\", which Lorvan cannot read.")
+                                 .arg(QString::fromLatin1(charset)));
+    }
+    // A wrong byte here or there costs a replacement character in the title, not the title.
+    return decoder.decode(response.body);
+}
+
+PageSummary summaryOf(const HttpResponse &response, const PageFetchLimits &limits)
+{
+    const QByteArray mediaType = mediaTypeOf(response.contentType);
+    if (!isHtml(mediaType))
+        throw PageFetchError(QStringLiteral("That is not an HTML page (it is \"%1\").").arg(QString::fromLatin1(mediaType)));
+    PageSummary summary = summarisePage(decodePage(response));
+    if (summary.title.isEmpty()) {
+        if (response.bodyCutShort)
+            throw PageFetchError(QStringLiteral("The page has no title in its first %1 MB.").arg(megabytes(limits.bytes)));
+        throw PageFetchError(QStringLiteral("The page has no title."));
+    }
+    return summary;
+}
+
+} // namespace
+
+PageFetcher::PageFetcher(PageFetchLimits limits)
+    : m_limits(limits)
+    , m_http(std::make_shared<HttpClient>())
+{
+}
+
+PageFetcher::~PageFetcher()
+{
+    cancel();
+}
+
+void PageFetcher::cancel()
+{
+    m_http->abortAll();
+}
+
+QCoro::Task<PageSummary> PageFetcher::fetch(QString url)
+{
+    // Copies: a cancelled fetch resumes after its fetcher may be gone.
+    const std::shared_ptr<HttpClient> http = m_http;
+    const PageFetchLimits limits = m_limits;
+    if (!isWebAddress(url))
+        throw PageFetchError(QStringLiteral("Only web addresses (http or https) can be fetched."));
+
+    const QDeadlineTimer deadline(limits.time);
+    for (int redirects = 0;; ++redirects) {
+        HttpRequest request;
+        request.url = url;
+        request.headers = {{"User-Agent", kUserAgent},
+                           {"Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.8"}};
+        request.bodyLimit = limits.bytes;
+        request.timeout = std::chrono::milliseconds(deadline.remainingTime());
+        HttpResponse response;
+        try {
+            QCoro::Task<HttpResponse> sending = http->send(std::move(request));
+            response = co_await sending;
+        } catch (const TimeoutError &) {
+            throw PageFetchError(QStringLiteral("The page did not answer in %1 s.").arg(seconds(limits.time)));
+        } catch (const TransportError &error) {
+            throw PageFetchError(QStringLiteral("The page could not be reached: %1").arg(detailOf(error)));
+        }
+
+        if (response.status >= 300 && response.status < 400 && response.status != 304) {
+            if (response.location.isEmpty())
+                throw PageFetchError(QStringLiteral("The page redirects without saying where to."));
+            if (!isWebAddress(response.location)) {
+                throw PageFetchError(QStringLiteral("The page redirects to a \"%1\" address, which Lorvan does not follow.")
+                                         .arg(schemeOf(response.location)));
+            }
+            if (redirects == limits.redirects)
+                throw PageFetchError(QStringLiteral("The page redirects more than %1 times.").arg(limits.redirects));
+            if (deadline.hasExpired())
+                throw PageFetchError(QStringLiteral("The page did not answer in %1 s.").arg(seconds(limits.time)));
+            url = response.location;
+            continue;
+        }
+        if (response.status < 200 || response.status >= 300)
+            throw PageFetchError(QStringLiteral("The page answered with status %1.").arg(response.status));
+        co_return summaryOf(response, limits);
+    }
+}
+
+} // namespace lorvan

@@ -1,0 +1,73 @@
+#include "DuplicateIndex.h"
+
+#include "domain/UrlNormalisation.h"
+
+#include <QThreadPool>
+
+namespace lorvan {
+
+DuplicateIndex::DuplicateIndex(const QList<Entry> &entries) : m_entries(entries)
+{
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const Chains>>>();
+    m_chains = promise->get_future().share();
+    // The worker reads its own reference to the list; nobody changes the records of a list
+    // once a data state holds it.
+    QThreadPool::globalInstance()->start([promise, entries] {
+        auto chains = std::make_shared<Chains>();
+        chains->first.reserve(entries.size());
+        chains->next.assign(std::size_t(entries.size()), -1);
+        // Walking backwards puts each row in front of the later rows with its URL, so every
+        // chain comes out in list order without a second pass.
+        for (qsizetype row = entries.size() - 1; row >= 0; --row) {
+            QString url = normaliseUrl(entries[row].url);
+            const auto slot = chains->first.find(url);
+            if (slot == chains->first.end()) {
+                chains->first.insert(std::move(url), int(row));
+            } else {
+                chains->next[std::size_t(row)] = *slot;
+                *slot = int(row);
+            }
+        }
+        promise->set_value(std::move(chains));
+    });
+}
+
+std::optional<int> DuplicateIndex::otherRowWithUrl(const QString &url, const QString &exceptId) const
+{
+    const Chains &index = chains();
+    const auto found = index.first.constFind(normaliseUrl(url));
+    if (found == index.first.cend())
+        return std::nullopt;
+    for (int row = *found; row >= 0; row = index.next[std::size_t(row)]) {
+        if (exceptId.isEmpty() || m_entries[row].id != exceptId)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QList<int> DuplicateIndex::duplicateRows() const
+{
+    const Chains &index = chains();
+    // A group starts at the one row of its chain that no other row points to.
+    std::vector<bool> followsAnother(index.next.size(), false);
+    for (const int next : index.next) {
+        if (next >= 0)
+            followsAnother[std::size_t(next)] = true;
+    }
+    QList<int> rows;
+    for (std::size_t row = 0; row < index.next.size(); ++row) {
+        if (followsAnother[row] || index.next[row] < 0)
+            continue;
+        for (int member = int(row); member >= 0; member = index.next[std::size_t(member)])
+            rows.append(member);
+    }
+    return rows;
+}
+
+const DuplicateIndex::Chains &DuplicateIndex::chains() const
+{
+    static const Chains none;
+    return m_chains.valid() ? *m_chains.get() : none;
+}
+
+} // namespace lorvan

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "domain/Entry.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lorvan {
+
+// The entries of one data state by their normalised URL (see normaliseUrl), for the hint
+// under a form's URL field and the "Duplicates" view of the list. Normalising 100,000 URLs
+// takes longer than a frame, so it runs on a worker thread as soon as the list arrives; a
+// look-up waits only if it comes before that work is done, and then costs one hash probe.
+class DuplicateIndex {
+public:
+    DuplicateIndex() = default;
+    explicit DuplicateIndex(const QList<Entry> &entries);
+
+    const QList<Entry> &entries() const { return m_entries; }
+
+    // The row of the first entry, other than the one whose id is `exceptId`, whose URL has
+    // the normalised form of `url`. An empty `exceptId` excludes nothing (a new entry).
+    std::optional<int> otherRowWithUrl(const QString &url, const QString &exceptId) const;
+
+    // The rows of every entry whose normalised URL is held more than once: each such URL's
+    // rows together, in list order, the groups in the order their first entry appears.
+    QList<int> duplicateRows() const;
+
+private:
+    // Rows that share a normalised URL form a chain: first[url] is the lowest row, next[row]
+    // the following one (-1 at the end). One hash entry per distinct URL and one int per
+    // row, instead of a list per URL.
+    struct Chains {
+        QHash<QString, int> first;
+        std::vector<int> next;
+    };
+
+    const Chains &chains() const;
+
+    QList<Entry> m_entries;
+    std::shared_future<std::shared_ptr<const Chains>> m_chains;
+};
+
+} // namespace lorvan
