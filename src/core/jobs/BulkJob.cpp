@@ -1,5 +1,6 @@
 #include "jobs/BulkJob.h"
 
+#include "jobs/RecordRequests.h"
 #include "repository/ApiRepository.h"
 
 #include <QSet>
@@ -8,6 +9,10 @@ namespace lorvan {
 
 namespace {
 
+using requests::deleteTag;
+using requests::saveEntry;
+using requests::deleteEntry;
+
 // One selected record: either a request to send, or the reason it needs none.
 struct Planned {
     QString name;
@@ -15,25 +20,6 @@ struct Planned {
     std::function<QCoro::Task<>()> operation; // empty when skipped
     QString skipReason;
 };
-
-// No temporaries inside the co_await expressions: g++ 12 destroys some of them twice.
-QCoro::Task<> saveEntry(std::shared_ptr<ApiRepository> repository, Entry entry)
-{
-    QCoro::Task<Entry> request = repository->saveEntry(std::move(entry));
-    co_await request;
-}
-
-QCoro::Task<> deleteEntry(std::shared_ptr<ApiRepository> repository, Entry entry)
-{
-    QCoro::Task<bool> request = repository->deleteEntry(std::move(entry));
-    co_await request;
-}
-
-QCoro::Task<> deleteTag(std::shared_ptr<ApiRepository> repository, Tag tag)
-{
-    QCoro::Task<bool> request = repository->deleteTag(std::move(tag));
-    co_await request;
-}
 
 QSet<QString> idsOf(const QList<Tag> &tags)
 {

@@ -1,23 +1,14 @@
 #include "jobs/TagMergeJob.h"
 
+#include "jobs/RecordRequests.h"
 #include "repository/ApiRepository.h"
 
 namespace lorvan {
 
 namespace {
 
-// No temporaries inside the co_await expressions: g++ 12 destroys some of them twice.
-QCoro::Task<> saveEntry(std::shared_ptr<ApiRepository> repository, Entry entry)
-{
-    QCoro::Task<Entry> request = repository->saveEntry(std::move(entry));
-    co_await request;
-}
-
-QCoro::Task<> deleteTag(std::shared_ptr<ApiRepository> repository, Tag tag)
-{
-    QCoro::Task<bool> request = repository->deleteTag(std::move(tag));
-    co_await request;
-}
+using requests::deleteTag;
+using requests::saveEntry;
 
 bool carries(const Entry &entry, const Tag &tag)
 {
