@@ -30,6 +30,12 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     on(&JobBloc::onCancel);
     on(&JobBloc::onExport);
     on(&JobBloc::onDismiss);
+    // Counted when asked for, not when the state says so: the state follows only once the
+    // store has forgotten the token, and a stopped job may end before that.
+    connect(m_authentication.get(), &BlocBase::eventAdded, this, [this](const QString &event) {
+        if (event == QLatin1String(AuthenticationBlocEventLogout::className))
+            ++m_signOuts;
+    });
 }
 
 bool JobBloc::isBusy() const
@@ -111,6 +117,7 @@ QCoro::Task<> JobBloc::onStartImport(JobEventStartImport)
     if (!preview)
         co_return;
     const quint64 job = preview->job;
+    const quint64 signOutsBefore = m_signOuts;
     ImportPlan plan = preview->plan;
     QList<Tag> tags = m_collectionTags;
     m_links.clear();
@@ -134,10 +141,14 @@ QCoro::Task<> JobBloc::onStartImport(JobEventStartImport)
         m_runner.reset();
     const JobEnd end = result.report.end();
     const bool changed = result.tagsCreated > 0 || result.report.count(ReportOutcome::Done) > 0;
+    // Signed out meanwhile (by the user, or by another container on an expired session): the
+    // lists are not reloaded without a session.
+    const bool signedOut = m_signOuts != signOutsBefore;
     emitState(JobStateReport{job, std::move(result.report)});
     if (end == JobEnd::SessionExpired) {
-        m_authentication->add(AuthenticationBlocEventLogout{});
-    } else if (changed) {
+        if (!signedOut)
+            m_authentication->add(AuthenticationBlocEventLogout{});
+    } else if (changed && !signedOut) {
         m_entries->add(EntriesEventRefresh{});
         m_tags->add(TagEventRefresh{});
     }
