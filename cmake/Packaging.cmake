@@ -27,39 +27,54 @@ set(ENV{SOURCE_DATE_EPOCH} ${lorvan_release_epoch})
 string(TIMESTAMP LORVAN_RELEASE_DATE "%Y-%m-%d" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${lorvan_saved_epoch}")
 
-# Run-time dependencies that no linker sees: the group of scripts/packages.txt that begins with
-# the comment "# run time:" and ends at the next comment. A library package there is wanted at
-# the version its shlibs file names, as dpkg-shlibdeps would have asked for a linked one.
-file(STRINGS ${lorvan_packages_list} lorvan_package_lines)
-set(lorvan_runtime_packages)
-set(lorvan_in_group OFF)
-foreach(line IN LISTS lorvan_package_lines)
-  string(STRIP "${line}" line)
-  if(line MATCHES "^# run time:")
-    set(lorvan_in_group ON)
-  elseif(lorvan_in_group AND line MATCHES "^[a-z0-9]")
-    list(APPEND lorvan_runtime_packages ${line})
-  elseif(lorvan_in_group AND lorvan_runtime_packages AND line MATCHES "^#")
-    break()
-  endif()
-endforeach()
-if(NOT lorvan_runtime_packages)
-  message(FATAL_ERROR "scripts/packages.txt has no group of packages after a comment \"# run time:\"")
-endif()
-set(lorvan_runtime_depends)
-foreach(package IN LISTS lorvan_runtime_packages)
-  set(dependency ${package})
-  if(package MATCHES "^lib")
-    execute_process(COMMAND ${LORVAN_DPKG_QUERY} --control-show ${package} shlibs
-                    OUTPUT_VARIABLE shlibs RESULT_VARIABLE status ERROR_QUIET)
-    # "libcurl 4 libcurl4 (>= 7.88.1)": the library's name and major version, then the dependency.
-    if(status EQUAL 0 AND shlibs MATCHES "^[^ \n]+ [^ \n]+ ([^\n]+)")
-      set(dependency "${CMAKE_MATCH_1}")
+# The packages of the group of scripts/packages.txt that begins with a comment "# <title>:" and
+# ends at the next comment.
+function(lorvan_package_group title out)
+  file(STRINGS ${lorvan_packages_list} lines)
+  set(packages)
+  set(in_group OFF)
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^# ${title}:")
+      set(in_group ON)
+    elseif(in_group AND line MATCHES "^[a-z0-9]")
+      list(APPEND packages ${line})
+    elseif(in_group AND packages AND line MATCHES "^#")
+      break()
     endif()
+  endforeach()
+  if(NOT packages)
+    message(FATAL_ERROR "scripts/packages.txt has no group of packages after a comment \"# ${title}:\"")
   endif()
-  list(APPEND lorvan_runtime_depends "${dependency}")
-endforeach()
-list(JOIN lorvan_runtime_depends ", " lorvan_runtime_depends)
+  set(${out} ${packages} PARENT_SCOPE)
+endfunction()
+
+# A library package is wanted at the version its shlibs file names, as dpkg-shlibdeps would have
+# asked for a linked one.
+function(lorvan_package_relations packages out)
+  set(relations)
+  foreach(package IN LISTS packages)
+    set(relation ${package})
+    if(package MATCHES "^lib")
+      execute_process(COMMAND ${LORVAN_DPKG_QUERY} --control-show ${package} shlibs
+                      OUTPUT_VARIABLE shlibs RESULT_VARIABLE status ERROR_QUIET)
+      # "libcurl 4 libcurl4 (>= 7.88.1)": the library's name and major version, then the dependency.
+      if(status EQUAL 0 AND shlibs MATCHES "^[^ \n]+ [^ \n]+ ([^\n]+)")
+        set(relation "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+    list(APPEND relations "${relation}")
+  endforeach()
+  list(JOIN relations ", " relations)
+  set(${out} "${relations}" PARENT_SCOPE)
+endfunction()
+
+# Run-time dependencies that no linker sees, and what the program uses when present (the
+# desktop's file chooser) but does without.
+lorvan_package_group("run time" lorvan_runtime_packages)
+lorvan_package_relations("${lorvan_runtime_packages}" lorvan_runtime_depends)
+lorvan_package_group("run time, recommended" lorvan_recommended_packages)
+lorvan_package_relations("${lorvan_recommended_packages}" lorvan_runtime_recommends)
 
 # Man pages: the program's written by hand, the server's made from its --help text, so that the
 # two never disagree. Both gzip'ed without names or times, as Debian wants them.
@@ -126,6 +141,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_LORVAN_PACKAGE_NAME lorvan)
 set(CPACK_DEBIAN_LORVAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_LORVAN_PACKAGE_DEPENDS "${lorvan_runtime_depends}")
+set(CPACK_DEBIAN_LORVAN_PACKAGE_RECOMMENDS "${lorvan_runtime_recommends}")
 set(CPACK_DEBIAN_LORVAN_PACKAGE_SUGGESTS lorvan-server)
 set(CPACK_DEBIAN_LORVAN_DESCRIPTION [[client for a personal collection of web links on a server
 Lorvan shows your web links, each with a name, notes and tags, in a desktop
@@ -163,6 +179,7 @@ add_test(NAME test_debian_packages
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-keyring.sh
           ${PROJECT_SOURCE_DIR}/tests/packaging/check-packages.sh ${PROJECT_BINARY_DIR})
 list(JOIN lorvan_runtime_packages " " lorvan_runtime_package_names)
+list(JOIN lorvan_recommended_packages " " lorvan_recommended_package_names)
 set_tests_properties(test_debian_packages PROPERTIES
   LABELS "install;package" TIMEOUT 600
-  ENVIRONMENT "LORVAN_PACKAGE_VERSION=${lorvan_package_version};LORVAN_RUNTIME_PACKAGES=${lorvan_runtime_package_names}")
+  ENVIRONMENT "LORVAN_PACKAGE_VERSION=${lorvan_package_version};LORVAN_RUNTIME_PACKAGES=${lorvan_runtime_package_names};LORVAN_RECOMMENDED_PACKAGES=${lorvan_recommended_package_names}")

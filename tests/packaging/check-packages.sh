@@ -5,13 +5,15 @@
 # icon, AppStream description, the window with its icon), the server's user unit through
 # systemd-analyze, the unit's command run by hand serving the API, and lintian.
 # Usage: check-packages.sh BUILD_DIR
-# Environment: LORVAN_PACKAGE_VERSION (e.g. 0.1.0-1) and LORVAN_RUNTIME_PACKAGES (the run-time
-# group of scripts/packages.txt), both given by CTest from cmake/Packaging.cmake.
+# Environment: LORVAN_PACKAGE_VERSION (e.g. 0.1.0-1), LORVAN_RUNTIME_PACKAGES and
+# LORVAN_RECOMMENDED_PACKAGES (the run-time groups of scripts/packages.txt), all given by CTest
+# from cmake/Packaging.cmake.
 set -euo pipefail
 build=$(cd "${1:?"usage: check-packages.sh BUILD_DIR"}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 version=${LORVAN_PACKAGE_VERSION:?"LORVAN_PACKAGE_VERSION is not set"}
 read -r -a runtime_packages <<<"${LORVAN_RUNTIME_PACKAGES:?"LORVAN_RUNTIME_PACKAGES is not set"}"
+read -r -a recommended_packages <<<"${LORVAN_RECOMMENDED_PACKAGES:?"LORVAN_RECOMMENDED_PACKAGES is not set"}"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lorvan-packages.XXXXXX")
 server_pid=
 cleanup() {
@@ -69,6 +71,12 @@ for pattern in libc6 'libstdc\+\+6' libqt6core6 libqt6gui6 libqt6qml6 libqt6quic
   expect_dependency lorvan "$pattern"
 done
 dpkg-deb -f "$program_deb" Depends | grep -Eq 'libcurl4 \(>= [0-9]' || fail "lorvan wants no version of libcurl4"
+# The desktop's file chooser is recommended, not required: Qt's own chooser stands in.
+dpkg-deb -f "$program_deb" Recommends | sed 's/[,|]/\n/g' | sed 's/^ *//; s/[ (].*//' | sort -u >"$scratch/lorvan.recommends"
+for package in qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme "${recommended_packages[@]}"; do
+  grep -qx "$package" "$scratch/lorvan.recommends" || fail "lorvan does not recommend $package: $(tr '\n' ' ' <"$scratch/lorvan.recommends")"
+  if grep -qx "$package" "$scratch/lorvan.depends"; then fail "lorvan depends on $package, which it only recommends"; fi
+done
 grep -q qttest "$scratch/lorvan.depends" && fail "lorvan depends on the QML test module"
 for pattern in libc6 'libstdc\+\+6' 'libsqlite3-[0-9]+' 'libsodium[0-9]+' 'libcpp-httplib[0-9.]+'; do
   expect_dependency lorvan-server "$pattern"

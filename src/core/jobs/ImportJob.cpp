@@ -1,5 +1,6 @@
 #include "jobs/ImportJob.h"
 
+#include "jobs/OffThread.h"
 #include "repository/ApiRepository.h"
 
 #include <QHash>
@@ -86,6 +87,15 @@ EntryBatch entryBatchOf(const std::shared_ptr<ApiRepository> &repository, const 
     return batch;
 }
 
+// Ten thousand items, each with its request made ready, take longer than a frame: they are
+// built on the thread pool while the window goes on drawing.
+QCoro::Task<EntryBatch> entryBatchOffThread(std::shared_ptr<ApiRepository> repository, std::shared_ptr<const ImportPlan> plan,
+                                            TagsByName tags, QHash<QString, QString> tagFailures)
+{
+    return runOffThread([repository = std::move(repository), plan = std::move(plan), tags = std::move(tags),
+                         tagFailures = std::move(tagFailures)] { return entryBatchOf(repository, *plan, tags, tagFailures); });
+}
+
 // One report item per link of the file, in its order.
 JobReport reportOf(const ImportPlan &plan, const EntryBatch &batch, bool stoppedAtTags, JobEnd end,
                    const QList<ItemResult> &entryResults)
@@ -144,7 +154,8 @@ QCoro::Task<ImportResult> runImport(std::shared_ptr<ApiRepository> repository, I
     EntryBatch batch;
     QList<ItemResult> entryResults;
     if (!stoppedAtTags) {
-        batch = entryBatchOf(repository, *job, *tags, failuresOf(tagItems, runner->results()));
+        QCoro::Task<EntryBatch> building = entryBatchOffThread(repository, job, *tags, failuresOf(tagItems, runner->results()));
+        batch = co_await building;
         const QString entryStep = QStringLiteral("Creating entries");
         progress(entryStep, 0, int(batch.items.size()));
         runner->setProgress([progress, entryStep](int done, int total) { progress(entryStep, done, total); });

@@ -182,9 +182,26 @@ void BackgroundJob::startImport()
 
 void BackgroundJob::exportTo(const QUrl &file, Format format)
 {
+    exportEntries(file, format, std::nullopt);
+}
+
+void BackgroundJob::exportShownTo(const QUrl &file, Format format, EntryFilterModel *shown)
+{
+    if (!shown)
+        return;
+    // Taken now: the filter may change while the file is written.
+    QList<Entry> entries;
+    entries.reserve(shown->count());
+    for (int row = 0; row < shown->count(); ++row)
+        entries.append(shown->entryAt(row));
+    exportEntries(file, format, std::move(entries));
+}
+
+void BackgroundJob::exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries)
+{
     const QString path = file.toLocalFile();
     const BookmarkFormat written = format == LorvanJson ? BookmarkFormat::LorvanJson : BookmarkFormat::Netscape;
-    start(QStringLiteral("export"), QStringLiteral("Export"), path, JobEventExport{path, written, std::nullopt});
+    start(QStringLiteral("export"), QStringLiteral("Export"), path, JobEventExport{path, written, std::move(entries)});
 }
 
 void BackgroundJob::cancel()

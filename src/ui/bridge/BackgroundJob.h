@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContainerFace.h"
+#include "EntryFilterModel.h"
 #include "bloc/jobs/JobState.h"
 
 #include <QElapsedTimer>
@@ -89,6 +90,8 @@ public:
     Q_INVOKABLE void startImport();
     // The whole collection as the server holds it.
     Q_INVOKABLE void exportTo(const QUrl &file, Format format);
+    // Only the entries `shown` holds now (the list page's search and tag filter), as shown.
+    Q_INVOKABLE void exportShownTo(const QUrl &file, Format format, lorvan::EntryFilterModel *shown);
     // Stops a running job (the report follows), abandons reading, or leaves the preview.
     Q_INVOKABLE void cancel();
     // Back to Idle once the outcome was seen; ignored while busy.
@@ -122,6 +125,8 @@ private:
     // Names the job and sends its first event, unless another job is under way.
     template<class Event>
     void start(const QString &kind, const QString &title, const QString &path, Event event);
+    // Without a list of entries, the whole collection as the server holds it.
+    void exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries);
     void apply(const JobState &state);
     void deliver(const JobState &state);
 

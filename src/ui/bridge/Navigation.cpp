@@ -1,5 +1,6 @@
 #include "Navigation.h"
 
+#include "EntryFilterModel.h"
 #include "WindowLookup.h"
 
 #include <QDebug>
@@ -110,7 +111,10 @@ QObject *NavigationAttached::openImport(const QUrl &file)
 
 QObject *NavigationAttached::openExport()
 {
-    return open("ExportPage.qml");
+    // The entries the list page shows, for the choice of exporting only those.
+    QQuickWindow *window = windowOf(m_attachee);
+    EntryFilterModel *shown = window ? window->findChild<EntryFilterModel *>() : nullptr;
+    return open("ExportPage.qml", {{QStringLiteral("shownEntries"), QVariant::fromValue<QObject *>(shown)}});
 }
 
 QObject *NavigationAttached::openJobReport()

@@ -22,7 +22,7 @@ namespace lorvan {
 //   Navigation.openProfile()           // ProfilePage
 //   Navigation.openRegistration()      // RegisterPage
 //   Navigation.openImport(fileUrl)     // ImportPage (the file chooser first when no file)
-//   Navigation.openExport()            // ExportPage
+//   Navigation.openExport()            // ExportPage (with the entries the list page shows)
 //   Navigation.openJobReport()         // JobReportPage: the report of the latest job
 //   Navigation.closeOne()              // back to the screen beneath
 //   Navigation.closeTwo()              // e.g. an edit form and its detail page

@@ -151,6 +151,7 @@ private slots:
     void anExpiredSessionStopsTheJob();
     void anExpiredSessionEndsThePreview();
     void cancelStopsHalfWay();
+    void signingOutMidJobReloadsNothing();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -478,6 +479,33 @@ void ImportExportTest::cancelStopsHalfWay()
     QCOMPARE(report->count(ReportOutcome::Done) + report->count(ReportOutcome::NotAttempted), 60);
     QCOMPARE(heldCount(account), report->count(ReportOutcome::Done));
     verifyOneRefreshEach(rig);
+}
+
+void ImportExportTest::signingOutMidJobReloadsNothing()
+{
+    const auto account = freshAccount(serverUrl());
+    const QString path = writeFile(m_folder, QStringLiteral("sixty.txt"), listOfLinks(60));
+    JobRig rig(account, quickRetries);
+    QVERIFY(preview(rig, path));
+    bool signedOut = false;
+    // As the window does when the user confirms signing out while a job runs.
+    const Subscription subscription = rig.jobs->listen([&](const JobState &state) {
+        const auto *running = std::get_if<JobStateRunning>(&state);
+        if (running && running->step == QStringLiteral("Creating entries") && running->done >= 30 && !signedOut) {
+            signedOut = true;
+            rig.jobs->add(JobEventCancel{});
+            rig.authentication->add(AuthenticationBlocEventLogout{});
+        }
+    });
+    const JobReport *report = runToReport(rig);
+    QVERIFY(report);
+    QVERIFY(signedOut);
+    QCOMPARE(report->end(), JobEnd::Cancelled);
+    QVERIFY(report->count(ReportOutcome::Done) >= 30);
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<AuthenticationBlocStateLoggedOut>(rig.authentication->state()), waitMs);
+    // The refreshes would have been sent together with the report.
+    QCOMPARE(rig.entriesEvents.size(), 0);
+    QCOMPARE(rig.tagEvents.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(ImportExportTest)

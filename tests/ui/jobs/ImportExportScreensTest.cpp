@@ -69,6 +69,14 @@ QString textOf(AppHarness &app, const QString &objectName)
     return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
 }
 
+bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
 void chooseFile(AppHarness &app, const QString &path)
 {
     QVERIFY2(app.chooseFile(path), "no file chooser opened");
@@ -110,6 +118,7 @@ private slots:
     void signingOutMidJobAsksFirst();
     void exportIsReadBack_data();
     void exportIsReadBack();
+    void exportOfOnlyTheShownEntries();
 
 private:
     ServerProcess m_server;
@@ -420,6 +429,74 @@ void ImportExportScreensTest::exportIsReadBack()
     QCOMPARE(byUrl[QStringLiteral("https://a.example/")].first, QString::fromUtf8("Quotes \"<&>\" 🙂"));
     QCOMPARE(byUrl[QStringLiteral("https://a.example/")].second, QStringList{QStringLiteral("work")});
     QCOMPARE(byUrl[QStringLiteral("https://b.example/x")].first, QStringLiteral("Plain"));
+}
+
+void ImportExportScreensTest::exportOfOnlyTheShownEntries()
+{
+    auto store = freshAccount(m_url);
+    {
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        const Tag work = runToEnd(repository.createNewTag(NewTag{QStringLiteral("work")}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Alpha one"), QStringLiteral("https://a.example/1"), {}, {work}}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Beta"), QStringLiteral("https://b.example/"), {}, {}}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("alpha two"), QStringLiteral("https://a.example/2"), {}, {}}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Gamma"), QStringLiteral("https://c.example/"), {}, {work}}));
+    }
+    QTemporaryDir folder;
+
+    AppHarness app(store, 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    // Without a filter there is nothing but the whole collection to choose.
+    app.openDrawer();
+    app.click(app.findByText(QStringLiteral("Export…")));
+    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
+    app.waitForScreens();
+    QVERIFY(app.find(QStringLiteral("formatNetscape")));
+    QVERIFY(!app.find(QStringLiteral("exportOnlyShown")));
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("ExportPage")));
+    app.waitForScreens();
+
+    QQuickItem *listPage = app.find(QStringLiteral("EntryListPage"));
+    QVERIFY(listPage);
+    auto *shown = listPage->property("filteredEntries").value<QObject *>();
+    QVERIFY(shown);
+    QQuickItem *search = app.findVisible([listPage](QQuickItem *item) {
+        return item->objectName() == QStringLiteral("search") && isInside(item, listPage);
+    });
+    QVERIFY(search);
+    // Through the list page's own shortcut to the search field, as a keyboard user would.
+    QTest::keyClick(app.window(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), search));
+    for (const char key : std::string_view("alpha"))
+        QTest::keyClick(app.window(), key);
+    QCOMPARE(search->property("text").toString(), QStringLiteral("alpha"));
+    QTRY_COMPARE(shown->property("count").toInt(), 2);
+
+    app.openDrawer();
+    app.click(app.findByText(QStringLiteral("Export…")));
+    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
+    app.waitForScreens();
+    QQuickItem *whole = app.find(QStringLiteral("exportWholeCollection"));
+    QQuickItem *onlyShown = app.find(QStringLiteral("exportOnlyShown"));
+    QVERIFY(whole && onlyShown);
+    QVERIFY(whole->property("checked").toBool());
+    QCOMPARE(onlyShown->property("text").toString(), QStringLiteral("Only the 2 entries shown now"));
+    app.click(onlyShown);
+    QVERIFY(onlyShown->property("checked").toBool());
+    QVERIFY(app.find(QStringLiteral("formatNetscape"))->property("checked").toBool());
+    app.click(app.find(QStringLiteral("chooseExportFile")));
+    chooseFile(app, folder.filePath(QStringLiteral("shown")));
+
+    const QString path = folder.filePath(QStringLiteral("shown.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
+                              QStringLiteral("Exported 2 entries to shown.html."), waitMs);
+    std::set<QString> urls;
+    for (const BookmarkLink &link : readBookmarkFile(path).links)
+        urls.insert(link.url);
+    QCOMPARE(urls, (std::set<QString>{QStringLiteral("https://a.example/1"), QStringLiteral("https://a.example/2")}));
 }
 
 int main(int argc, char *argv[])

@@ -36,6 +36,12 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     on(&JobBloc::onDeleteEntries);
     on(&JobBloc::onDeleteTags);
     on(&JobBloc::onDismiss);
+    // Counted when asked for, not when the state says so: the state follows only once the
+    // store has forgotten the token, and a stopped job may end before that.
+    connect(m_authentication.get(), &BlocBase::eventAdded, this, [this](const QString &event) {
+        if (event == QLatin1String(AuthenticationBlocEventLogout::className))
+            ++m_signOuts;
+    });
 }
 
 bool JobBloc::isBusy() const
@@ -164,6 +170,7 @@ QCoro::Task<> JobBloc::onMergeTags(JobEventMergeTags event)
 std::shared_ptr<JobRunner> JobBloc::startRunner()
 {
     m_runner = std::make_shared<JobRunner>(m_runnerOptions);
+    m_signOutsAtJobStart = m_signOuts;
     return m_runner;
 }
 
@@ -184,10 +191,14 @@ void JobBloc::endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobR
     if (m_runner == runner)
         m_runner.reset();
     const JobEnd end = report.end();
+    // Signed out meanwhile (by the user, or by another container on an expired session): the
+    // lists are not reloaded without a session.
+    const bool signedOut = m_signOuts != m_signOutsAtJobStart;
     emitState(JobStateReport{job, std::move(report)});
     if (end == JobEnd::SessionExpired) {
-        m_authentication->add(AuthenticationBlocEventLogout{});
-    } else if (changed) {
+        if (!signedOut)
+            m_authentication->add(AuthenticationBlocEventLogout{});
+    } else if (changed && !signedOut) {
         m_entries->add(EntriesEventRefresh{});
         m_tags->add(TagEventRefresh{});
     }
@@ -250,8 +261,7 @@ QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
     m_collection.clear();
     m_collectionTags.clear();
     const quint64 job = ++m_jobs;
-    auto runner = std::make_shared<JobRunner>(m_runnerOptions);
-    m_runner = runner;
+    const std::shared_ptr<JobRunner> runner = startRunner();
     QPointer<JobBloc> self(this);
     // The runner keeps this function: a weak reference back to it, so neither keeps the other.
     std::weak_ptr<JobRunner> weakRunner = runner;
@@ -267,10 +277,12 @@ QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
         m_runner.reset();
     const JobEnd end = report.end();
     const bool changed = report.count(ReportOutcome::Done) > 0;
+    const bool signedOut = m_signOuts != m_signOutsAtJobStart;
     emitState(JobStateReport{job, std::move(report)});
     if (end == JobEnd::SessionExpired) {
-        m_authentication->add(AuthenticationBlocEventLogout{});
-    } else if (changed) {
+        if (!signedOut)
+            m_authentication->add(AuthenticationBlocEventLogout{});
+    } else if (changed && !signedOut) {
         m_entries->add(EntriesEventRefresh{});
         if (tagsChange)
             m_tags->add(TagEventRefresh{});

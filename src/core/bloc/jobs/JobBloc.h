@@ -66,6 +66,9 @@ private:
     std::shared_ptr<JobRunner> m_runner;
     quint64 m_jobs = 0;
     quint64 m_abandonedJob = 0;
+    // Sign-outs asked of the authentication container so far.
+    quint64 m_signOuts = 0;
+    quint64 m_signOutsAtJobStart = 0;
 
     // What the preview was planned from, kept to plan again with other options.
     QList<BookmarkLink> m_links;

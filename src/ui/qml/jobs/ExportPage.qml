@@ -1,7 +1,8 @@
 import QtQuick
 import Lorvan
 
-// Export of the whole collection as the server holds it: choose the format, then the file in
+// Export of the whole collection as the server holds it, or, while the list page's search or
+// tag filter is on, of only the entries it shows: choose that, the format, then the file in
 // the save chooser (its filter follows the format; a name ending in .html or .json decides).
 // The file is written off the user-interface thread; the outcome shows here and in the
 // window's job bar.
@@ -12,6 +13,12 @@ ScreenPage {
     objectName: "ExportPage"
 
     property int format: BackgroundJob.NetscapeHtml
+    // The list page's entries as shown (set by Navigation.openExport), or null.
+    property EntryFilterModel shownEntries: null
+    readonly property bool _filtered: shownEntries !== null
+                                      && (shownEntries.searchText !== "" || shownEntries.tagIds.length > 0)
+    property bool onlyShown: false
+    readonly property bool _exportsShown: onlyShown && _filtered
 
     readonly property int status: BackgroundJob.status
     readonly property bool _ours: BackgroundJob.kind === "export"
@@ -47,7 +54,11 @@ ScreenPage {
             const chosen = BackgroundJob.formatOfFile(file, filterIndex === 1 ? BackgroundJob.LorvanJson
                                                                                : BackgroundJob.NetscapeHtml)
             root._asked = true
-            BackgroundJob.exportTo(BackgroundJob.withExtension(file, chosen), chosen)
+            const named = BackgroundJob.withExtension(file, chosen)
+            if (root._exportsShown)
+                BackgroundJob.exportShownTo(named, chosen, root.shownEntries)
+            else
+                BackgroundJob.exportTo(named, chosen)
         }
     }
 
@@ -69,7 +80,38 @@ ScreenPage {
                 role: "bodyLarge"
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
-                text: "The whole collection, with names, URLs, notes and tags, is written to one file."
+                text: root._exportsShown
+                      ? "The entries shown now, with names, URLs, notes and tags, are written to one file."
+                      : "The whole collection, with names, URLs, notes and tags, is written to one file."
+            }
+            // A column of its own: its buttons exclude each other, not the format's.
+            Column {
+                width: parent.width
+                spacing: 8
+                visible: root._filtered
+
+                StyledText {
+                    topPadding: 8
+                    role: "titleSmall"
+                    text: "Entries"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                RadioButton {
+                    objectName: "exportWholeCollection"
+                    width: parent.width
+                    text: "The whole collection"
+                    checked: !root.onlyShown
+                    onClicked: root.onlyShown = false
+                }
+                RadioButton {
+                    objectName: "exportOnlyShown"
+                    width: parent.width
+                    readonly property int _count: root.shownEntries ? root.shownEntries.count : 0
+                    text: "Only the " + (_count === 1 ? "entry" : _count + " entries") + " shown now"
+                    checked: root.onlyShown
+                    onClicked: root.onlyShown = true
+                }
             }
             StyledText {
                 topPadding: 8
