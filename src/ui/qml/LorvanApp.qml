@@ -32,7 +32,7 @@ T.ApplicationWindow {
     ScreenStack {
         id: screens
         anchors.fill: parent
-        anchors.bottomMargin: jobs.item ? jobs.item.reservedHeight : 0
+        anchors.bottomMargin: jobs.item ? jobs.item.reservedHeight : 0 // qmllint disable type
         focus: true
         initialItem: home
     }

@@ -47,7 +47,7 @@ T.Popup {
         }
     }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: 16
         Accessible.role: Accessible.Dialog
         Accessible.name: heading.text

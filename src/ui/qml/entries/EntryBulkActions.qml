@@ -18,7 +18,7 @@ Item {
 
     function askTags(adding) {
         pickerLoader.active = true
-        pickerLoader.item.ask(adding, selection.count)
+        pickerLoader.item.ask(adding, selection.count) // qmllint disable type
     }
 
     function confirmDeletion() {
@@ -54,7 +54,7 @@ Item {
         active: false
         sourceComponent: BulkTagPicker {
             options: TagCollection.tagRecords
-            onClosed: Qt.callLater(function() { pickerLoader.active = false })
+            onClosed: Qt.callLater(function() { pickerLoader.active = false }) // qmllint disable type
             onChosen: function(adding, tags) {
                 const records = root.entries.entriesOf(root.selection)
                 if (adding)

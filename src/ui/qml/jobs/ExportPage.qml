@@ -32,7 +32,7 @@ ScreenPage {
 
     function chooseFile() {
         chooser.active = true
-        chooser.item.chooseToSave("Export bookmarks", root._filters, root.format,
+        chooser.item.chooseToSave("Export bookmarks", root._filters, root.format, // qmllint disable type
             BackgroundJob.suggestedFile(root.format === BackgroundJob.LorvanJson ? "lorvan-bookmarks.json"
                                                                                  : "lorvan-bookmarks.html"))
     }

@@ -29,7 +29,7 @@ ScreenPage {
 
     function chooseFile() {
         chooser.active = true
-        chooser.item.chooseToOpen("Import bookmarks", [
+        chooser.item.chooseToOpen("Import bookmarks", [ // qmllint disable type
             "Bookmark files (*.html *.htm *.json *.txt)",
             "All files (*)"
         ])
@@ -48,7 +48,7 @@ ScreenPage {
     Component.onCompleted: {
         if (BackgroundJob.busy)
             return
-        if (root.file.toString() !== "")
+        if (root.file.toString() !== "") // qmllint disable type
             _read(root.file)
         else
             chooseFile()

@@ -1,3 +1,7 @@
+// Items that a view makes from this file use the file's ids, which the engine allows; the
+// linter of Qt 6.4 reports each such use unless the file is marked "pragma ComponentBehavior:
+// Bound", which its engine then refuses for those items, so that one check is skipped here.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Templates as T
 import Lorvan

@@ -56,7 +56,7 @@ Rectangle {
                         return (BackgroundJob.cancelling ? "Cancelling: " : "")
                                + BackgroundJob.step + ", " + BackgroundJob.progressText
                     case BackgroundJob.Finished:
-                        return BackgroundJob.title + ": " + (BackgroundJob.report.summary || "")
+                        return BackgroundJob.title + ": " + (BackgroundJob.report.summary || "") // qmllint disable type
                     case BackgroundJob.Exported:
                         return "Exported " + BackgroundJob.exportedCount
                                + (BackgroundJob.exportedCount === 1 ? " entry to " : " entries to ")

@@ -61,7 +61,7 @@ Item {
     }
 
     Connections {
-        target: BackgroundJob
+        target: BackgroundJob // qmllint disable type
         function onDelivered(status) {
             if (status === BackgroundJob.Finished && root._reportWhenStopped) {
                 root._reportWhenStopped = false

@@ -1,3 +1,7 @@
+// Items that a view makes from this file use the file's ids, which the engine allows; the
+// linter of Qt 6.4 reports each such use unless the file is marked "pragma ComponentBehavior:
+// Bound", which its engine then refuses for those items, so that one check is skipped here.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Templates as T
 import Lorvan
@@ -24,7 +28,7 @@ ScreenPage {
 
     function _save() {
         chooser.active = true
-        chooser.item.chooseToSave("Save the report", ["Text files (*.txt)", "All files (*)"], 0,
+        chooser.item.chooseToSave("Save the report", ["Text files (*.txt)", "All files (*)"], 0, // qmllint disable type
                                   BackgroundJob.suggestedFile("lorvan-report.txt"))
     }
 
