@@ -226,10 +226,11 @@ private slots:
             };
             QCOMPARE(heldEntries(account.session), expected);
             QCOMPARE(heldTags(account.session), (TagNames{"go", "Go", "rust"}));
+            // Before taking the lock: the proxy needs it to pass the reloads on.
+            verifyOneRefreshEach(rig);
             std::lock_guard lock(traffic->mutex);
             QCOMPARE(traffic->saves.count(entryTarget(stuck)), 3); // the save and its two retries
             QCOMPARE(traffic->deletes.size(), 0);
-            verifyOneRefreshEach(rig);
         }
         {
             auto traffic = std::make_shared<Traffic>();
@@ -244,10 +245,11 @@ private slots:
             };
             QCOMPARE(heldEntries(account.session), expected);
             QCOMPARE(heldTags(account.session), (TagNames{"Go", "rust"}));
+            // Before taking the lock: the proxy needs it to pass the reloads on.
+            verifyOneRefreshEach(rig);
             std::lock_guard lock(traffic->mutex);
             QCOMPARE(traffic->saves, QList<QByteArray>({entryTarget(stuck)}));
             QCOMPARE(traffic->deletes.size(), 1);
-            verifyOneRefreshEach(rig);
         }
     }
 
