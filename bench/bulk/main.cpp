@@ -97,13 +97,16 @@ int main(int argc, char *argv[])
     test::AppHarness app(store, 1024);
     auto entries = app.registry().get<EntriesBloc>();
     auto tags = app.registry().get<TagBloc>();
-    if (!QTest::qWaitFor([&] {
-            const auto *data = std::get_if<EntriesStateData>(&entries->state());
-            QQuickItem *page = app.find(QStringLiteral("EntryListPage"));
-            QObject *filtered = page ? page->property("filteredEntries").value<QObject *>() : nullptr;
-            return data && data->entries.size() == entryCount && filtered && filtered->property("count").toInt() == entryCount
-                && std::holds_alternative<TagStateData>(tags->state());
-        }, 120000)) {
+    if (!QTest::qWaitFor(
+            [&] {
+                const auto *data = std::get_if<EntriesStateData>(&entries->state());
+                QQuickItem *page = app.find(QStringLiteral("EntryListPage"));
+                QObject *filtered = page ? page->property("filteredEntries").value<QObject *>() : nullptr;
+                return data && data->entries.size() == entryCount && filtered
+                    && filtered->property("count").toInt() == entryCount
+                    && std::holds_alternative<TagStateData>(tags->state());
+            },
+            120000)) {
         std::fprintf(stderr, "the entry list did not come up\n");
         return 1;
     }
@@ -133,7 +136,8 @@ int main(int argc, char *argv[])
     std::sort(rounds.begin(), rounds.end());
     const double selectAllMs = rounds[rounds.size() / 2];
     QVariant picked;
-    QMetaObject::invokeMethod(filtered, "entriesOf", Q_RETURN_ARG(QVariant, picked), Q_ARG(lorvan::GridSelection *, picks));
+    QMetaObject::invokeMethod(filtered, "entriesOf", Q_RETURN_ARG(QVariant, picked),
+                              Q_ARG(lorvan::GridSelection *, picks));
     const QList<Entry> records = picked.value<QList<Entry>>();
     const Tag tag = std::get<TagStateData>(tags->state()).tags.constFirst();
     QTest::qWait(500);
@@ -154,9 +158,8 @@ int main(int argc, char *argv[])
     const double toReportMs = clock.nsecsElapsed() / 1e6;
     const double jobStallMs = stalls.stopMs();
     stalls.start();
-    const bool reloaded = QTest::qWaitFor([&] {
-        return listsDelivered > 0 && filtered->property("count").toInt() == shown;
-    }, 120000);
+    const bool reloaded
+        = QTest::qWaitFor([&] { return listsDelivered > 0 && filtered->property("count").toInt() == shown; }, 120000);
     if (!reloaded)
         std::fprintf(stderr, "the list was not reloaded\n");
     const double toListMs = clock.nsecsElapsed() / 1e6;

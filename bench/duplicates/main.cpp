@@ -20,8 +20,11 @@ QList<Entry> entries(int count)
     list.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int page = i % 100 == 99 ? i - 1 : i; // every hundredth entry repeats the one before
-        list.append(Entry{QString::number(i), QStringLiteral("Entry %1").arg(i),
-                          QStringLiteral("https://site%1.example.org/articles/%2?ref=list").arg(page % 997).arg(page), std::nullopt, {}});
+        list.append(Entry{QString::number(i),
+                          QStringLiteral("Entry %1").arg(i),
+                          QStringLiteral("https://site%1.example.org/articles/%2?ref=list").arg(page % 997).arg(page),
+                          std::nullopt,
+                          {}});
     }
     return list;
 }
@@ -55,11 +58,14 @@ int main(int argc, char *argv[])
             timer.restart();
             constexpr int probes = 1000;
             for (int i = 0; i < probes; ++i)
-                sink = sink + index.otherRowWithUrl(list.at((i * 7919) % count).url, list.at((i * 7919) % count).id).value_or(0);
+                sink = sink
+                    + index.otherRowWithUrl(list.at((i * 7919) % count).url, list.at((i * 7919) % count).id)
+                          .value_or(0);
             lookups.push_back(double(timer.nsecsElapsed()) / 1e3 / probes);
             rows = index.duplicateRows().size();
         }
-        std::printf("%7d  %10.2f  %12.2f  %14lld\n", count, median(builds), median(lookups), static_cast<long long>(rows));
+        std::printf("%7d  %10.2f  %12.2f  %14lld\n", count, median(builds), median(lookups),
+                    static_cast<long long>(rows));
     }
     return 0;
 }

@@ -89,7 +89,8 @@ int main(int argc, char **argv)
 
     // The same answer fetched with the HTTP client alone.
     HttpClient client;
-    const HttpRequest request{"GET", server.baseUrl() + QStringLiteral("/api/entries"),
+    const HttpRequest request{"GET",
+                              server.baseUrl() + QStringLiteral("/api/entries"),
                               {{"content-type", "application/json"}, {"authorization", "Bearer bench-token"}},
                               std::nullopt};
     std::vector<double> transferMilliseconds;

@@ -46,15 +46,18 @@ public:
     explicit FrameLog(QQuickWindow *window)
     {
         m_clock.start();
-        QObject::connect(window, &QQuickWindow::beforeFrameBegin, window, [this] {
-            m_frameStart.store(m_clock.nsecsElapsed());
-        }, Qt::DirectConnection);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            const qint64 began = m_frameStart.exchange(-1);
-            const std::lock_guard lock(m_mutex);
-            if (m_recording && began >= 0)
-                m_frames.push_back((m_clock.nsecsElapsed() - began) / 1e6);
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::beforeFrameBegin, window, [this] { m_frameStart.store(m_clock.nsecsElapsed()); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                const qint64 began = m_frameStart.exchange(-1);
+                const std::lock_guard lock(m_mutex);
+                if (m_recording && began >= 0)
+                    m_frames.push_back((m_clock.nsecsElapsed() - began) / 1e6);
+            },
+            Qt::DirectConnection);
         m_heartbeat.setInterval(10);
         m_heartbeat.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
@@ -111,8 +114,7 @@ std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
 
 // Runs the event loop until `done` holds (checked every 20 ms) or the time is up. Unlike
 // QTest::qWaitFor, it never sleeps between turns, which would hold back the job's requests.
-template<class Check>
-bool runUntil(Check done, int timeoutMs)
+template<class Check> bool runUntil(Check done, int timeoutMs)
 {
     if (done())
         return true;
@@ -189,10 +191,12 @@ int main(int argc, char *argv[])
 
         // The one reload of the collection that follows, up to its frame.
         frames.start();
-        if (!runUntil([&] {
-                const auto *data = std::get_if<EntriesStateData>(&entries->state());
-                return data && data->entries.size() == links;
-            }, 60000)) {
+        if (!runUntil(
+                [&] {
+                    const auto *data = std::get_if<EntriesStateData>(&entries->state());
+                    return data && data->entries.size() == links;
+                },
+                60000)) {
             std::fprintf(stderr, "the collection was not reloaded\n");
             return 1;
         }

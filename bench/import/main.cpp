@@ -39,8 +39,7 @@ std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
 }
 
 // Runs the event loop until the job container's state passes the check.
-template<class Check>
-void waitFor(JobBloc &jobs, Check check)
+template<class Check> void waitFor(JobBloc &jobs, Check check)
 {
     if (check(jobs.state()))
         return;
@@ -112,7 +111,8 @@ int main(int argc, char **argv)
         previews.push_back(previewMs);
         jobsMs.push_back(totalMs - previewMs);
         totals.push_back(totalMs);
-        for (BlocBase *bloc : std::initializer_list<BlocBase *>{static_cast<BlocBase *>(&jobs), tags.get(), entries.get(), authentication.get()})
+        for (BlocBase *bloc : std::initializer_list<BlocBase *>{static_cast<BlocBase *>(&jobs), tags.get(),
+                                                                entries.get(), authentication.get()})
             bloc->close();
     }
     std::printf("median of %d: preview %.0f ms, job %.0f ms, total %.0f ms (%d links)\n", rounds, median(previews),

@@ -6,13 +6,12 @@
 
 namespace {
 
-constexpr std::array<const char *, 12> kWords{
-    "recipe", "Kotlin", "bookmark", "Café", "garden", "Übersicht", "release notes", "日本語", "tutorial",
-    "weather", "naïve", "async"};
-constexpr std::array<const char *, 6> kHosts{"example.com", "docs.example.org", "news.example.net",
-                                             "blog.example.io", "wiki.example.de", "video.example.fr"};
-constexpr std::array<const char *, 8> kTagNames{"work", "reading", "recettes", "München", "later", "dev",
-                                                "music 🎵", "travel"};
+constexpr std::array<const char *, 12> kWords{"recipe",        "Kotlin", "bookmark", "Café",    "garden", "Übersicht",
+                                              "release notes", "日本語", "tutorial", "weather", "naïve",  "async"};
+constexpr std::array<const char *, 6> kHosts{"example.com",     "docs.example.org", "news.example.net",
+                                             "blog.example.io", "wiki.example.de",  "video.example.fr"};
+constexpr std::array<const char *, 8> kTagNames{"work",  "reading", "recettes", "München",
+                                                "later", "dev",     "music 🎵",  "travel"};
 
 std::string makeId(std::mt19937 &random)
 {
@@ -25,7 +24,10 @@ std::string makeId(std::mt19937 &random)
     return id;
 }
 
-std::string pick(std::mt19937 &random, const auto &words) { return words[random() % words.size()]; }
+std::string pick(std::mt19937 &random, const auto &words)
+{
+    return words[random() % words.size()];
+}
 
 } // namespace
 
@@ -42,12 +44,13 @@ QByteArray generateEntriesBody(int count, unsigned seed)
         if (i > 0)
             body += ',';
         body += R"({"id":")" + makeId(random) + R"(","name":")" + pick(random, kWords) + ' ' + pick(random, kWords)
-                + R"(","url":"https://)" + pick(random, kHosts) + "/read/" + std::to_string(random() % 100000) + R"(","notes":)";
+            + R"(","url":"https://)" + pick(random, kHosts) + "/read/" + std::to_string(random() % 100000)
+            + R"(","notes":)";
         if (random() % 4 == 0)
             body += "null";
         else
             body += "\"On " + pick(random, kWords) + ", see \\\"" + pick(random, kWords) + "\\\".\\n"
-                    + pick(random, kWords) + "\"";
+                + pick(random, kWords) + "\"";
         body += R"(,"tags":[)";
         const unsigned tagCount = random() % 5;
         for (unsigned t = 0; t < tagCount; ++t) {

@@ -63,8 +63,8 @@ bool sameEntries(const QList<lorvan::Entry> &a, const QList<lorvan::Entry> &b)
 int main()
 {
     std::printf("median of %d runs, decode + conversion into QList<Entry>\n", kRuns);
-    std::printf("%8s %10s %10s %12s %12s %8s %12s\n", "entries", "bytes", "B/entry", "ours ms", "QJson ms",
-                "ratio", "simdjson ms");
+    std::printf("%8s %10s %10s %12s %12s %8s %12s\n", "entries", "bytes", "B/entry", "ours ms", "QJson ms", "ratio",
+                "simdjson ms");
     for (int count : {1000, 10000, 100000}) {
         const QByteArray body = generateEntriesBody(count);
         const QList<lorvan::Entry> ours = entriesViaOurDecoder(body);

@@ -76,12 +76,15 @@ struct Run {
 std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsFolder)
 {
     KeychainSessionStore::Location location;
-    location.settingsFile = settingsFolder + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".ini";
+    location.settingsFile
+        = settingsFolder + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".ini";
     location.keychainService = QStringLiteral("Lorvan-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto store = std::make_shared<KeychainSessionStore>(location);
     test::AppHarness app(store, 1024);
     // The page fills its fields once the stored values are read; type after that, or they go.
-    if (!waitUntil([&] { return std::holds_alternative<LoginStateInitialData>(app.registry().get<LoginBloc>()->state()); }, 30000)) {
+    if (!waitUntil(
+            [&] { return std::holds_alternative<LoginStateInitialData>(app.registry().get<LoginBloc>()->state()); },
+            30000)) {
         std::fprintf(stderr, "the stored sign-in values were not read\n");
         return std::nullopt;
     }
@@ -104,7 +107,8 @@ std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsF
     run.loginPageMegabytes = bench::residentMegabytes();
 
     std::atomic<long long> shownAt = 0;
-    bench::FirstFrameWatch watch(app.window(), QStringLiteral("EntryListCard"), [&shownAt](long long at) { shownAt = at; });
+    bench::FirstFrameWatch watch(app.window(), QStringLiteral("EntryListCard"),
+                                 [&shownAt](long long at) { shownAt = at; });
     const long long pressedAt = bench::FirstFrameWatch::monotonicNanoseconds();
     app.pressKey(Qt::Key_Return);
     if (!waitUntil([&] { return shownAt != 0; }, 120000)) {
@@ -137,7 +141,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer filling;
     filling.start();
-    ServerProcess server({"--demo-user", user, "--demo-password", password, "--demo-entries", QString::number(entries)});
+    ServerProcess server(
+        {"--demo-user", user, "--demo-password", password, "--demo-entries", QString::number(entries)});
     if (!server.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(server.error()));
         return 1;

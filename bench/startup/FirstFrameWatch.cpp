@@ -26,18 +26,25 @@ bool holds(QQuickItem *item, const QString &objectName)
 } // namespace
 
 FirstFrameWatch::FirstFrameWatch(QQuickWindow *window, QString readyObject, std::function<void(long long)> onShown)
-    : m_readyObject(std::move(readyObject)), m_onShown(std::move(onShown))
+    : m_readyObject(std::move(readyObject))
+    , m_onShown(std::move(onShown))
 {
     // Synchronising runs while the GUI thread waits, so the item tree can be read there; the
     // frame synchronised then is the next one swapped.
-    m_synchronizing = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this, window] {
-        if (!m_sceneReady)
-            m_sceneReady = m_readyObject.isEmpty() || holds(window->contentItem(), m_readyObject);
-    }, Qt::DirectConnection);
-    m_swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-        if (m_sceneReady && !m_reported.exchange(true))
-            m_onShown(monotonicNanoseconds());
-    }, Qt::DirectConnection);
+    m_synchronizing = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [this, window] {
+            if (!m_sceneReady)
+                m_sceneReady = m_readyObject.isEmpty() || holds(window->contentItem(), m_readyObject);
+        },
+        Qt::DirectConnection);
+    m_swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [this] {
+            if (m_sceneReady && !m_reported.exchange(true))
+                m_onShown(monotonicNanoseconds());
+        },
+        Qt::DirectConnection);
 }
 
 FirstFrameWatch::~FirstFrameWatch()

@@ -1,7 +1,8 @@
 // Start-up of Lorvan against the floor of the toolkit: from the moment a process is started to
 // the first frame on screen, for the real `lorvan` executable (the frame that shows the login
 // page) and for a bare Qt Quick window with one text. Both are run in turns, in one run of this
-// program, so that both meet the same machine load; prints the medians, their ratio and the median of the ratios within each round.
+// program, so that both meet the same machine load; prints the medians, their ratio and the median of the ratios within
+// each round.
 //
 // Run it on a display (xvfb-run) and inside a keyring session (scripts/with-keyring.sh), where
 // the program finds its credential store as on a desktop. Never fails on a time.
@@ -72,7 +73,8 @@ std::optional<double> measureOnce(const Subject &subject, const QString &configF
         process.waitForFinished();
     }
     if (!result)
-        std::fprintf(stderr, "%s showed no first frame: %s\n", subject.name, process.readAllStandardError().constData());
+        std::fprintf(stderr, "%s showed no first frame: %s\n", subject.name,
+                     process.readAllStandardError().constData());
     return result;
 }
 

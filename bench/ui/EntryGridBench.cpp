@@ -40,8 +40,8 @@ double medianOf(std::vector<double> values)
 
 QByteArray makeEntries(int count, int tagCount)
 {
-    static const char *const words[] = {"podcasts", "gardening", "networking", "music", "recipes", "history",
-                                        "math", "travel", "poetry", "design", "physics", "chess"};
+    static const char *const words[] = {"podcasts", "gardening", "networking", "music",  "recipes", "history",
+                                        "math",     "travel",    "poetry",     "design", "physics", "chess"};
     QList<ServerEntry> entries;
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -50,7 +50,8 @@ QByteArray makeEntries(int count, int tagCount)
         entry.name = QStringLiteral("Notes on %1 number %2").arg(QLatin1String(words[i % 12])).arg(i);
         entry.url = QStringLiteral("https://example.org/%1").arg(i);
         if (i % 3)
-            entry.notes = QStringLiteral("Read about %1 on the train, item %2").arg(QLatin1String(words[(i * 7) % 12])).arg(i);
+            entry.notes
+                = QStringLiteral("Read about %1 on the train, item %2").arg(QLatin1String(words[(i * 7) % 12])).arg(i);
         for (int t = 0; t < i % 4; ++t) {
             const int tag = (i * 13 + t * 31) % tagCount;
             entry.tags.append({QStringLiteral("tag-%1").arg(tag), QStringLiteral("label %1").arg(tag)});
@@ -74,10 +75,13 @@ public:
     explicit FrameClock(QQuickWindow *window)
     {
         m_clock.start();
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            if (m_waiting.exchange(false))
-                m_frameAt.store(m_clock.nsecsElapsed());
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                if (m_waiting.exchange(false))
+                    m_frameAt.store(m_clock.nsecsElapsed());
+            },
+            Qt::DirectConnection);
     }
     void mark()
     {
@@ -104,7 +108,9 @@ private:
 // watches every object's timer events for the delay's single-shot timer.
 class QuietPeriodEnd : public QObject {
 public:
-    QuietPeriodEnd(SearchDelay *delay, std::function<void()> onEnd) : m_delay(delay), m_onEnd(std::move(onEnd))
+    QuietPeriodEnd(SearchDelay *delay, std::function<void()> onEnd)
+        : m_delay(delay)
+        , m_onEnd(std::move(onEnd))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -205,11 +211,11 @@ int main(int argc, char *argv[])
             dataTimes.push_back(ms);
     }
 
-    std::printf("entries %d: redraw-only frame median %.1f ms, filter-to-frame median %.1f ms (%zu runs), "
-                "data-to-frame median %.1f ms (%zu runs), RSS %.0f MB with the first list, %.0f MB after the refreshes\n",
-                entryCount, idleTimes.empty() ? -1 : medianOf(idleTimes),
-                filterTimes.empty() ? -1 : medianOf(filterTimes), filterTimes.size(),
-                dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), firstListMegabytes,
-                bench::residentMegabytes());
+    std::printf(
+        "entries %d: redraw-only frame median %.1f ms, filter-to-frame median %.1f ms (%zu runs), "
+        "data-to-frame median %.1f ms (%zu runs), RSS %.0f MB with the first list, %.0f MB after the refreshes\n",
+        entryCount, idleTimes.empty() ? -1 : medianOf(idleTimes), filterTimes.empty() ? -1 : medianOf(filterTimes),
+        filterTimes.size(), dataTimes.empty() ? -1 : medianOf(dataTimes), dataTimes.size(), firstListMegabytes,
+        bench::residentMegabytes());
     return 0;
 }

@@ -18,10 +18,13 @@ std::int64_t secondsSinceEpoch()
 } // namespace
 
 Accounts::Accounts(Database &db, PasswordHasher hasher, std::chrono::seconds tokenLifetime)
-    : m_db(db), m_hasher(hasher), m_tokenLifetime(tokenLifetime),
-      // Checked against when the user name is unknown, so that a wrong name takes as long to
-      // refuse as a wrong password and does not reveal which names exist.
-      m_decoyHash(m_hasher.hash("decoy password"))
+    : m_db(db)
+    , m_hasher(hasher)
+    , m_tokenLifetime(tokenLifetime)
+    ,
+    // Checked against when the user name is unknown, so that a wrong name takes as long to
+    // refuse as a wrong password and does not reveal which names exist.
+    m_decoyHash(m_hasher.hash("decoy password"))
 {
 }
 

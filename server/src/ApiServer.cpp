@@ -47,16 +47,22 @@ std::string printable(const std::string &text)
 std::string defaultErrorMessage(int status)
 {
     switch (status) {
-    case 400: return "the request is malformed";
-    case 404: return "there is nothing at this address";
-    case 405: return "this method is not allowed here";
-    default: return "the request failed";
+    case 400:
+        return "the request is malformed";
+    case 404:
+        return "there is nothing at this address";
+    case 405:
+        return "this method is not allowed here";
+    default:
+        return "the request failed";
     }
 }
 
 } // namespace
 
-ApiServer::ApiServer(Database &db, Accounts &accounts, std::size_t maxBodyBytes) : m_db(db), m_accounts(accounts)
+ApiServer::ApiServer(Database &db, Accounts &accounts, std::size_t maxBodyBytes)
+    : m_db(db)
+    , m_accounts(accounts)
 {
     m_server.set_payload_max_length(maxBodyBytes);
 

@@ -19,35 +19,47 @@ namespace {
 constexpr int demoTagCount = 200;
 
 constexpr std::array topics{
-    "cooking", "travel", "rust", "c++", "qt", "linux", "photography", "music", "cycling", "gardening",
-    "history", "design", "typography", "databases", "networking", "security", "astronomy", "chess",
-    "woodworking", "running", "economics", "languages", "poetry", "film", "podcasts", "climbing",
-    "math", "physics", "recipes", "coffee", "tea", "books", "maps", "hiking", "knitting", "jazz",
-    "Käse", "café", "Zürich", "música", "日本語", "東京", "Ελληνικά", "Москва", "naïve-bayes", "crème brûlée",
+    "cooking",   "travel",    "rust",        "c++",     "qt",          "linux",        "photography", "music",
+    "cycling",   "gardening", "history",     "design",  "typography",  "databases",    "networking",  "security",
+    "astronomy", "chess",     "woodworking", "running", "economics",   "languages",    "poetry",      "film",
+    "podcasts",  "climbing",  "math",        "physics", "recipes",     "coffee",       "tea",         "books",
+    "maps",      "hiking",    "knitting",    "jazz",    "Käse",        "café",         "Zürich",      "música",
+    "日本語",    "東京",      "Ελληνικά",    "Москва",  "naïve-bayes", "crème brûlée",
 };
 
 constexpr std::array qualifiers{
-    "basics", "advanced", "reading list", "tools", "ideas", "reference", "weekend", "work", "to try",
-    "favourites", "archive", "news", "tutorials", "talks", "notes", "2024", "old", "later",
+    "basics",     "advanced", "reading list", "tools",     "ideas", "reference", "weekend", "work", "to try",
+    "favourites", "archive",  "news",         "tutorials", "talks", "notes",     "2024",    "old",  "later",
 };
 
 constexpr std::array titlePatterns{
-    "A gentle introduction to %", "% in practice", "Notes on %", "The complete guide to %",
-    "Why I keep coming back to %", "% for beginners", "Ten things about %", "What nobody tells you about %",
-    "A short history of %", "Getting better at %", "% cheat sheet", "Über % und mehr", "Tout sur %",
+    "A gentle introduction to %",
+    "% in practice",
+    "Notes on %",
+    "The complete guide to %",
+    "Why I keep coming back to %",
+    "% for beginners",
+    "Ten things about %",
+    "What nobody tells you about %",
+    "A short history of %",
+    "Getting better at %",
+    "% cheat sheet",
+    "Über % und mehr",
+    "Tout sur %",
     "%: questions and answers",
 };
 
 constexpr std::array sites{
-    "example.com", "blog.example.org", "docs.example.net", "news.example.com", "wiki.example.org",
-    "video.example.net", "forum.example.com", "journal.example.org",
+    "example.com",      "blog.example.org",  "docs.example.net",  "news.example.com",
+    "wiki.example.org", "video.example.net", "forum.example.com", "journal.example.org",
 };
 
 constexpr std::array noteSentences{
-    "Read this on the train.", "Worth a second look.", "Bookmarked for the weekend.", "Shared by a friend.",
-    "Très utile pour commencer.", "Zum Nachlesen am Wochenende.", "日本語の記事です。", "Συνοπτικό και σαφές.",
-    "Полезная статья.", "Good examples near the end.", "Long, but clear.", "Has a \"quoted\" title, and a \\ too.",
-    "Check the comments 👍", "Outdated in places.",
+    "Read this on the train.",     "Worth a second look.",       "Bookmarked for the weekend.",
+    "Shared by a friend.",         "Très utile pour commencer.", "Zum Nachlesen am Wochenende.",
+    "日本語の記事です。",          "Συνοπτικό και σαφές.",       "Полезная статья.",
+    "Good examples near the end.", "Long, but clear.",           "Has a \"quoted\" title, and a \\ too.",
+    "Check the comments 👍",        "Outdated in places.",
 };
 
 std::string slugOf(const std::string &text)
@@ -66,8 +78,7 @@ std::string slugOf(const std::string &text)
             slug += '%';
             slug += hex[byte >> 4];
             slug += hex[byte & 0x0F];
-        }
-        else if (!slug.empty() && slug.back() != '-')
+        } else if (!slug.empty() && slug.back() != '-')
             slug += '-';
     }
     while (!slug.empty() && slug.back() == '-')
@@ -79,7 +90,8 @@ std::vector<std::string> makeTagNames()
 {
     std::vector<std::string> names(topics.begin(), topics.end());
     for (std::size_t i = 0; names.size() < demoTagCount; ++i)
-        names.push_back(std::string(topics[i % topics.size()]) + " · " + qualifiers[i / topics.size() % qualifiers.size()]);
+        names.push_back(std::string(topics[i % topics.size()]) + " · "
+                        + qualifiers[i / topics.size() % qualifiers.size()]);
     return names;
 }
 
@@ -109,9 +121,8 @@ void fillDemoAccount(Database &db, const PasswordHasher &hasher, const DemoAccou
 {
     const std::string freshHash = hasher.hash(demo.password);
     std::mt19937 random(20240611);
-    const auto pick = [&random](std::size_t count) {
-        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-    };
+    const auto pick
+        = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
 
     Transaction tx(db);
     const std::int64_t userId = prepareAccount(db, hasher, demo, freshHash);
@@ -130,8 +141,8 @@ void fillDemoAccount(Database &db, const PasswordHasher &hasher, const DemoAccou
         const std::string topic = topics[pick(topics.size())];
         std::string name = titlePatterns[pick(titlePatterns.size())];
         name.replace(name.find('%'), 1, topic);
-        const std::string url = "https://" + std::string(sites[pick(sites.size())]) + "/" + slugOf(name) + "-"
-                                + std::to_string(n);
+        const std::string url
+            = "https://" + std::string(sites[pick(sites.size())]) + "/" + slugOf(name) + "-" + std::to_string(n);
         std::optional<std::string> notes;
         if (pick(10) >= 3) {
             notes.emplace();

@@ -11,8 +11,11 @@ std::vector<StoredEntry> EntryStore::list(Transaction &, std::int64_t userId)
     auto entryQuery = m_db.prepare("SELECT id, name, url, notes FROM entries WHERE user_id = ? ORDER BY id");
     entryQuery.bind(1, userId);
     while (entryQuery.step())
-        entries.push_back(StoredEntry{entryQuery.columnInt(0), entryQuery.columnText(1), entryQuery.columnText(2),
-                                      entryQuery.columnOptionalText(3), {}});
+        entries.push_back(StoredEntry{entryQuery.columnInt(0),
+                                      entryQuery.columnText(1),
+                                      entryQuery.columnText(2),
+                                      entryQuery.columnOptionalText(3),
+                                      {}});
 
     // One pass over all links, merged into the id-ordered entries, instead of a query per entry.
     auto tagQuery = m_db.prepare(R"sql(

@@ -14,7 +14,10 @@ class Transaction;
 // that does not exist.
 class EntryStore {
 public:
-    explicit EntryStore(Database &db) : m_db(db) {}
+    explicit EntryStore(Database &db)
+        : m_db(db)
+    {
+    }
 
     // In creation order, each entry's tags in the order they were given.
     std::vector<StoredEntry> list(Transaction &tx, std::int64_t userId);

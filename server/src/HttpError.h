@@ -9,7 +9,10 @@ namespace lorvan {
 class HttpError : public std::runtime_error {
 public:
     HttpError(int status, const std::string &message)
-        : std::runtime_error(message), m_status(status) {}
+        : std::runtime_error(message)
+        , m_status(status)
+    {
+    }
 
     int status() const { return m_status; }
 

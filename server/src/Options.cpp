@@ -53,7 +53,8 @@ Options parseOptions(int argc, const char *const *argv)
         else if (option == "--listen")
             parseListen(value(), options);
         else if (option == "--token-lifetime")
-            options.tokenLifetime = std::chrono::seconds(parseNumber(value(), 0, std::int64_t(1) << 40, "--token-lifetime"));
+            options.tokenLifetime
+                = std::chrono::seconds(parseNumber(value(), 0, std::int64_t(1) << 40, "--token-lifetime"));
         else if (option == "--fast-hash")
             options.fastHash = true;
         else if (option == "--demo-user")

@@ -7,8 +7,8 @@
 namespace lorvan {
 
 PasswordHasher::PasswordHasher(Cost cost)
-    : m_opsLimit(cost == Cost::Minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE),
-      m_memLimit(cost == Cost::Minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    : m_opsLimit(cost == Cost::Minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE)
+    , m_memLimit(cost == Cost::Minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
 {
 }
 
@@ -16,7 +16,8 @@ std::string PasswordHasher::hash(const std::string &password) const
 {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), m_opsLimit, m_memLimit,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+                              crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return out;
 }

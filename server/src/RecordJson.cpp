@@ -60,7 +60,7 @@ std::string entriesJson(const std::vector<StoredEntry> &entries)
     std::size_t estimate = 2;
     for (const StoredEntry &entry : entries)
         estimate += 64 + entry.name.size() + entry.url.size() + (entry.notes ? entry.notes->size() : 0)
-                    + entry.tags.size() * 32;
+            + entry.tags.size() * 32;
     out.reserve(estimate);
     out.beginArray();
     for (const StoredEntry &entry : entries)

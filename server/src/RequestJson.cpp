@@ -77,8 +77,7 @@ Credentials parseCredentials(const std::string &body)
 {
     simdjson::dom::parser parser;
     const object source = parseObject(parser, body);
-    return Credentials{requireNonEmptyString(source, "username"),
-                       requireNonEmptyString(source, "cleartext_password")};
+    return Credentials{requireNonEmptyString(source, "username"), requireNonEmptyString(source, "cleartext_password")};
 }
 
 EntryInput parseNewEntry(const std::string &body)

@@ -4,7 +4,8 @@
 
 namespace lorvan {
 
-Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
+Statement::Statement(sqlite3 *db, std::string_view sql)
+    : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) != SQLITE_OK)
         fail("prepare");
@@ -15,7 +16,9 @@ Statement::~Statement()
     sqlite3_finalize(m_statement);
 }
 
-Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_statement(other.m_statement)
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db)
+    , m_statement(other.m_statement)
 {
     other.m_statement = nullptr;
 }
@@ -62,8 +65,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 void Statement::reset()

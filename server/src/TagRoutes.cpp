@@ -24,9 +24,10 @@ void addTagRoutes(ApiServer &server, Database &db)
 {
     TagStore tags(db);
 
-    server.addUserRoute("GET", "/api/tags", [tags](const httplib::Request &, Transaction &tx, std::int64_t userId) mutable {
-        return tagsJson(tags.list(tx, userId));
-    });
+    server.addUserRoute("GET", "/api/tags",
+                        [tags](const httplib::Request &, Transaction &tx, std::int64_t userId) mutable {
+                            return tagsJson(tags.list(tx, userId));
+                        });
 
     server.addUserRoute("POST", "/api/tags",
                         [tags](const httplib::Request &request, Transaction &tx, std::int64_t userId) mutable {

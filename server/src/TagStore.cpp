@@ -19,7 +19,10 @@ std::vector<StoredTag> TagStore::list(Transaction &, std::int64_t userId)
 
 StoredTag TagStore::create(Transaction &, std::int64_t userId, const std::string &name)
 {
-    m_db.prepare("INSERT INTO tags (user_id, name) VALUES (?, ?)").bind(1, userId).bind(2, std::string_view(name)).run();
+    m_db.prepare("INSERT INTO tags (user_id, name) VALUES (?, ?)")
+        .bind(1, userId)
+        .bind(2, std::string_view(name))
+        .run();
     return StoredTag{m_db.lastInsertId(), name};
 }
 

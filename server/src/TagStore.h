@@ -14,7 +14,10 @@ class Transaction;
 // A user's tags. A tag of another user is treated exactly like one that does not exist.
 class TagStore {
 public:
-    explicit TagStore(Database &db) : m_db(db) {}
+    explicit TagStore(Database &db)
+        : m_db(db)
+    {
+    }
 
     std::vector<StoredTag> list(Transaction &tx, std::int64_t userId);
     StoredTag create(Transaction &tx, std::int64_t userId, const std::string &name);

@@ -4,7 +4,9 @@
 
 namespace lorvan {
 
-Transaction::Transaction(Database &db) : m_db(db), m_lock(db.mutex())
+Transaction::Transaction(Database &db)
+    : m_db(db)
+    , m_lock(db.mutex())
 {
     m_db.execute("BEGIN IMMEDIATE");
 }

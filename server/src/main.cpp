@@ -42,8 +42,8 @@ int run(const lorvan::Options &options)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::string databasePath =
-        options.databasePath.empty() ? lorvan::defaultDatabasePath() : options.databasePath;
+    const std::string databasePath
+        = options.databasePath.empty() ? lorvan::defaultDatabasePath() : options.databasePath;
     // The data is private: the folder, the database and its WAL files are for this user only.
     umask(077);
     const std::filesystem::path folder = std::filesystem::path(databasePath).parent_path();

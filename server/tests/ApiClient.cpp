@@ -41,8 +41,8 @@ ApiReply ApiClient::signUp(const QString &username, const QString &password) con
 bool ApiClient::logIn(const QString &username, const QString &password)
 {
     const QJsonObject credentials{{"username", username}, {"cleartext_password", password}};
-    const ApiReply reply =
-        sendWithHeader("POST", "/api/auth/login", {}, QJsonDocument(credentials).toJson(QJsonDocument::Compact));
+    const ApiReply reply
+        = sendWithHeader("POST", "/api/auth/login", {}, QJsonDocument(credentials).toJson(QJsonDocument::Compact));
     if (reply.status != 200)
         return false;
     m_token = reply.object().value("token").toString().toUtf8();

@@ -17,7 +17,10 @@ struct ApiReply {
 
 class ApiClient {
 public:
-    explicit ApiClient(int port) : m_port(port) {}
+    explicit ApiClient(int port)
+        : m_port(port)
+    {
+    }
 
     void setToken(const QByteArray &token) { m_token = token; }
     QByteArray token() const { return m_token; }

@@ -37,7 +37,7 @@ QStringList tagNamesOf(const QJsonObject &entry)
 bool isJsonError(const ApiReply &reply, int status)
 {
     return reply.status == status && reply.contentType.startsWith("application/json")
-           && reply.object().value("error").isString() && !reply.object().value("error").toString().isEmpty();
+        && reply.object().value("error").isString() && !reply.object().value("error").toString().isEmpty();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ private slots:
         ApiClient stranger(m_server->port());
         QVERIFY(!stranger.logIn("ann", "pässword"));
         QVERIFY(isJsonError(stranger.sendWithHeader("POST", "/api/auth/login", {},
-                                                     compact({{"username", "nobody"}, {"cleartext_password", "x"}})),
+                                                    compact({{"username", "nobody"}, {"cleartext_password", "x"}})),
                             401));
     }
 
@@ -98,13 +98,13 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("authorization");
-        const QList<QPair<QByteArray, QByteArray>> calls{{"GET", "/api/entries"},      {"POST", "/api/entries"},
-                                                         {"PUT", "/api/entries/1"},    {"DELETE", "/api/entries/1"},
-                                                         {"GET", "/api/tags"},         {"POST", "/api/tags"},
-                                                         {"PUT", "/api/tags/1"},       {"DELETE", "/api/tags/1"},
-                                                         {"DELETE", "/api/users/me/delete_all_data"}};
+        const QList<QPair<QByteArray, QByteArray>> calls{
+            {"GET", "/api/entries"},      {"POST", "/api/entries"},  {"PUT", "/api/entries/1"},
+            {"DELETE", "/api/entries/1"}, {"GET", "/api/tags"},      {"POST", "/api/tags"},
+            {"PUT", "/api/tags/1"},       {"DELETE", "/api/tags/1"}, {"DELETE", "/api/users/me/delete_all_data"}};
         for (const auto &[method, path] : calls) {
-            QTest::addRow("%s %s without header", method.constData(), path.constData()) << method << path << QByteArray();
+            QTest::addRow("%s %s without header", method.constData(), path.constData())
+                << method << path << QByteArray();
             QTest::addRow("%s %s unknown token", method.constData(), path.constData())
                 << method << path << QByteArray("Bearer " + QByteArray(64, 'a'));
         }
@@ -144,7 +144,8 @@ private slots:
         const QString work = createTag(*client, "work");
         const QString music = createTag(*client, "music");
 
-        const ApiReply renamed = client->send("PUT", "/api/tags/" + work.toUtf8(), compact({{"id", work}, {"name", "job"}}));
+        const ApiReply renamed
+            = client->send("PUT", "/api/tags/" + work.toUtf8(), compact({{"id", work}, {"name", "job"}}));
         QCOMPARE(renamed.status, 200);
         QCOMPARE(renamed.object(), (QJsonObject{{"id", work}, {"name", "job"}}));
         QCOMPARE(client->send("DELETE", "/api/tags/" + kaese.toUtf8()).status, 200);
@@ -166,7 +167,8 @@ private slots:
         const QString blue = createTag(*client, "blue");
         const QString green = createTag(*client, "green");
 
-        const ApiReply created = client->send("POST", "/api/entries", compact(newEntry("first", {blue, red, blue}, "")));
+        const ApiReply created
+            = client->send("POST", "/api/entries", compact(newEntry("first", {blue, red, blue}, "")));
         QCOMPARE(created.status, 200);
         const QJsonObject first = created.object();
         const QString firstId = first.value("id").toString();
@@ -184,8 +186,9 @@ private slots:
                           {"name", "first, edited"},
                           {"url", "https://example.org/"},
                           {"notes", "now with notes"},
-                          {"tags", QJsonArray{QJsonObject{{"id", green}, {"name", "stale name"}},
-                                              QJsonObject{{"id", red}, {"name", "red"}}}}};
+                          {"tags",
+                           QJsonArray{QJsonObject{{"id", green}, {"name", "stale name"}},
+                                      QJsonObject{{"id", red}, {"name", "red"}}}}};
         const ApiReply savedReply = client->send("PUT", "/api/entries/" + firstId.toUtf8(), compact(saved));
         QCOMPARE(savedReply.status, 200);
         QCOMPARE(tagNamesOf(savedReply.object()), (QStringList{"green", "red"}));
@@ -195,8 +198,9 @@ private slots:
         const QJsonObject listed = entries.at(0).toObject();
         QCOMPARE(listed.value("url").toString(), "https://example.org/");
         QCOMPARE(listed.value("notes").toString(), "now with notes");
-        QCOMPARE(listed.value("tags").toArray(),
-                 (QJsonArray{QJsonObject{{"id", green}, {"name", "green"}}, QJsonObject{{"id", red}, {"name", "red"}}}));
+        QCOMPARE(
+            listed.value("tags").toArray(),
+            (QJsonArray{QJsonObject{{"id", green}, {"name", "green"}}, QJsonObject{{"id", red}, {"name", "red"}}}));
         QCOMPARE(listed.keys(), (QStringList{"id", "name", "notes", "tags", "url"}));
 
         QCOMPARE(client->send("DELETE", "/api/entries/" + firstId.toUtf8()).status, 200);
@@ -228,14 +232,15 @@ private slots:
         const auto other = signedInClient("oscar");
         QVERIFY(owner && other);
         const QString tag = createTag(*owner, "private");
-        const QString entry =
-            owner->send("POST", "/api/entries", compact(newEntry("mine", {tag}))).object().value("id").toString();
+        const QString entry
+            = owner->send("POST", "/api/entries", compact(newEntry("mine", {tag}))).object().value("id").toString();
 
         QCOMPARE(other->send("GET", "/api/entries").json().array(), QJsonArray());
         QCOMPARE(other->send("GET", "/api/tags").json().array(), QJsonArray());
         QVERIFY(isJsonError(other->send("PUT", "/api/tags/" + tag.toUtf8(), compact({{"name", "taken"}})), 404));
         QVERIFY(isJsonError(other->send("DELETE", "/api/tags/" + tag.toUtf8()), 404));
-        const QJsonObject hijack{{"id", entry}, {"name", "taken"}, {"url", "u"}, {"notes", QJsonValue::Null}, {"tags", QJsonArray()}};
+        const QJsonObject hijack{
+            {"id", entry}, {"name", "taken"}, {"url", "u"}, {"notes", QJsonValue::Null}, {"tags", QJsonArray()}};
         QVERIFY(isJsonError(other->send("PUT", "/api/entries/" + entry.toUtf8(), compact(hijack)), 404));
         QVERIFY(isJsonError(other->send("DELETE", "/api/entries/" + entry.toUtf8()), 404));
         // Nor can another user's tag be put on one's own entry.
@@ -253,12 +258,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("signedIn");
 
-        QTest::newRow("invalid JSON") << QByteArray("POST") << QByteArray("/api/entries") << QByteArray(R"({"name":)") << true;
+        QTest::newRow("invalid JSON") << QByteArray("POST") << QByteArray("/api/entries") << QByteArray(R"({"name":)")
+                                      << true;
         QTest::newRow("empty body") << QByteArray("POST") << QByteArray("/api/tags") << QByteArray() << true;
         QTest::newRow("array body") << QByteArray("POST") << QByteArray("/api/tags") << QByteArray("[]") << true;
-        QTest::newRow("invalid UTF-8") << QByteArray("POST") << QByteArray("/api/tags") << QByteArray("{\"name\":\"\xff\"}") << true;
+        QTest::newRow("invalid UTF-8") << QByteArray("POST") << QByteArray("/api/tags")
+                                       << QByteArray("{\"name\":\"\xff\"}") << true;
         QTest::newRow("tag name missing") << QByteArray("POST") << QByteArray("/api/tags") << QByteArray("{}") << true;
-        QTest::newRow("tag name a number") << QByteArray("POST") << QByteArray("/api/tags") << QByteArray(R"({"name":5})") << true;
+        QTest::newRow("tag name a number")
+            << QByteArray("POST") << QByteArray("/api/tags") << QByteArray(R"({"name":5})") << true;
         QTest::newRow("entry url missing") << QByteArray("POST") << QByteArray("/api/entries")
                                            << QByteArray(R"({"name":"n","notes":"","tag_ids":[]})") << true;
         QTest::newRow("entry name null") << QByteArray("POST") << QByteArray("/api/entries")
@@ -270,15 +278,17 @@ private slots:
         QTest::newRow("tag_ids of numbers") << QByteArray("POST") << QByteArray("/api/entries")
                                             << QByteArray(R"({"name":"n","url":"u","notes":"","tag_ids":[1]})") << true;
         QTest::newRow("unknown tag id") << QByteArray("POST") << QByteArray("/api/entries")
-                                        << QByteArray(R"({"name":"n","url":"u","notes":"","tag_ids":["999999"]})") << true;
-        QTest::newRow("saved tags of strings") << QByteArray("PUT") << QByteArray("/api/entries/1")
-                                               << QByteArray(R"({"name":"n","url":"u","notes":null,"tags":["1"]})") << true;
+                                        << QByteArray(R"({"name":"n","url":"u","notes":"","tag_ids":["999999"]})")
+                                        << true;
+        QTest::newRow("saved tags of strings")
+            << QByteArray("PUT") << QByteArray("/api/entries/1")
+            << QByteArray(R"({"name":"n","url":"u","notes":null,"tags":["1"]})") << true;
         QTest::newRow("body over 8 MB") << QByteArray("POST") << QByteArray("/api/entries")
                                         << QByteArray(R"({"name":"n","url":"u","tag_ids":[],"notes":")")
-                                               + QByteArray(9 * 1024 * 1024, 'x') + QByteArray(R"("})")
+                + QByteArray(9 * 1024 * 1024, 'x') + QByteArray(R"("})")
                                         << true;
-        QTest::newRow("sign-up without password") << QByteArray("POST") << QByteArray("/api/auth/signup")
-                                                  << QByteArray(R"({"username":"zed"})") << false;
+        QTest::newRow("sign-up without password")
+            << QByteArray("POST") << QByteArray("/api/auth/signup") << QByteArray(R"({"username":"zed"})") << false;
         QTest::newRow("sign-up with empty name") << QByteArray("POST") << QByteArray("/api/auth/signup")
                                                  << QByteArray(R"({"username":"","cleartext_password":"p"})") << false;
         QTest::newRow("log-in not JSON") << QByteArray("POST") << QByteArray("/api/auth/login") << QByteArray("user=a")
@@ -307,8 +317,9 @@ private slots:
         QCOMPARE(client->send("GET", "//api/tags").json().array().size(), 1);
         QCOMPARE(client->send("PUT", "//api/tags/" + tag.toUtf8(), compact({{"name", "u"}})).status, 200);
         ApiClient again(m_server->port());
-        QCOMPARE(again.sendWithHeader("POST", "//api/auth/login", {},
-                                      compact({{"username", "sam"}, {"cleartext_password", "secret"}}))
+        QCOMPARE(again
+                     .sendWithHeader("POST", "//api/auth/login", {},
+                                     compact({{"username", "sam"}, {"cleartext_password", "secret"}}))
                      .status,
                  200);
         QVERIFY(isJsonError(client->send("GET", "/api/nothing"), 404));
@@ -364,7 +375,7 @@ private slots:
             if (file.open(QIODevice::ReadOnly))
                 stored += file.readAll();
         }
-        QVERIFY(stored.contains("something")); // the files hold the data in clear...
+        QVERIFY(stored.contains("something"));        // the files hold the data in clear...
         QVERIFY(!stored.contains(password.toUtf8())); // ...but no password
         QVERIFY(!stored.contains(client.token()));    // nor a token
 

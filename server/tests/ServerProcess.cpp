@@ -5,7 +5,8 @@
 #include <csignal>
 #include <sys/prctl.h>
 
-ServerProcess::ServerProcess(QStringList extraArguments) : m_extraArguments(std::move(extraArguments))
+ServerProcess::ServerProcess(QStringList extraArguments)
+    : m_extraArguments(std::move(extraArguments))
 {
     // A crashed test must not leave servers behind.
     m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -38,7 +38,8 @@ void waitForCredentialSaves(lorvan::KeychainSessionStore &store)
 void setWindowIconAfterFirstFrame(QQmlApplicationEngine &engine)
 {
     const auto setIcon = [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.lorvan.Lorvan.svg"))); };
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window) {
         setIcon();
         return;

@@ -60,12 +60,12 @@ void UserActions::openDestination(const QString &label)
 {
     QQuickItem *rail = m_app.find(QStringLiteral("rail"));
     QVERIFY2(rail, "the navigation rail is not shown");
-    QQuickItem *destination = findShown(rail, [&label](QQuickItem *item) {
-        return item->inherits("QQuickAbstractButton") && textOf(item) == label;
-    });
+    QQuickItem *destination = findShown(
+        rail, [&label](QQuickItem *item) { return item->inherits("QQuickAbstractButton") && textOf(item) == label; });
     QVERIFY2(destination, qPrintable("no rail destination " + label));
     m_app.click(destination);
-    const QString page = label == QLatin1String("Tags") ? QStringLiteral("TagListPage") : QStringLiteral("EntryListPage");
+    const QString page
+        = label == QLatin1String("Tags") ? QStringLiteral("TagListPage") : QStringLiteral("EntryListPage");
     QTRY_VERIFY(m_app.find(page));
 }
 
@@ -129,9 +129,10 @@ void UserActions::createEntry(const QString &name, const QString &url, const QSt
     waitForScreen(QStringLiteral("home"));
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2(entryCard(name), qPrintable(QStringLiteral("no card %1 among: %2; the page shows: %3")
-                                                 .arg(name, entryCardNames().join(QStringLiteral(", ")),
-                                                      textOf(m_app.find(QStringLiteral("stateText"))))));
+    QTRY_VERIFY2(entryCard(name),
+                 qPrintable(QStringLiteral("no card %1 among: %2; the page shows: %3")
+                                .arg(name, entryCardNames().join(QStringLiteral(", ")),
+                                     textOf(m_app.find(QStringLiteral("stateText"))))));
 }
 
 QList<QQuickItem *> UserActions::entryCards() const
@@ -144,7 +145,8 @@ QList<QQuickItem *> UserActions::entryCards() const
     for (int row = 0; row < rows; ++row) {
         QQuickItem *rowItem = nullptr;
         QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem), Q_ARG(int, row));
-        cards += allShown(rowItem, [](QQuickItem *item) { return item->objectName() == QLatin1String("EntryListCard"); });
+        cards
+            += allShown(rowItem, [](QQuickItem *item) { return item->objectName() == QLatin1String("EntryListCard"); });
     }
     return inReadingOrder(cards);
 }

@@ -16,7 +16,10 @@ class AppHarness;
 // AppHarness; nothing reaches into the containers.
 class UserActions {
 public:
-    explicit UserActions(AppHarness &app) : m_app(app) {}
+    explicit UserActions(AppHarness &app)
+        : m_app(app)
+    {
+    }
 
     // The screen on top of the window's stack: a pushed form or detail page, else the home screen.
     QQuickItem *topScreen() const;

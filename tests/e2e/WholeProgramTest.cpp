@@ -184,7 +184,8 @@ void WholeProgramTest::filterBySearchTextAndTags()
     // The text is looked for in names and notes, whatever the case; never in the URL.
     app.typeInto(search, QStringLiteral("Read"));
     QCOMPARE(search->property("text").toString(), QStringLiteral("Read"));
-    QTRY_VERIFY2(m_user->entryCardNames() == QStringList{"Weekly paper"}, qPrintable(m_user->entryCardNames().join(", ")));
+    QTRY_VERIFY2(m_user->entryCardNames() == QStringList{"Weekly paper"},
+                 qPrintable(m_user->entryCardNames().join(", ")));
     STEP(m_user->clearAndType(search, QStringLiteral("example")));
     QTRY_COMPARE(m_user->entryCardNames(), QStringList());
     STEP(m_user->clearAndType(search, QString()));
@@ -224,7 +225,8 @@ void WholeProgramTest::editAnEntry()
     QTRY_COMPARE(UserActions::findShown(detail, QStringLiteral("url"))->property("text").toString(),
                  QStringLiteral("https://example.org/recipes"));
     QStringList chips;
-    for (QQuickItem *chip : UserActions::allShown(detail, [](QQuickItem *item) { return item->objectName() == "tagChip"; }))
+    for (QQuickItem *chip :
+         UserActions::allShown(detail, [](QQuickItem *item) { return item->objectName() == "tagChip"; }))
         chips.append(chip->property("text").toString());
     QCOMPARE(chips, (QStringList{"home", "work"}));
     app.pressKey(Qt::Key_Escape);

@@ -33,13 +33,15 @@ void checkFuzzInput(std::string_view bytes)
     require(QString::fromUtf8(QByteArray::fromPercentEncoding(ascii)) == id, "the segment does not decode to the id");
 
     const QString address = QStringLiteral("http://127.0.0.1:1/api/entries/") + segment;
-    require(lorvan::formRequestAddress(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("/api/entries/") + segment) == address,
+    require(lorvan::formRequestAddress(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("/api/entries/") + segment)
+                == address,
             "an encoded id made the address unusable");
 
     // The same bytes as a base URL typed by the user: a URI or a UriError, nothing else.
     try {
         const QString joined = lorvan::formRequestAddress(id, QStringLiteral("/api/auth/login"));
-        require(joined == id + QStringLiteral("/api/auth/login"), "the address is not the base URL followed by the path");
+        require(joined == id + QStringLiteral("/api/auth/login"),
+                "the address is not the base URL followed by the path");
     } catch (const lorvan::UriError &) {
     }
 }

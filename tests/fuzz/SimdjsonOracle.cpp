@@ -11,7 +11,10 @@ namespace {
 
 using lorvan::json::Value;
 
-[[noreturn]] void disagree(const std::string &what) { throw std::logic_error("simdjson disagrees: " + what); }
+[[noreturn]] void disagree(const std::string &what)
+{
+    throw std::logic_error("simdjson disagrees: " + what);
+}
 
 bool sameNumber(const Value &ours, const simdjson::dom::element &theirs)
 {
@@ -107,7 +110,7 @@ void compareWithSimdjson(std::string_view bytes, const Value *ours, bool refused
     if (error) {
         // Valid JSON that simdjson cannot hold: big or out-of-range numbers, lone surrogates.
         const bool beyondSimdjson = error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE
-                                    || error == simdjson::STRING_ERROR;
+            || error == simdjson::STRING_ERROR;
         if (ours && !beyondSimdjson)
             disagree(std::string("we accept what it refuses: ") + simdjson::error_message(error));
         return;

@@ -72,10 +72,11 @@ int main(int argc, char *argv[])
     server.on("POST", "/api/entries", ScriptedAnswer::json(500, "{\"error\":\"the database is read-only\"}"));
     server.on("GET", "/api/tags", ScriptedAnswer::json(200, R"([{"id":"t1","name":"news"}])"));
 
-    auto store = std::make_shared<KeychainSessionStore>(KeychainSessionStore::Location{arguments.at(1), arguments.at(2)});
+    auto store
+        = std::make_shared<KeychainSessionStore>(KeychainSessionStore::Location{arguments.at(1), arguments.at(2)});
     Containers containers(store);
     for (BlocBase *bloc : std::initializer_list<BlocBase *>{containers.authentication.get(), containers.login.get(),
-                                                           containers.entries.get(), containers.tags.get()})
+                                                            containers.entries.get(), containers.tags.get()})
         observe(*bloc);
     const QString url = server.baseUrl();
     Delivered loginStates(*containers.login);
@@ -99,7 +100,8 @@ int main(int argc, char *argv[])
     if (!reaches<EntriesStateData>(*containers.entries) || !reaches<TagStateData>(*containers.tags))
         return fail("lists");
 
-    containers.entries->add(EntriesEventCreateEntry{NewEntry{QStringLiteral("new"), QStringLiteral("https://example.org/new"), QString(), {}}});
+    containers.entries->add(EntriesEventCreateEntry{
+        NewEntry{QStringLiteral("new"), QStringLiteral("https://example.org/new"), QString(), {}}});
     if (!reaches<EntriesStateError>(*containers.entries))
         return fail("refused change");
 

@@ -38,7 +38,8 @@ struct FaultScene {
             refusing = std::make_unique<RefusingPort>();
             url = refusing->baseUrl();
         } else if (fault == "reset mid-body" || fault == "cut short") {
-            peer = std::make_unique<FaultPeer>(fault == "cut short" ? FaultPeer::Fault::CutShort : FaultPeer::Fault::ResetMidBody);
+            peer = std::make_unique<FaultPeer>(fault == "cut short" ? FaultPeer::Fault::CutShort
+                                                                    : FaultPeer::Fault::ResetMidBody);
             url = peer->baseUrl();
         } else if (fault == "self-signed certificate") {
             tls = std::make_unique<SelfSignedTlsServer>();
@@ -56,7 +57,8 @@ struct FaultScene {
         } else if (fault == "invalid UTF-8, no charset") {
             scripted(ScriptedAnswer::text(200, "application/json", "[\"caf\xc3\"]"));
         } else if (fault == "HTML 500") {
-            scripted(ScriptedAnswer::text(500, "text/html; charset=utf-8", "<html><body><h1>Internal error</h1></body></html>"));
+            scripted(ScriptedAnswer::text(500, "text/html; charset=utf-8",
+                                          "<html><body><h1>Internal error</h1></body></html>"));
         } else if (fault == "Latin-1 error page, no charset") {
             scripted(ScriptedAnswer::text(503, "text/html", "<p>caf\xe9 ferm\xe9</p>"));
         } else if (fault == "204") {
@@ -93,7 +95,8 @@ QByteArray bigEntryList(int count, int notesSize)
         if (i > 0)
             list += ',';
         list += "{\"id\":\"e" + QByteArray::number(i) + "\",\"name\":\"entry " + QByteArray::number(i)
-            + "\",\"url\":\"https://example.org/" + QByteArray::number(i) + "\",\"notes\":\"" + notes + "\",\"tags\":[]}";
+            + "\",\"url\":\"https://example.org/" + QByteArray::number(i) + "\",\"notes\":\"" + notes
+            + "\",\"tags\":[]}";
     }
     return list + ']';
 }
@@ -128,37 +131,62 @@ void ContainerFaultsTest::everyContainerShowsTheErrorOfTheFault_data()
     // same text. Entries and tags behave alike for every fault here.
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("listKind");
-    QTest::addColumn<QString>("listText");  // a pattern for the whole text
+    QTest::addColumn<QString>("listText"); // a pattern for the whole text
     QTest::addColumn<QString>("loginKind");
     QTest::addColumn<QString>("loginText");
 
     const QString transport = QStringLiteral("The request to the server failed: ");
-    QTest::newRow("connection refused") << "connection refused" << "TransportError" << transport + ".*(connect|refused).*"
+    QTest::newRow("connection refused") << "connection refused"
+                                        << "TransportError" << transport + ".*(connect|refused).*"
                                         << "TransportError" << transport + ".*(connect|refused).*";
-    QTest::newRow("reset mid-body") << "reset mid-body" << "TransportError" << transport + ".*reset.*"
+    QTest::newRow("reset mid-body") << "reset mid-body"
+                                    << "TransportError" << transport + ".*reset.*"
                                     << "TransportError" << transport + ".*reset.*";
-    QTest::newRow("cut short") << "cut short" << "TransportError" << transport + ".*(closed|remaining).*"
+    QTest::newRow("cut short") << "cut short"
+                               << "TransportError" << transport + ".*(closed|remaining).*"
                                << "TransportError" << transport + ".*(closed|remaining).*";
-    QTest::newRow("self-signed certificate") << "self-signed certificate" << "TransportError" << transport + ".*certificate.*"
+    QTest::newRow("self-signed certificate") << "self-signed certificate"
+                                             << "TransportError" << transport + ".*certificate.*"
                                              << "TransportError" << transport + ".*certificate.*";
-    QTest::newRow("truncated JSON") << "truncated JSON" << "FormatError" << "Invalid JSON: .+" << "FormatError" << "Invalid JSON: .+";
-    QTest::newRow("invalid UTF-8, charset named") << "invalid UTF-8, charset named" << "FormatError" << ".*not valid UTF-8.*"
-                                                  << "FormatError" << ".*not valid UTF-8.*";
-    QTest::newRow("invalid UTF-8, no charset") << "invalid UTF-8, no charset" << "FormatError" << ".*not valid UTF-8.*"
-                                               << "FormatError" << ".*not valid UTF-8.*";
+    QTest::newRow("truncated JSON") << "truncated JSON"
+                                    << "FormatError"
+                                    << "Invalid JSON: .+"
+                                    << "FormatError"
+                                    << "Invalid JSON: .+";
+    QTest::newRow("invalid UTF-8, charset named") << "invalid UTF-8, charset named"
+                                                  << "FormatError"
+                                                  << ".*not valid UTF-8.*"
+                                                  << "FormatError"
+                                                  << ".*not valid UTF-8.*";
+    QTest::newRow("invalid UTF-8, no charset") << "invalid UTF-8, no charset"
+                                               << "FormatError"
+                                               << ".*not valid UTF-8.*"
+                                               << "FormatError"
+                                               << ".*not valid UTF-8.*";
     // A refusal's body is shown as it came for the lists; sign-in decodes it as JSON.
-    QTest::newRow("HTML 500") << "HTML 500" << "RequestFailure"
-                              << QRegularExpression::escape("Exception: <html><body><h1>Internal error</h1></body></html>")
-                              << "FormatError" << "Invalid JSON: .+";
-    QTest::newRow("Latin-1 error page, no charset") << "Latin-1 error page, no charset" << "RequestFailure"
-                                                    << QRegularExpression::escape(QString::fromUtf8("Exception: <p>café fermé</p>"))
-                                                    << "FormatError" << "Invalid JSON: .+";
-    QTest::newRow("204") << "204" << "RequestFailure" << "Exception: " << "FormatError" << "Invalid JSON: .+";
-    QTest::newRow("201") << "201" << "RequestFailure" << QRegularExpression::escape(R"(Exception: {"token":"t-201"})")
+    QTest::newRow("HTML 500") << "HTML 500"
+                              << "RequestFailure"
+                              << QRegularExpression::escape(
+                                     "Exception: <html><body><h1>Internal error</h1></body></html>")
+                              << "FormatError"
+                              << "Invalid JSON: .+";
+    QTest::newRow("Latin-1 error page, no charset")
+        << "Latin-1 error page, no charset"
+        << "RequestFailure" << QRegularExpression::escape(QString::fromUtf8("Exception: <p>café fermé</p>"))
+        << "FormatError"
+        << "Invalid JSON: .+";
+    QTest::newRow("204") << "204"
+                         << "RequestFailure"
+                         << "Exception: "
+                         << "FormatError"
+                         << "Invalid JSON: .+";
+    QTest::newRow("201") << "201"
+                         << "RequestFailure" << QRegularExpression::escape(R"(Exception: {"token":"t-201"})")
                          << "RequestFailure" << QRegularExpression::escape("Exception: {token: t-201}");
-    QTest::newRow("redirect to another port") << "redirect to another port" << "RequestFailure"
-                                              << QRegularExpression::escape("Exception: \"moved\"")
-                                              << "RequestFailure" << "Exception: moved";
+    QTest::newRow("redirect to another port")
+        << "redirect to another port"
+        << "RequestFailure" << QRegularExpression::escape("Exception: \"moved\"") << "RequestFailure"
+        << "Exception: moved";
 }
 
 void ContainerFaultsTest::everyContainerShowsTheErrorOfTheFault()
@@ -195,9 +223,12 @@ void ContainerFaultsTest::everyContainerShowsTheErrorOfTheFault()
     QTRY_VERIFY(entries.last<EntriesStateError>() != nullptr);
     QTRY_VERIFY(tags.last<TagStateError>() != nullptr);
     QTRY_VERIFY(login.last<LoginStateFailure>() != nullptr);
-    QVERIFY2(listPattern.match(entries.last<EntriesStateError>()->error).hasMatch(), qPrintable(entries.last<EntriesStateError>()->error));
-    QVERIFY2(listPattern.match(tags.last<TagStateError>()->error).hasMatch(), qPrintable(tags.last<TagStateError>()->error));
-    QVERIFY2(loginPattern.match(login.last<LoginStateFailure>()->error).hasMatch(), qPrintable(login.last<LoginStateFailure>()->error));
+    QVERIFY2(listPattern.match(entries.last<EntriesStateError>()->error).hasMatch(),
+             qPrintable(entries.last<EntriesStateError>()->error));
+    QVERIFY2(listPattern.match(tags.last<TagStateError>()->error).hasMatch(),
+             qPrintable(tags.last<TagStateError>()->error));
+    QVERIFY2(loginPattern.match(login.last<LoginStateFailure>()->error).hasMatch(),
+             qPrintable(login.last<LoginStateFailure>()->error));
     QCOMPARE(entries.last<EntriesStateData>(), nullptr);
     QCOMPARE(tags.last<TagStateData>(), nullptr);
     QCOMPARE(login.last<LoginStateDone>(), nullptr);
@@ -214,7 +245,9 @@ void ContainerFaultsTest::aResponseThatNeverEndsKeepsLoadingWhileTheLoopRuns()
 {
     auto silent = std::make_unique<FaultPeer>(FaultPeer::Fault::NeverEnds);
     TestHttpServer healthy;
-    healthy.on("GET", "/api/entries", ScriptedAnswer::json(200, R"([{"id":"e1","name":"back","url":"https://example.org","notes":null,"tags":[]}])"));
+    healthy.on(
+        "GET", "/api/entries",
+        ScriptedAnswer::json(200, R"([{"id":"e1","name":"back","url":"https://example.org","notes":null,"tags":[]}])"));
     healthy.on("GET", "/api/tags", ScriptedAnswer::json(200, R"([{"id":"t1","name":"news"}])"));
     ContainerRig rig(silent->baseUrl());
     Delivered entries(*rig.entries);
@@ -274,9 +307,15 @@ void ContainerFaultsTest::aFiftyMegabyteListArrivesWhileTheLoopRuns()
 void ContainerFaultsTest::aLatin1BodyIsReadInItsCharset()
 {
     TestHttpServer server;
-    server.on("GET", "/api/entries", ScriptedAnswer::text(200, "application/json; charset=ISO-8859-1",
-                                                          "[{\"id\":\"e1\",\"name\":\"caf\xe9 cr\xe8me\",\"url\":\"https://example.org/\",\"notes\":\"\xa9 \xbd\",\"tags\":[]}]"));
-    server.on("GET", "/api/tags", ScriptedAnswer::text(200, "application/json;charset=latin1", "[{\"id\":\"t\",\"name\":\"\xdc" "bersicht\"}]"));
+    server.on(
+        "GET", "/api/entries",
+        ScriptedAnswer::text(200, "application/json; charset=ISO-8859-1",
+                             "[{\"id\":\"e1\",\"name\":\"caf\xe9 "
+                             "cr\xe8me\",\"url\":\"https://example.org/\",\"notes\":\"\xa9 \xbd\",\"tags\":[]}]"));
+    server.on("GET", "/api/tags",
+              ScriptedAnswer::text(200, "application/json;charset=latin1",
+                                   "[{\"id\":\"t\",\"name\":\"\xdc"
+                                   "bersicht\"}]"));
     ContainerRig rig(server.baseUrl());
     Delivered entries(*rig.entries);
     Delivered tags(*rig.tags);

@@ -26,7 +26,8 @@ struct Containers {
     }
     ~Containers()
     {
-        for (BlocBase *bloc : std::initializer_list<BlocBase *>{login.get(), tags.get(), entries.get(), authentication.get()})
+        for (BlocBase *bloc :
+             std::initializer_list<BlocBase *>{login.get(), tags.get(), entries.get(), authentication.get()})
             bloc->close();
     }
     Containers(const Containers &) = delete;
@@ -66,8 +67,7 @@ private:
 };
 
 // Keeps every state a container delivers, in order.
-template<class Container>
-class Delivered {
+template<class Container> class Delivered {
 public:
     using State = std::decay_t<decltype(std::declval<Container &>().state())>;
 

@@ -68,7 +68,8 @@ void CredentialsTest::initTestCase()
     try {
         runToEnd(probe.read(SessionKey::Token));
     } catch (const Error &error) {
-        QFAIL(qPrintable(QStringLiteral("no keyring to test with (run under scripts/with-keyring.sh): ") + error.text()));
+        QFAIL(
+            qPrintable(QStringLiteral("no keyring to test with (run under scripts/with-keyring.sh): ") + error.text()));
     }
 }
 
@@ -142,12 +143,14 @@ void CredentialsTest::noCallFollowsARedirectWithItsSecrets()
     store->setValue(SessionKey::Token, m_token);
     ApiRepository repository(store, std::make_shared<HttpClient>());
     const Tag tag{QStringLiteral("t1"), QStringLiteral("news")};
-    const Entry entry{QStringLiteral("e1"), QStringLiteral("first"), QStringLiteral("https://example.org"), std::nullopt, {tag}};
+    const Entry entry{
+        QStringLiteral("e1"), QStringLiteral("first"), QStringLiteral("https://example.org"), std::nullopt, {tag}};
 
     QCOMPARE(outcomeOf(repository.login("ann", m_password, server.baseUrl())).kind, "RequestFailure");
     QCOMPARE(outcomeOf(repository.register_("ann", m_password, server.baseUrl())).kind, "RequestFailure");
     QCOMPARE(outcomeOf(repository.getEntries()).text, "Exception: \"moved\"");
-    QCOMPARE(outcomeOf(repository.createNewEntry(NewEntry{entry.name, entry.url, QString(), {tag}})).kind, "RequestFailure");
+    QCOMPARE(outcomeOf(repository.createNewEntry(NewEntry{entry.name, entry.url, QString(), {tag}})).kind,
+             "RequestFailure");
     QCOMPARE(outcomeOf(repository.saveEntry(entry)).kind, "RequestFailure");
     QCOMPARE(outcomeOf(repository.deleteEntry(entry)).kind, "RequestFailure");
     QCOMPARE(outcomeOf(repository.getTags()).kind, "RequestFailure");
@@ -205,7 +208,8 @@ void CredentialsTest::theProgramPrintsNoSecret()
     const QString programService = QStringLiteral("Lorvan");
     const QString preferences = config.filePath("Lorvan/Lorvan.ini");
     {
-        auto store = std::make_shared<KeychainSessionStore>(KeychainSessionStore::Location{preferences, programService});
+        auto store
+            = std::make_shared<KeychainSessionStore>(KeychainSessionStore::Location{preferences, programService});
         runToEnd(store->write(SessionKey::Token, m_token));
         runToEnd(store->write(SessionKey::Url, server.baseUrl()));
         runToEnd(store->write(SessionKey::Username, QStringLiteral("ann")));

@@ -20,7 +20,8 @@ namespace {
 // A megabyte of notes mixing lines, quotes, backslashes and letters of several widths.
 QString megabyteOfNotes()
 {
-    const QString line = QString::fromUtf8("Line with \"quotes\", a back\\slash, a tab\there, ünïcödé, 日本語, 🙂 and 𝄞.\n");
+    const QString line = QString::fromUtf8(
+        "Line with \"quotes\", a back\\slash, a tab\there, ünïcödé, 日本語, 🙂 and 𝄞.\n");
     QString notes;
     while (notes.toUtf8().size() < 1024 * 1024)
         notes += line;
@@ -126,15 +127,29 @@ void UserInputTest::entriesAndTagsComeBackAsTyped_data()
     QTest::addColumn<QString>("notes");
     QTest::addColumn<QString>("tagName");
 
-    QTest::newRow("URL with blanks") << "blanks" << "https://example.org/a b/c d?q=e f" << "" << "with blanks";
-    QTest::newRow("Unicode URL") << QString::fromUtf8("Straße") << QString::fromUtf8("https://bücher.example/straße?q=ü#teil")
+    QTest::newRow("URL with blanks") << "blanks"
+                                     << "https://example.org/a b/c d?q=e f"
+                                     << ""
+                                     << "with blanks";
+    QTest::newRow("Unicode URL") << QString::fromUtf8("Straße")
+                                 << QString::fromUtf8("https://bücher.example/straße?q=ü#teil")
                                  << QString::fromUtf8("ü") << QString::fromUtf8("Bücher");
-    QTest::newRow("name of only blanks") << "   " << "https://example.org" << "   " << " ";
-    QTest::newRow("quotes and backslashes") << "say \"hi\" \\o/" << "https://example.org/\"q\"\\" << "C:\\temp\\\"x\""
+    QTest::newRow("name of only blanks") << "   "
+                                         << "https://example.org"
+                                         << "   "
+                                         << " ";
+    QTest::newRow("quotes and backslashes") << "say \"hi\" \\o/"
+                                            << "https://example.org/\"q\"\\"
+                                            << "C:\\temp\\\"x\""
                                             << "\"quoted\" \\tag\\";
-    QTest::newRow("control characters") << "tab\tname" << "https://example.org/\t" << "line\nbreak\r\nand\x01" << "new\nline";
-    QTest::newRow("outside the basic plane") << QString::fromUtf8("🙂 𝄞") << "mailto:a@b.c" << QString::fromUtf8("🀄") << QString::fromUtf8("🏷");
-    QTest::newRow("a megabyte of notes") << "long" << "https://example.org/long" << megabyteOfNotes() << "long";
+    QTest::newRow("control characters") << "tab\tname"
+                                        << "https://example.org/\t"
+                                        << "line\nbreak\r\nand\x01"
+                                        << "new\nline";
+    QTest::newRow("outside the basic plane")
+        << QString::fromUtf8("🙂 𝄞") << "mailto:a@b.c" << QString::fromUtf8("🀄") << QString::fromUtf8("🏷");
+    QTest::newRow("a megabyte of notes") << "long"
+                                         << "https://example.org/long" << megabyteOfNotes() << "long";
 }
 
 void UserInputTest::entriesAndTagsComeBackAsTyped()

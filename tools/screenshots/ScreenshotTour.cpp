@@ -127,7 +127,8 @@ void tourEntryCleaning(AppHarness &app, Tour &tour)
     app.waitForScreens();
     const QVariantMap entry = card->property("entry").toMap();
     app.typeInto(app.findByText(QStringLiteral("URL")), entry.value(QStringLiteral("url")).toString());
-    app.typeInto(app.findByText(QStringLiteral("Name")), entry.value(QStringLiteral("name")).toString() + QStringLiteral(" (copy)"));
+    app.typeInto(app.findByText(QStringLiteral("Name")),
+                 entry.value(QStringLiteral("name")).toString() + QStringLiteral(" (copy)"));
     tour.shoot(QStringLiteral("entry-duplicate-hint"));
     app.pressKey(Qt::Key_Return);
     app.waitForScreens();
@@ -138,8 +139,9 @@ void tourEntryCleaning(AppHarness &app, Tour &tour)
     }
 
     TestHttpServer pages;
-    const QByteArray page = "<html><head><title>Lorvan \xe2\x80\x93 a home for your links</title>"
-                            "<meta name=description content='Keep, tag and find again the pages you care about.'></head></html>";
+    const QByteArray page
+        = "<html><head><title>Lorvan \xe2\x80\x93 a home for your links</title>"
+          "<meta name=description content='Keep, tag and find again the pages you care about.'></head></html>";
     pages.on("GET", "/slow", ScriptedAnswer::held(ScriptedAnswer::text(200, "text/html; charset=utf-8", page)));
     pages.on("GET", "/page.pdf", ScriptedAnswer::text(200, "application/pdf", "%PDF-1.4"));
     if (!tour.clickTextOnScreen(QStringLiteral("add")))
@@ -151,7 +153,8 @@ void tourEntryCleaning(AppHarness &app, Tour &tour)
         std::fprintf(stderr, "the title button sent no request\n");
     tour.shoot(QStringLiteral("entry-title-fetching"));
     pages.releaseHeld();
-    if (!QTest::qWaitFor([&app] { return !app.findByText(QStringLiteral("Name"))->property("text").toString().isEmpty(); }, 10000))
+    if (!QTest::qWaitFor(
+            [&app] { return !app.findByText(QStringLiteral("Name"))->property("text").toString().isEmpty(); }, 10000))
         std::fprintf(stderr, "the title did not arrive\n");
     tour.shoot(QStringLiteral("entry-title-fetched"));
     tour.back();
@@ -354,7 +357,8 @@ int run(const QStringList &args)
     // Last on this page, since a ticked tag filters the grid: untick it and close the menu.
     if (tour.clickNamedOnScreen(QStringLiteral("tagSelectorField"))) {
         QTest::qWait(300);
-        const auto isOption = [](QQuickItem *item) { return item->objectName().startsWith(QStringLiteral("tagOption_")); };
+        const auto isOption
+            = [](QQuickItem *item) { return item->objectName().startsWith(QStringLiteral("tagOption_")); };
         tour.clickOnScreen(isOption, "a tag option");
         tour.shoot(QStringLiteral("tag-selector-open"));
         tour.clickOnScreen(isOption, "a tag option");

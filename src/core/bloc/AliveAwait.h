@@ -18,8 +18,7 @@ namespace lorvan {
 // task ends, the handler is simply not resumed: a container torn down while its handlers
 // wait for the server is never touched by them again. Their frames are left behind, as
 // with QCoro's own waits on a signal whose sender was deleted.
-template<class T>
-class AliveAwait {
+template<class T> class AliveAwait {
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
     // Shared by the awaiter (inside the handler's frame) and the relay that awaits the

@@ -24,8 +24,7 @@ namespace lorvan {
 // - Listeners get each delivered state once, in order, after the emitting step, and never
 //   the state that was current when they subscribed (they read that one with state()).
 // - What escapes a handler goes to the console; the state stays as it was.
-template<class Event, class State>
-class Bloc : public BlocBase {
+template<class Event, class State> class Bloc : public BlocBase {
 public:
     using Listener = std::function<void(const State &)>;
 
@@ -59,8 +58,7 @@ protected:
 
     // Registers the handler of one event class: a member coroutine of the container that
     // takes its event by value.
-    template<class Owner, class E>
-    void on(QCoro::Task<> (Owner::*handler)(E))
+    template<class Owner, class E> void on(QCoro::Task<> (Owner::*handler)(E))
     {
         auto &slot = m_handlers[variantIndex<E, Event>];
         Q_ASSERT_X(!slot, "Bloc::on", "one handler per event class");

@@ -45,11 +45,7 @@ protected:
 
     // Every wait of a handler on something outside the container goes through this: if the
     // container is destroyed meanwhile, the handler is not resumed.
-    template<class T>
-    AliveAwait<T> whileAlive(QCoro::Task<T> task)
-    {
-        return AliveAwait<T>(this, std::move(task));
-    }
+    template<class T> AliveAwait<T> whileAlive(QCoro::Task<T> task) { return AliveAwait<T>(this, std::move(task)); }
 
     // Awaits a started handler and reports whatever escapes it; the state is left alone.
     QCoro::Task<> runGuarded(QCoro::Task<> handler);

@@ -6,8 +6,7 @@ namespace lorvan {
 
 namespace {
 
-template<class Record>
-bool sameListContent(const QList<Record> &a, const QList<Record> &b)
+template<class Record> bool sameListContent(const QList<Record> &a, const QList<Record> &b)
 {
     if (a.isSharedWith(b))
         return true;

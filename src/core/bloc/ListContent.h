@@ -15,15 +15,13 @@ bool sameContent(const QList<Tag> &a, const QList<Tag> &b);
 bool sameContent(const QList<Entry> &a, const QList<Entry> &b);
 
 // An equality field that compares a list by content; its hash (by ids) is consistent with that.
-template<class Record>
-struct ListContent {
+template<class Record> struct ListContent {
     const QList<Record> &list;
 
     friend bool operator==(const ListContent &a, const ListContent &b) { return sameContent(a.list, b.list); }
 };
 
-template<class Record>
-size_t qHash(const ListContent<Record> &content, size_t seed = 0)
+template<class Record> size_t qHash(const ListContent<Record> &content, size_t seed = 0)
 {
     return qHashRange(content.list.begin(), content.list.end(), seed);
 }

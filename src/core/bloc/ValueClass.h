@@ -16,32 +16,34 @@ namespace lorvan {
 // default text form are derived from those two, so they cannot drift apart. They are found
 // by argument-dependent lookup, so value classes live in namespace lorvan itself.
 template<class T>
-concept ValueClass = requires(const T &value) {
-    { T::className } -> std::convertible_to<const char *>;
+concept ValueClass = requires(const T &value)
+{
+    {
+        T::className
+        } -> std::convertible_to<const char *>;
     value.equalityFields();
 };
 
-template<ValueClass T>
-bool operator==(const T &a, const T &b)
+template<ValueClass T> bool operator==(const T &a, const T &b)
 {
     return a.equalityFields() == b.equalityFields();
 }
 
-template<ValueClass T>
-size_t qHash(const T &value, size_t seed = 0)
+template<ValueClass T> size_t qHash(const T &value, size_t seed = 0)
 {
     return std::apply(
-        [seed](const auto &...fields) {
-            return qHashMulti(seed, QLatin1StringView(T::className), fields...);
-        },
+        [seed](const auto &...fields) { return qHashMulti(seed, QLatin1StringView(T::className), fields...); },
         value.equalityFields());
 }
 
 // A class with a text form of its own provides text(); the others show their class name.
-template<ValueClass T>
-QString toText(const T &value)
+template<ValueClass T> QString toText(const T &value)
 {
-    if constexpr (requires { { value.text() } -> std::convertible_to<QString>; })
+    if constexpr (requires {
+                      {
+                          value.text()
+                          } -> std::convertible_to<QString>;
+                  })
         return value.text();
     else
         return QString::fromLatin1(T::className);
@@ -49,24 +51,20 @@ QString toText(const T &value)
 
 // A family (all events, or all states, of one container) is a variant of value classes.
 // std::variant's own == already means "same class and equal equality fields".
-template<ValueClass... Ts>
-QString toText(const std::variant<Ts...> &value)
+template<ValueClass... Ts> QString toText(const std::variant<Ts...> &value)
 {
     return std::visit([](const auto &alternative) { return toText(alternative); }, value);
 }
 
-template<ValueClass... Ts>
-size_t qHash(const std::variant<Ts...> &value, size_t seed = 0)
+template<ValueClass... Ts> size_t qHash(const std::variant<Ts...> &value, size_t seed = 0)
 {
     return std::visit([seed](const auto &alternative) { return qHash(alternative, seed); }, value);
 }
 
 // Position of T among the alternatives of a variant, checked at compile time.
-template<class T, class Variant>
-struct VariantIndex;
+template<class T, class Variant> struct VariantIndex;
 
-template<class T, class... Ts>
-struct VariantIndex<T, std::variant<Ts...>> {
+template<class T, class... Ts> struct VariantIndex<T, std::variant<Ts...>> {
     static constexpr size_t find()
     {
         constexpr bool matches[] = {std::is_same_v<T, Ts>...};
@@ -80,7 +78,6 @@ struct VariantIndex<T, std::variant<Ts...>> {
     static_assert(value < sizeof...(Ts), "type is not one of the variant's alternatives");
 };
 
-template<class T, class Variant>
-inline constexpr size_t variantIndex = VariantIndex<T, Variant>::value;
+template<class T, class Variant> inline constexpr size_t variantIndex = VariantIndex<T, Variant>::value;
 
 } // namespace lorvan

@@ -14,14 +14,17 @@ struct Entry {
     std::optional<QString> notes;
     QList<Tag> tags;
 
-    static Entry fromMap(json::Value map);             // throws TypeError
+    static Entry fromMap(json::Value map);              // throws TypeError
     static QList<Entry> listFromJson(json::Value list); // array of entry objects; throws TypeError
     json::Object toMap() const;                         // {"id", "name", "url", "notes", "tags"}
 
     friend bool operator==(const Entry &a, const Entry &b) { return a.id == b.id; }
 };
 
-inline size_t qHash(const Entry &entry, size_t seed = 0) { return qHash(entry.id, seed); }
+inline size_t qHash(const Entry &entry, size_t seed = 0)
+{
+    return qHash(entry.id, seed);
+}
 
 // An entry the user asks the server to create; only the ids of its tags go on the wire.
 struct NewEntry {

@@ -6,7 +6,10 @@ namespace lorvan::records {
 
 namespace {
 
-QString found(const json::Value &value) { return QLatin1String(value.typeName()); }
+QString found(const json::Value &value)
+{
+    return QLatin1String(value.typeName());
+}
 
 [[noreturn]] void failMissing(const char *kind, const char *key, const char *record)
 {

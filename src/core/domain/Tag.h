@@ -15,7 +15,7 @@ struct Tag {
     QString id;
     QString name;
 
-    static Tag fromMap(json::Value map);             // throws TypeError
+    static Tag fromMap(json::Value map);              // throws TypeError
     static QList<Tag> listFromJson(json::Value list); // array of tag objects; throws TypeError
     json::Object toMap() const;                       // {"id", "name"}
     const QString &toString() const { return name; }
@@ -23,7 +23,10 @@ struct Tag {
     friend bool operator==(const Tag &a, const Tag &b) { return a.id == b.id; }
 };
 
-inline size_t qHash(const Tag &tag, size_t seed = 0) { return qHash(tag.id, seed); }
+inline size_t qHash(const Tag &tag, size_t seed = 0)
+{
+    return qHash(tag.id, seed);
+}
 
 // A tag the user asks the server to create.
 struct NewTag {

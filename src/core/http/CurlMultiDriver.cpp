@@ -36,7 +36,8 @@ void CurlMultiDriver::start(CurlTransfer *transfer)
 {
     const CURLMcode added = curl().multi_add_handle(m_multi, transfer->handle());
     if (added != CURLM_OK)
-        throw TransportError(QStringLiteral("Could not start the request: ") + QString::fromUtf8(curl().multi_strerror(added)));
+        throw TransportError(QStringLiteral("Could not start the request: ")
+                             + QString::fromUtf8(curl().multi_strerror(added)));
     transfer->attachTo(this);
     m_running.insert(transfer);
 }

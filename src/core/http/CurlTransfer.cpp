@@ -64,7 +64,8 @@ void CurlTransfer::configure(const HttpRequest &request)
     if (request.bodyLimit)
         m_bodyLimit = *request.bodyLimit;
     if (request.timeout)
-        curl().easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, long(std::max<std::chrono::milliseconds::rep>(1, request.timeout->count())));
+        curl().easy_setopt(m_easy, CURLOPT_TIMEOUT_MS,
+                           long(std::max<std::chrono::milliseconds::rep>(1, request.timeout->count())));
 
     const QByteArray method = request.method.toUpper();
     if (request.body) {
@@ -91,16 +92,18 @@ void CurlTransfer::setHeaders(const QList<QPair<QByteArray, QByteArray>> &header
         if (curl_slist *grown = curl().slist_append(m_headers, line.constData()))
             m_headers = grown;
         else
-            throw TransportError(QStringLiteral("Could not prepare the request: the HTTP library is out of resources."));
+            throw TransportError(
+                QStringLiteral("Could not prepare the request: the HTTP library is out of resources."));
     };
     for (const auto &[name, value] : headers) {
         // A line break would end the header early and start another one of someone
         // else's choosing.
-        const auto breaksTheLine = [](const QByteArray &text) {
-            return text.contains('\r') || text.contains('\n') || text.contains('\0');
-        };
+        const auto breaksTheLine
+            = [](const QByteArray &text) { return text.contains('\r') || text.contains('\n') || text.contains('\0'); };
         if (breaksTheLine(name) || breaksTheLine(value))
-            throw TransportError(QStringLiteral("Could not prepare the request: the header \"%1\" contains a line break.").arg(QString::fromLatin1(name)));
+            throw TransportError(
+                QStringLiteral("Could not prepare the request: the header \"%1\" contains a line break.")
+                    .arg(QString::fromLatin1(name)));
         // "name:" alone would tell curl to drop the header; "name;" sends it empty.
         append(value.isEmpty() ? name + ';' : name + ": " + value);
     }
@@ -138,7 +141,8 @@ void CurlTransfer::reserveAnnouncedBody()
     constexpr curl_off_t trustedLimit = 256 * 1024 * 1024;
     curl_off_t announced = -1;
     if (curl().easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
-        m_responseBody.reserve(qsizetype(std::min({announced, trustedLimit, curl_off_t(m_bodyLimit >= 0 ? m_bodyLimit : trustedLimit)})));
+        m_responseBody.reserve(
+            qsizetype(std::min({announced, trustedLimit, curl_off_t(m_bodyLimit >= 0 ? m_bodyLimit : trustedLimit)})));
 }
 
 void CurlTransfer::finish(CURLcode result)
@@ -148,7 +152,8 @@ void CurlTransfer::finish(CURLcode result)
     m_driver = nullptr;
     // Queued, so that whoever waits resumes from the event loop and not from inside the
     // driver's bookkeeping. The call is dropped if this transfer is gone by then.
-    QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit finished(); }, Qt::QueuedConnection);
 }
 
 void CurlTransfer::abort()

@@ -9,9 +9,9 @@ namespace lorvan {
 
 namespace {
 
+using requests::deleteEntry;
 using requests::deleteTag;
 using requests::saveEntry;
-using requests::deleteEntry;
 
 // One selected record: either a request to send, or the reason it needs none.
 struct Planned {
@@ -31,8 +31,7 @@ QSet<QString> idsOf(const QList<Tag> &tags)
 
 // A selection may name a record twice (a range picked over a card already picked); it is
 // still changed once.
-template<class Record>
-QList<Record> withoutRepeats(const QList<Record> &records)
+template<class Record> QList<Record> withoutRepeats(const QList<Record> &records)
 {
     QList<Record> once;
     QSet<QString> seen;
@@ -58,7 +57,8 @@ QList<Planned> planTagging(const std::shared_ptr<ApiRepository> &repository, con
             continue;
         }
         const Entry saved = *changed;
-        planned.append(Planned{entry.name, entry.url, [repository, saved] { return saveEntry(repository, saved); }, {}});
+        planned.append(
+            Planned{entry.name, entry.url, [repository, saved] { return saveEntry(repository, saved); }, {}});
     }
     return planned;
 }
@@ -135,17 +135,19 @@ std::optional<Entry> withTagsRemoved(const Entry &entry, const QList<Tag> &tags)
 QCoro::Task<JobReport> runAddTags(std::shared_ptr<ApiRepository> repository, QList<Entry> entries, QList<Tag> tags,
                                   std::shared_ptr<JobRunner> runner, BulkProgress progress)
 {
-    return runPlanned(planTagging(repository, entries, tags, &withTagsAdded, QStringLiteral("It already has every one of the tags.")),
-                      JobReport(QStringLiteral("saved"), QStringLiteral("already had the tags")), std::move(runner),
-                      std::move(progress));
+    return runPlanned(
+        planTagging(repository, entries, tags, &withTagsAdded, QStringLiteral("It already has every one of the tags.")),
+        JobReport(QStringLiteral("saved"), QStringLiteral("already had the tags")), std::move(runner),
+        std::move(progress));
 }
 
 QCoro::Task<JobReport> runRemoveTags(std::shared_ptr<ApiRepository> repository, QList<Entry> entries, QList<Tag> tags,
                                      std::shared_ptr<JobRunner> runner, BulkProgress progress)
 {
-    return runPlanned(planTagging(repository, entries, tags, &withTagsRemoved, QStringLiteral("It has none of the tags.")),
-                      JobReport(QStringLiteral("saved"), QStringLiteral("had none of the tags")), std::move(runner),
-                      std::move(progress));
+    return runPlanned(
+        planTagging(repository, entries, tags, &withTagsRemoved, QStringLiteral("It has none of the tags.")),
+        JobReport(QStringLiteral("saved"), QStringLiteral("had none of the tags")), std::move(runner),
+        std::move(progress));
 }
 
 QCoro::Task<JobReport> runDeleteEntries(std::shared_ptr<ApiRepository> repository, QList<Entry> entries,
@@ -153,7 +155,8 @@ QCoro::Task<JobReport> runDeleteEntries(std::shared_ptr<ApiRepository> repositor
 {
     QList<Planned> planned;
     for (const Entry &entry : withoutRepeats(entries))
-        planned.append(Planned{entry.name, entry.url, [repository, entry] { return deleteEntry(repository, entry); }, {}});
+        planned.append(
+            Planned{entry.name, entry.url, [repository, entry] { return deleteEntry(repository, entry); }, {}});
     return runPlanned(std::move(planned), JobReport(QStringLiteral("deleted")), std::move(runner), std::move(progress));
 }
 

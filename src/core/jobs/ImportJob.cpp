@@ -36,7 +36,8 @@ QList<JobItem> tagItemsOf(const std::shared_ptr<ApiRepository> &repository, cons
     QList<JobItem> items;
     for (const QString &name : plan.tagsToCreate) {
         if (!tags->contains(name))
-            items.append(JobItem{name, QString(), [repository, name, tags] { return createTag(repository, name, tags); }});
+            items.append(
+                JobItem{name, QString(), [repository, name, tags] { return createTag(repository, name, tags); }});
     }
     return items;
 }
@@ -54,12 +55,12 @@ QHash<QString, QString> failuresOf(const QList<JobItem> &items, const QList<Item
 struct EntryBatch {
     QList<JobItem> items;
     QList<std::optional<qsizetype>> itemOfLink; // per link of the plan
-    QStringList tagFailureOfLink;                // per link of the plan
+    QStringList tagFailureOfLink;               // per link of the plan
 };
 
 // One creation per new link whose tags all exist now.
-EntryBatch entryBatchOf(const std::shared_ptr<ApiRepository> &repository, const ImportPlan &plan, const TagsByName &tags,
-                        const QHash<QString, QString> &tagFailures)
+EntryBatch entryBatchOf(const std::shared_ptr<ApiRepository> &repository, const ImportPlan &plan,
+                        const TagsByName &tags, const QHash<QString, QString> &tagFailures)
 {
     EntryBatch batch;
     batch.itemOfLink.resize(plan.links.size());
@@ -82,18 +83,21 @@ EntryBatch entryBatchOf(const std::shared_ptr<ApiRepository> &repository, const 
             continue;
         }
         batch.itemOfLink[i] = batch.items.size();
-        batch.items.append(JobItem{link.name, link.url, [repository, entry] { return createEntry(repository, entry); }});
+        batch.items.append(
+            JobItem{link.name, link.url, [repository, entry] { return createEntry(repository, entry); }});
     }
     return batch;
 }
 
 // Ten thousand items, each with its request made ready, take longer than a frame: they are
 // built on the thread pool while the window goes on drawing.
-QCoro::Task<EntryBatch> entryBatchOffThread(std::shared_ptr<ApiRepository> repository, std::shared_ptr<const ImportPlan> plan,
-                                            TagsByName tags, QHash<QString, QString> tagFailures)
+QCoro::Task<EntryBatch> entryBatchOffThread(std::shared_ptr<ApiRepository> repository,
+                                            std::shared_ptr<const ImportPlan> plan, TagsByName tags,
+                                            QHash<QString, QString> tagFailures)
 {
-    return runOffThread([repository = std::move(repository), plan = std::move(plan), tags = std::move(tags),
-                         tagFailures = std::move(tagFailures)] { return entryBatchOf(repository, *plan, tags, tagFailures); });
+    return runOffThread(
+        [repository = std::move(repository), plan = std::move(plan), tags = std::move(tags),
+         tagFailures = std::move(tagFailures)] { return entryBatchOf(repository, *plan, tags, tagFailures); });
 }
 
 // One report item per link of the file, in its order.
@@ -154,7 +158,8 @@ QCoro::Task<ImportResult> runImport(std::shared_ptr<ApiRepository> repository, I
     EntryBatch batch;
     QList<ItemResult> entryResults;
     if (!stoppedAtTags) {
-        QCoro::Task<EntryBatch> building = entryBatchOffThread(repository, job, *tags, failuresOf(tagItems, runner->results()));
+        QCoro::Task<EntryBatch> building
+            = entryBatchOffThread(repository, job, *tags, failuresOf(tagItems, runner->results()));
         batch = co_await building;
         const QString entryStep = QStringLiteral("Creating entries");
         progress(entryStep, 0, int(batch.items.size()));

@@ -19,11 +19,16 @@ void JobReport::add(ReportOutcome outcome, QString name, QString url, QString re
 QString outcomeWord(ReportOutcome outcome)
 {
     switch (outcome) {
-    case ReportOutcome::Done: return QStringLiteral("Done");
-    case ReportOutcome::Skipped: return QStringLiteral("Skipped");
-    case ReportOutcome::Refused: return QStringLiteral("Refused");
-    case ReportOutcome::Failed: return QStringLiteral("Failed");
-    case ReportOutcome::NotAttempted: return QStringLiteral("Not attempted");
+    case ReportOutcome::Done:
+        return QStringLiteral("Done");
+    case ReportOutcome::Skipped:
+        return QStringLiteral("Skipped");
+    case ReportOutcome::Refused:
+        return QStringLiteral("Refused");
+    case ReportOutcome::Failed:
+        return QStringLiteral("Failed");
+    case ReportOutcome::NotAttempted:
+        return QStringLiteral("Not attempted");
     }
     Q_UNREACHABLE();
 }

@@ -10,9 +10,9 @@
 namespace lorvan {
 
 enum class ReportOutcome {
-    Done,         // created, saved or deleted
-    Skipped,      // nothing to do, e.g. a duplicate
-    Refused,      // never sent: it cannot become what the job makes
+    Done,    // created, saved or deleted
+    Skipped, // nothing to do, e.g. a duplicate
+    Refused, // never sent: it cannot become what the job makes
     Failed,
     NotAttempted, // never sent: the job stopped first
 };
@@ -32,7 +32,10 @@ class JobReport {
 public:
     // `doneWord` names what was done to an item in the summary ("created", "deleted", ...),
     // `skippedPhrase` why items were skipped ("skipped as duplicates", "already had the tags").
-    JobReport() : JobReport(QStringLiteral("done")) {}
+    JobReport()
+        : JobReport(QStringLiteral("done"))
+    {
+    }
     explicit JobReport(QString doneWord, QString skippedPhrase = QStringLiteral("skipped as duplicates"));
 
     void add(ReportOutcome outcome, QString name, QString url, QString reason);

@@ -12,8 +12,8 @@
 namespace lorvan {
 
 struct JobRunnerOptions {
-    int inFlight = 4;   // requests under way at once: this is somebody's own server
-    int retries = 2;    // further attempts after a passing failure
+    int inFlight = 4;                          // requests under way at once: this is somebody's own server
+    int retries = 2;                           // further attempts after a passing failure
     std::chrono::milliseconds firstPause{500}; // doubled before each further attempt
 };
 

@@ -14,15 +14,13 @@ namespace lorvan {
 
 namespace detail {
 
-template<class Value>
-struct OffThreadOutcome {
+template<class Value> struct OffThreadOutcome {
     std::optional<Value> value;
     std::exception_ptr error;
 };
 
 // Plain code on purpose: g++ 12 mishandles capturing lambdas inside coroutine bodies.
-template<class Work>
-QFuture<std::shared_ptr<OffThreadOutcome<std::invoke_result_t<Work>>>> startOffThread(Work work)
+template<class Work> QFuture<std::shared_ptr<OffThreadOutcome<std::invoke_result_t<Work>>>> startOffThread(Work work)
 {
     using Outcome = OffThreadOutcome<std::invoke_result_t<Work>>;
     return QtConcurrent::run([work = std::move(work)]() mutable {
@@ -36,8 +34,7 @@ QFuture<std::shared_ptr<OffThreadOutcome<std::invoke_result_t<Work>>>> startOffT
     });
 }
 
-template<class Value>
-QCoro::Task<Value> takeOutcome(QFuture<std::shared_ptr<OffThreadOutcome<Value>>> future)
+template<class Value> QCoro::Task<Value> takeOutcome(QFuture<std::shared_ptr<OffThreadOutcome<Value>>> future)
 {
     const std::shared_ptr<OffThreadOutcome<Value>> outcome = co_await future;
     if (outcome->error)
@@ -49,8 +46,7 @@ QCoro::Task<Value> takeOutcome(QFuture<std::shared_ptr<OffThreadOutcome<Value>>>
 
 // Runs plain work (reading, parsing, planning, writing a file) on Qt's thread pool and
 // resumes the caller on its own thread with the value, or with the exception the work threw.
-template<class Work>
-QCoro::Task<std::invoke_result_t<Work>> runOffThread(Work work)
+template<class Work> QCoro::Task<std::invoke_result_t<Work>> runOffThread(Work work)
 {
     return detail::takeOutcome(detail::startOffThread(std::move(work)));
 }

@@ -31,9 +31,12 @@ QList<JobItem> saveItemsOf(const std::shared_ptr<ApiRepository> &repository, con
 ReportOutcome reportOutcomeOf(ItemOutcome outcome)
 {
     switch (outcome) {
-    case ItemOutcome::Done: return ReportOutcome::Done;
-    case ItemOutcome::Failed: return ReportOutcome::Failed;
-    case ItemOutcome::NotAttempted: return ReportOutcome::NotAttempted;
+    case ItemOutcome::Done:
+        return ReportOutcome::Done;
+    case ItemOutcome::Failed:
+        return ReportOutcome::Failed;
+    case ItemOutcome::NotAttempted:
+        return ReportOutcome::NotAttempted;
     }
     Q_UNREACHABLE();
 }
@@ -79,13 +82,15 @@ QCoro::Task<TagMergeResult> runTagMerge(std::shared_ptr<ApiRepository> repositor
     if (end != JobEnd::Finished) {
         result.report.add(ReportOutcome::NotAttempted, tagItemName(from), QString(), notSentReason(end));
     } else if (unsaved > 0) {
-        result.report.add(ReportOutcome::NotAttempted, tagItemName(from), QString(),
-                          QStringLiteral("Kept, because %1 of its entries could not be saved; merge again to finish.").arg(unsaved));
+        result.report.add(
+            ReportOutcome::NotAttempted, tagItemName(from), QString(),
+            QStringLiteral("Kept, because %1 of its entries could not be saved; merge again to finish.").arg(unsaved));
     } else {
         const QString deleteStep = QStringLiteral("Deleting the tag");
         progress(deleteStep, 0, 1);
         runner->setProgress([progress, deleteStep](int done, int total) { progress(deleteStep, done, total); });
-        const QList<JobItem> deletion{JobItem{tagItemName(from), QString(), [repository, from] { return deleteTag(repository, from); }}};
+        const QList<JobItem> deletion{
+            JobItem{tagItemName(from), QString(), [repository, from] { return deleteTag(repository, from); }}};
         end = co_await runner->run(deletion);
         const ItemResult deleted = runner->results().value(0);
         result.tagDeleted = deleted.outcome == ItemOutcome::Done;

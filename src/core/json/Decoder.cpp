@@ -14,8 +14,14 @@ namespace lorvan::json::detail {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isWhitespace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 int hexValue(char c)
 {
@@ -69,7 +75,8 @@ char *findStringSpecial(char *at, char *end)
     while (end - at >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
         const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, lastControl), lastControl);
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), control);
+        const __m128i special
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), control);
         if (const int mask = _mm_movemask_epi8(special))
             return at + __builtin_ctz(unsigned(mask));
         at += 16;
@@ -81,8 +88,8 @@ char *findStringSpecial(char *at, char *end)
     while (end - at >= 8) {
         std::uint64_t word;
         std::memcpy(&word, at, 8);
-        const std::uint64_t found = zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\'))
-                                    | ((word - ones * 0x20) & ~word & highs);
+        const std::uint64_t found
+            = zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\')) | ((word - ones * 0x20) & ~word & highs);
         if (found)
             return at + (__builtin_ctzll(found) >> 3);
         at += 8;
@@ -148,7 +155,7 @@ void Decoder::failUnexpected(const char *expected) const
         fail(QStringLiteral("the text ends where %1 should follow").arg(QLatin1String(expected)));
     const unsigned char c = static_cast<unsigned char>(*m_at);
     const QString found = c >= 0x20 && c < 0x7F ? QStringLiteral("'%1'").arg(QChar(c))
-                                                  : QStringLiteral("byte 0x%1").arg(int(c), 2, 16, QChar('0'));
+                                                : QStringLiteral("byte 0x%1").arg(int(c), 2, 16, QChar('0'));
     fail(QStringLiteral("expected %1 at position %2, found %3")
              .arg(QLatin1String(expected))
              .arg(m_at - m_begin + 1)
@@ -313,15 +320,32 @@ char *Decoder::parseEscape(char *write)
     const char c = peek();
     char simple = 0;
     switch (c) {
-    case '"': simple = '"'; break;
-    case '\\': simple = '\\'; break;
-    case '/': simple = '/'; break;
-    case 'b': simple = '\b'; break;
-    case 'f': simple = '\f'; break;
-    case 'n': simple = '\n'; break;
-    case 'r': simple = '\r'; break;
-    case 't': simple = '\t'; break;
-    case 'u': break;
+    case '"':
+        simple = '"';
+        break;
+    case '\\':
+        simple = '\\';
+        break;
+    case '/':
+        simple = '/';
+        break;
+    case 'b':
+        simple = '\b';
+        break;
+    case 'f':
+        simple = '\f';
+        break;
+    case 'n':
+        simple = '\n';
+        break;
+    case 'r':
+        simple = '\r';
+        break;
+    case 't':
+        simple = '\t';
+        break;
+    case 'u':
+        break;
     default:
         failUnexpected("an escape character (one of \" \\ / b f n r t u)");
     }
@@ -344,7 +368,8 @@ char *Decoder::parseEscape(char *write)
     };
     const int unit = readHex4(m_at + 1);
     if (unit < 0)
-        fail(QStringLiteral("'\\u' must be followed by four hexadecimal digits at position %1").arg(m_at - m_begin + 1));
+        fail(
+            QStringLiteral("'\\u' must be followed by four hexadecimal digits at position %1").arg(m_at - m_begin + 1));
     m_at += 5;
     std::uint32_t codePoint = std::uint32_t(unit);
     if (unit >= 0xD800 && unit <= 0xDBFF) {

@@ -49,8 +49,8 @@ std::string numberText(std::string_view literal, bool isInteger)
     // The value is 0.<digits> times ten to the power of pointAt.
     const std::size_t pointInMantissa = mantissa.find('.');
     const std::string_view integerPart = mantissa.substr(0, pointInMantissa);
-    const std::string_view fractionPart =
-        pointInMantissa == std::string_view::npos ? std::string_view() : mantissa.substr(pointInMantissa + 1);
+    const std::string_view fractionPart
+        = pointInMantissa == std::string_view::npos ? std::string_view() : mantissa.substr(pointInMantissa + 1);
     std::string digits;
     digits.reserve(integerPart.size() + fractionPart.size());
     digits.append(integerPart).append(fractionPart);

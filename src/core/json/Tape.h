@@ -20,8 +20,8 @@ struct Node {
 };
 
 // Everything a decoded document owns: the flat node list and the JSON text (a copy, or the
-// caller's buffer handed over) in which every string has been unescaped in place. Nodes point into that copy: a string at its
-// unescaped UTF-8, a number at its literal as written (so no number is ever out of range).
+// caller's buffer handed over) in which every string has been unescaped in place. Nodes point into that copy: a string
+// at its unescaped UTF-8, a number at its literal as written (so no number is ever out of range).
 struct Tape {
     std::vector<Node> nodes;
     QByteArray text;

@@ -9,14 +9,20 @@ using detail::Kind;
 const char *Value::typeName() const
 {
     switch (kind()) {
-    case Kind::Null: return "null";
+    case Kind::Null:
+        return "null";
     case Kind::False:
-    case Kind::True: return "true or false";
+    case Kind::True:
+        return "true or false";
     case Kind::Integer:
-    case Kind::Decimal: return "a number";
-    case Kind::String: return "a text";
-    case Kind::Array: return "a list";
-    case Kind::Object: return "an object";
+    case Kind::Decimal:
+        return "a number";
+    case Kind::String:
+        return "a text";
+    case Kind::Array:
+        return "a list";
+    case Kind::Object:
+        return "an object";
     }
     return "an unknown value";
 }
@@ -24,7 +30,8 @@ const char *Value::typeName() const
 void Value::requireKind(Kind wanted, const char *expected) const
 {
     if (kind() != wanted)
-        throw TypeError(QStringLiteral("Expected %1, found %2").arg(QLatin1String(expected), QLatin1String(typeName())));
+        throw TypeError(
+            QStringLiteral("Expected %1, found %2").arg(QLatin1String(expected), QLatin1String(typeName())));
 }
 
 bool Value::toBool() const

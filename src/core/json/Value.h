@@ -29,7 +29,11 @@ struct Member {
 // A cheap read-only view into a Document. Copy it freely; it is valid while its Document lives.
 class Value {
 public:
-    Value(const detail::Tape *tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
+    Value(const detail::Tape *tape, std::uint32_t index)
+        : m_tape(tape)
+        , m_index(index)
+    {
+    }
 
     bool isNull() const { return kind() == detail::Kind::Null; }
     bool isBool() const { return kind() == detail::Kind::True || kind() == detail::Kind::False; }
@@ -81,7 +85,11 @@ public:
     using pointer = void;
     using reference = Value;
 
-    ElementIterator(const detail::Tape *tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
+    ElementIterator(const detail::Tape *tape, std::uint32_t index)
+        : m_tape(tape)
+        , m_index(index)
+    {
+    }
     Value operator*() const { return Value(m_tape, m_index); }
     ElementIterator &operator++()
     {
@@ -110,7 +118,11 @@ public:
     using reference = Member;
 
     // index points at a key node
-    MemberIterator(const detail::Tape *tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
+    MemberIterator(const detail::Tape *tape, std::uint32_t index)
+        : m_tape(tape)
+        , m_index(index)
+    {
+    }
     Member operator*() const
     {
         const detail::Node &key = m_tape->nodes[m_index];
@@ -146,7 +158,10 @@ struct MemberRange {
     MemberIterator end() const { return last; }
 };
 
-inline Value Member::value() const { return Value(tape, valueIndex); }
+inline Value Member::value() const
+{
+    return Value(tape, valueIndex);
+}
 
 template<typename Function> void Value::forEachElement(Function &&function) const
 {

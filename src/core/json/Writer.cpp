@@ -16,9 +16,15 @@ Array &Array::append(WritableValue value)
     return *this;
 }
 
-std::size_t Array::size() const { return m_items.size(); }
+std::size_t Array::size() const
+{
+    return m_items.size();
+}
 
-bool Array::operator==(const Array &other) const { return m_items == other.m_items; }
+bool Array::operator==(const Array &other) const
+{
+    return m_items == other.m_items;
+}
 
 Object &Object::insert(QString key, WritableValue value)
 {
@@ -41,9 +47,15 @@ const WritableValue *Object::value(QStringView key) const
     return nullptr;
 }
 
-std::size_t Object::size() const { return m_members.size(); }
+std::size_t Object::size() const
+{
+    return m_members.size();
+}
 
-bool Object::operator==(const Object &other) const { return m_members == other.m_members; }
+bool Object::operator==(const Object &other) const
+{
+    return m_members == other.m_members;
+}
 
 namespace {
 
@@ -55,13 +67,27 @@ void writeString(QByteArray &out, const QString &text)
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20) {
                 out += "\\u00";
@@ -129,7 +155,10 @@ struct ValueWriter {
     void operator()(const Object &value) const { writeObject(out, value); }
 };
 
-void writeValue(QByteArray &out, const WritableValue &value) { std::visit(ValueWriter{out}, value.data()); }
+void writeValue(QByteArray &out, const WritableValue &value)
+{
+    std::visit(ValueWriter{out}, value.data());
+}
 
 } // namespace
 

@@ -78,18 +78,54 @@ struct ObjectMember {
 };
 
 // Defined here, once Object's members are complete types (clang needs them for the variant).
-inline WritableValue::WritableValue() : m_data(nullptr) {}
-inline WritableValue::WritableValue(std::nullptr_t) : m_data(nullptr) {}
-inline WritableValue::WritableValue(bool value) : m_data(value) {}
-inline WritableValue::WritableValue(int value) : m_data(std::int64_t(value)) {}
-inline WritableValue::WritableValue(long value) : m_data(std::int64_t(value)) {}
-inline WritableValue::WritableValue(long long value) : m_data(std::int64_t(value)) {}
-inline WritableValue::WritableValue(double value) : m_data(value) {}
-inline WritableValue::WritableValue(QString value) : m_data(std::move(value)) {}
-inline WritableValue::WritableValue(const char *utf8) : m_data(QString::fromUtf8(utf8)) {}
-inline WritableValue::WritableValue(Array value) : m_data(std::move(value)) {}
-inline WritableValue::WritableValue(Object value) : m_data(std::move(value)) {}
-inline bool WritableValue::operator==(const WritableValue &other) const { return m_data == other.m_data; }
+inline WritableValue::WritableValue()
+    : m_data(nullptr)
+{
+}
+inline WritableValue::WritableValue(std::nullptr_t)
+    : m_data(nullptr)
+{
+}
+inline WritableValue::WritableValue(bool value)
+    : m_data(value)
+{
+}
+inline WritableValue::WritableValue(int value)
+    : m_data(std::int64_t(value))
+{
+}
+inline WritableValue::WritableValue(long value)
+    : m_data(std::int64_t(value))
+{
+}
+inline WritableValue::WritableValue(long long value)
+    : m_data(std::int64_t(value))
+{
+}
+inline WritableValue::WritableValue(double value)
+    : m_data(value)
+{
+}
+inline WritableValue::WritableValue(QString value)
+    : m_data(std::move(value))
+{
+}
+inline WritableValue::WritableValue(const char *utf8)
+    : m_data(QString::fromUtf8(utf8))
+{
+}
+inline WritableValue::WritableValue(Array value)
+    : m_data(std::move(value))
+{
+}
+inline WritableValue::WritableValue(Object value)
+    : m_data(std::move(value))
+{
+}
+inline bool WritableValue::operator==(const WritableValue &other) const
+{
+    return m_data == other.m_data;
+}
 
 // Compact RFC 8259 text in UTF-8: no whitespace, members in insertion order, quotes,
 // backslashes and control characters escaped, other characters written as UTF-8.

@@ -14,9 +14,8 @@ namespace lorvan {
 
 void registerLorvanServices(ServiceRegistry &registry, std::shared_ptr<SessionStore> store)
 {
-    registry.registerFactory<ApiRepository>([store](ServiceRegistry &) {
-        return std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
-    });
+    registry.registerFactory<ApiRepository>(
+        [store](ServiceRegistry &) { return std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>()); });
     registry.registerFactory<AuthenticationBloc>([](ServiceRegistry &services) {
         auto bloc = std::make_shared<AuthenticationBloc>(services.get<ApiRepository>());
         bloc->add(AuthenticationBlocEventLogin{});

@@ -34,8 +34,7 @@ public:
     ~ServiceRegistry();
 
     // Factory: any callable taking ServiceRegistry & and returning std::shared_ptr<T>.
-    template<class T, class Factory>
-    void registerFactory(Factory factory)
+    template<class T, class Factory> void registerFactory(Factory factory)
     {
         Slot slot;
         slot.order = m_slots.size();
@@ -50,14 +49,12 @@ public:
             throw RegistryError(std::string("registered twice: ") + typeid(T).name());
     }
 
-    template<class T>
-    std::shared_ptr<T> get()
+    template<class T> std::shared_ptr<T> get()
     {
         return std::static_pointer_cast<T>(getErased(std::type_index(typeid(T))));
     }
 
-    template<class T>
-    bool isCreated() const
+    template<class T> bool isCreated() const
     {
         const auto found = m_slots.find(std::type_index(typeid(T)));
         return found != m_slots.end() && found->second.instance;

@@ -32,7 +32,8 @@ QCoro::Task<QList<Entry>> ApiRepository::getEntries()
 
 QCoro::Task<Entry> ApiRepository::createNewEntry(NewEntry entry)
 {
-    const HttpResponse response = co_await sendAuthorised("POST", QStringLiteral("/api/entries"), json::writeCompact(entry.toMap()));
+    const HttpResponse response
+        = co_await sendAuthorised("POST", QStringLiteral("/api/entries"), json::writeCompact(entry.toMap()));
     requireSuccess(response);
     const json::Document created = decodeResponseJson(response);
     co_return Entry::fromMap(created.root());
@@ -67,7 +68,8 @@ QCoro::Task<QList<Tag>> ApiRepository::getTags()
 
 QCoro::Task<Tag> ApiRepository::createNewTag(NewTag tag)
 {
-    const HttpResponse response = co_await sendAuthorised("POST", QStringLiteral("/api/tags"), json::writeCompact(tag.toMap()));
+    const HttpResponse response
+        = co_await sendAuthorised("POST", QStringLiteral("/api/tags"), json::writeCompact(tag.toMap()));
     requireSuccess(response);
     const json::Document created = decodeResponseJson(response);
     co_return Tag::fromMap(created.root());
@@ -92,7 +94,8 @@ QCoro::Task<bool> ApiRepository::deleteTag(Tag tag)
 
 QCoro::Task<bool> ApiRepository::delteAllUserData()
 {
-    const HttpResponse response = co_await sendAuthorised("DELETE", QStringLiteral("/api/users/me/delete_all_data"), std::nullopt);
+    const HttpResponse response
+        = co_await sendAuthorised("DELETE", QStringLiteral("/api/users/me/delete_all_data"), std::nullopt);
     requireSuccess(response);
     co_return true;
 }

@@ -31,12 +31,14 @@ QByteArray signInBody(const QString &username, const QString &password)
 QString tokenOf(json::Value answer)
 {
     if (!answer.isObject())
-        throw TypeError(QStringLiteral("The server's answer to the sign-in is %1, not an object.").arg(QLatin1String(answer.typeName())));
+        throw TypeError(QStringLiteral("The server's answer to the sign-in is %1, not an object.")
+                            .arg(QLatin1String(answer.typeName())));
     const std::optional<json::Value> token = answer.member("token");
     if (!token)
         throw TypeError(QStringLiteral("The server's answer to the sign-in has no \"token\"."));
     if (!token->isString())
-        throw TypeError(QStringLiteral("The \"token\" in the server's answer to the sign-in is %1, not a text.").arg(QLatin1String(token->typeName())));
+        throw TypeError(QStringLiteral("The \"token\" in the server's answer to the sign-in is %1, not a text.")
+                            .arg(QLatin1String(token->typeName())));
     return token->toQString();
 }
 
@@ -45,7 +47,8 @@ QString tokenOf(json::Value answer)
 QCoro::Task<QString> ApiRepository::login(QString username, QString password, QString url)
 {
     const QString address = formRequestAddress(url, QStringLiteral("/api/auth/login"));
-    const HttpResponse response = co_await m_http->send(makeJsonRequest("POST", address, signInBody(username, password)));
+    const HttpResponse response
+        = co_await m_http->send(makeJsonRequest("POST", address, signInBody(username, password)));
     if (response.status != 200)
         throwRefusal(response);
     const json::Document answer = decodeResponseJson(response);
@@ -59,7 +62,8 @@ QCoro::Task<QString> ApiRepository::login(QString username, QString password, QS
 QCoro::Task<bool> ApiRepository::register_(QString username, QString password, QString url)
 {
     const QString address = formRequestAddress(url, QStringLiteral("/api/auth/signup"));
-    const HttpResponse response = co_await m_http->send(makeJsonRequest("POST", address, signInBody(username, password)));
+    const HttpResponse response
+        = co_await m_http->send(makeJsonRequest("POST", address, signInBody(username, password)));
     if (response.status != 200)
         throwRefusal(response);
     // The answer's body is not needed, and no token comes with a registration.

@@ -46,7 +46,8 @@ QString KeychainSessionStore::settingsFileName() const
         return m_settings->fileName();
     if (!m_location.settingsFile.isEmpty())
         return m_location.settingsFile;
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan")).fileName();
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan"))
+        .fileName();
 }
 
 QCoro::Task<> KeychainSessionStore::openCredentialStore()
@@ -97,7 +98,8 @@ QSettings &KeychainSessionStore::readablePreferences()
 {
     if (!m_settings) {
         auto settings = m_location.settingsFile.isEmpty()
-            ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"), QStringLiteral("Lorvan"))
+            ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lorvan"),
+                                          QStringLiteral("Lorvan"))
             : std::make_unique<QSettings>(m_location.settingsFile, QSettings::IniFormat);
         // QSettings reads its file when it is made and would answer "no value" for every
         // key of a file it could not read; that must not pass for an empty store. Not kept,
@@ -108,7 +110,8 @@ QSettings &KeychainSessionStore::readablePreferences()
         case QSettings::AccessError:
             throw StoreError(QStringLiteral("The preferences file cannot be read: ") + settings->fileName());
         case QSettings::FormatError:
-            throw StoreError(QStringLiteral("The preferences file is damaged and cannot be read: ") + settings->fileName());
+            throw StoreError(QStringLiteral("The preferences file is damaged and cannot be read: ")
+                             + settings->fileName());
         }
         m_settings = std::move(settings);
     }

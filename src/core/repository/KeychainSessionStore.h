@@ -21,7 +21,7 @@ class KeychainSessionStore : public QObject, public SessionStore {
     Q_OBJECT
 public:
     struct Location {
-        QString settingsFile;                          // empty: the user's "Lorvan/Lorvan.ini"
+        QString settingsFile; // empty: the user's "Lorvan/Lorvan.ini"
         QString keychainService = QStringLiteral("Lorvan");
     };
 

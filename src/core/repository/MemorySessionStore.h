@@ -11,7 +11,10 @@ namespace lorvan {
 class MemorySessionStore : public SessionStore {
 public:
     MemorySessionStore() = default;
-    explicit MemorySessionStore(QHash<SessionKey, QString> values) : m_values(std::move(values)) {}
+    explicit MemorySessionStore(QHash<SessionKey, QString> values)
+        : m_values(std::move(values))
+    {
+    }
 
     QCoro::Task<std::optional<QString>> read(SessionKey key) override;
     QCoro::Task<> write(SessionKey key, QString value) override;

@@ -17,7 +17,7 @@ namespace {
 enum class Charset { Utf8, Latin1, Ascii };
 
 struct MediaType {
-    QByteArray type;                  // lower case, without parameters
+    QByteArray type;                   // lower case, without parameters
     std::optional<QByteArray> charset; // lower case, unquoted
 };
 
@@ -43,11 +43,11 @@ std::optional<Charset> knownCharset(const QByteArray &name)
 {
     static const std::array<const char *, 2> utf8{"utf-8", "utf8"};
     static const std::array<const char *, 11> latin1{"iso-8859-1", "iso8859-1", "iso_8859-1", "iso_8859-1:1987",
-                                                     "latin1", "latin-1", "l1", "iso-ir-100", "cp819", "ibm819",
-                                                     "csisolatin1"};
-    static const std::array<const char *, 11> ascii{"us-ascii", "ascii", "us", "iso646-us", "iso_646.irv:1991",
-                                                    "ansi_x3.4-1968", "ansi_x3.4-1986", "cp367", "ibm367",
-                                                    "csascii", "iso-ir-6"};
+                                                     "latin1",     "latin-1",   "l1",         "iso-ir-100",
+                                                     "cp819",      "ibm819",    "csisolatin1"};
+    static const std::array<const char *, 11> ascii{
+        "us-ascii",       "ascii", "us",     "iso646-us", "iso_646.irv:1991", "ansi_x3.4-1968",
+        "ansi_x3.4-1986", "cp367", "ibm367", "csascii",   "iso-ir-6"};
     const auto among = [&name](const auto &names) {
         return std::any_of(names.begin(), names.end(), [&name](const char *candidate) { return name == candidate; });
     };
@@ -71,7 +71,10 @@ Charset charsetOf(const QByteArray &contentType)
     return Charset::Latin1;
 }
 
-QString notUtf8Message() { return QStringLiteral("The server's answer is not valid UTF-8 text."); }
+QString notUtf8Message()
+{
+    return QStringLiteral("The server's answer is not valid UTF-8 text.");
+}
 
 void requireAscii(const QByteArray &bytes)
 {
@@ -107,7 +110,8 @@ QString decodeResponseText(const HttpResponse &response)
 {
     switch (charsetOf(response.contentType)) {
     case Charset::Utf8: {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(response.body);
         if (decoder.hasError())
             throw FormatError(notUtf8Message());

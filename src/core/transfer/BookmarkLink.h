@@ -18,11 +18,11 @@ struct BookmarkFolder {
 
 // One link as a file holds it, before anything is decided about it.
 struct BookmarkLink {
-    QString name;   // empty when the file gives none
-    QString url;    // as written in the file (entities decoded)
+    QString name; // empty when the file gives none
+    QString url;  // as written in the file (entities decoded)
     QString notes;
-    QStringList tags;               // tag names, in the file's order, without repeats
-    QList<BookmarkFolder> folders;  // outermost first
+    QStringList tags;              // tag names, in the file's order, without repeats
+    QList<BookmarkFolder> folders; // outermost first
 
     bool operator==(const BookmarkLink &) const = default;
 };

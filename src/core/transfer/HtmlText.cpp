@@ -56,13 +56,15 @@ QString decodeBookmarkHtml(QByteArrayView bytes)
     const QByteArray charset = htmlCharset(bytes);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid()) {
-        throw BookmarkFileError(QStringLiteral("The file is written in the character set \"%1\", which Lorvan cannot read.")
-                                    .arg(QString::fromLatin1(charset)));
+        throw BookmarkFileError(
+            QStringLiteral("The file is written in the character set \"%1\", which Lorvan cannot read.")
+                .arg(QString::fromLatin1(charset)));
     }
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        throw BookmarkFileError(QStringLiteral("The file is not valid %1 text: it may be in another character set than the one it names.")
-                                    .arg(QString::fromLatin1(charset).toUpper()));
+        throw BookmarkFileError(
+            QStringLiteral("The file is not valid %1 text: it may be in another character set than the one it names.")
+                .arg(QString::fromLatin1(charset).toUpper()));
     }
     return text;
 }

@@ -72,7 +72,8 @@ QStringList tagNamesOf(const BookmarkLink &link, const ImportOptions &options)
 
 qsizetype ImportPlan::count(LinkDecision decision) const
 {
-    return std::count_if(links.begin(), links.end(), [decision](const PlannedLink &link) { return link.decision == decision; });
+    return std::count_if(links.begin(), links.end(),
+                         [decision](const PlannedLink &link) { return link.decision == decision; });
 }
 
 ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &collection, const QList<Tag> &tags,

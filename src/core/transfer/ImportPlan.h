@@ -23,11 +23,11 @@ enum class LinkDecision { New, Duplicate, Refused };
 // What will happen to one link of the file, and in what form it will be sent.
 struct PlannedLink {
     LinkDecision decision = LinkDecision::New;
-    QString name;       // the link's name, or its URL when the file gives none
-    QString url;        // as it will be sent (without the fragment when that was dropped)
+    QString name; // the link's name, or its URL when the file gives none
+    QString url;  // as it will be sent (without the fragment when that was dropped)
     QString notes;
-    QStringList tags;   // tag names the entry will carry
-    QString reason;     // why it is skipped or refused; empty for a new link
+    QStringList tags; // tag names the entry will carry
+    QString reason;   // why it is skipped or refused; empty for a new link
 
     bool operator==(const PlannedLink &) const = default;
 };

@@ -88,7 +88,8 @@ QList<BookmarkLink> readLorvanJson(QByteArrayView utf8)
         throw BookmarkFileError(QStringLiteral("The file is JSON, but not a Lorvan export."));
     const auto version = root.member("version");
     if (!version || !version->isInteger() || version->numberLiteral() != "1")
-        throw BookmarkFileError(QStringLiteral("The file is a Lorvan export of another version than this Lorvan reads (1)."));
+        throw BookmarkFileError(
+            QStringLiteral("The file is a Lorvan export of another version than this Lorvan reads (1)."));
     const auto entries = root.member("entries");
     if (!entries || !entries->isArray())
         throw BookmarkFileError(QStringLiteral("The Lorvan export holds no list of entries."));

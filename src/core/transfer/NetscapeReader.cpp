@@ -22,7 +22,8 @@ QString textOf(const GumboNode *node)
     while (!pending.empty()) {
         const GumboNode *current = pending.back();
         pending.pop_back();
-        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE || current->type == GUMBO_NODE_CDATA) {
+        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE
+            || current->type == GUMBO_NODE_CDATA) {
             utf8 += current->v.text.text;
             continue;
         }
@@ -67,10 +68,10 @@ bool isBrowserRootFolder(const GumboNode *heading, const QString &name, bool top
     if (!topLevel)
         return false;
     static const QStringList rootNames = {
-        QStringLiteral("Bookmarks bar"), QStringLiteral("Bookmarks Toolbar"), QStringLiteral("Other bookmarks"),
-        QStringLiteral("Bookmarks Menu"), QStringLiteral("Mobile bookmarks"), QStringLiteral("Favorites bar"),
-        QStringLiteral("Favourites bar"), QStringLiteral("Other favorites"), QStringLiteral("Other favourites"),
-        QStringLiteral("Favorites"), QStringLiteral("Bookmarks"),
+        QStringLiteral("Bookmarks bar"),  QStringLiteral("Bookmarks Toolbar"), QStringLiteral("Other bookmarks"),
+        QStringLiteral("Bookmarks Menu"), QStringLiteral("Mobile bookmarks"),  QStringLiteral("Favorites bar"),
+        QStringLiteral("Favourites bar"), QStringLiteral("Other favorites"),   QStringLiteral("Other favourites"),
+        QStringLiteral("Favorites"),      QStringLiteral("Bookmarks"),
     };
     return rootNames.contains(name.trimmed(), Qt::CaseInsensitive);
 }
@@ -94,9 +95,9 @@ public:
         while (!stack.empty()) {
             Frame &top = stack.back();
             const bool hasChildren = top.node->type == GUMBO_NODE_ELEMENT || top.node->type == GUMBO_NODE_DOCUMENT;
-            const GumboVector *children = !hasChildren ? nullptr
+            const GumboVector *children = !hasChildren  ? nullptr
                 : top.node->type == GUMBO_NODE_DOCUMENT ? &top.node->v.document.children
-                                                         : &top.node->v.element.children;
+                                                        : &top.node->v.element.children;
             if (children && top.next < children->length) {
                 const GumboNode *child = static_cast<const GumboNode *>(children->data[top.next++]);
                 const bool opened = enter(child);
@@ -183,14 +184,17 @@ QList<BookmarkLink> readNetscapeBookmarks(QByteArrayView bytes)
 {
     const QByteArray utf8 = decodeBookmarkHtml(bytes).toUtf8();
     if (nestsTooDeep(utf8))
-        throw BookmarkFileError(QStringLiteral("The file nests its folders more than %1 levels deep, which no browser export does.").arg(maxListDepth));
+        throw BookmarkFileError(
+            QStringLiteral("The file nests its folders more than %1 levels deep, which no browser export does.")
+                .arg(maxListDepth));
     const GumboOutputPtr output = parseHtml(utf8);
     TreeWalk walk;
     walk.walk(output->document);
     if (walk.lists == 0)
         throw BookmarkFileError(QStringLiteral("The file holds no list of bookmarks."));
     if (walk.unclosedList)
-        throw BookmarkFileError(QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser."));
+        throw BookmarkFileError(
+            QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser."));
     return std::move(walk.links);
 }
 

@@ -10,13 +10,26 @@ void appendEscaped(QString &out, const QString &text)
 {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'\'': out += QLatin1String("&#39;"); break;
-        case u'\r': out += QLatin1String("&#13;"); break;
-        default: out += c;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            out += QLatin1String("&#39;");
+            break;
+        case u'\r':
+            out += QLatin1String("&#13;");
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -25,15 +38,14 @@ void appendEscaped(QString &out, const QString &text)
 
 QByteArray writeNetscapeBookmarks(const QList<ExportedEntry> &entries)
 {
-    QString out = QStringLiteral(
-        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
-        "<!-- This is an automatically generated file.\n"
-        "     It will be read and overwritten.\n"
-        "     DO NOT EDIT! -->\n"
-        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
-        "<TITLE>Bookmarks</TITLE>\n"
-        "<H1>Bookmarks</H1>\n"
-        "<DL><p>\n");
+    QString out = QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                 "<!-- This is an automatically generated file.\n"
+                                 "     It will be read and overwritten.\n"
+                                 "     DO NOT EDIT! -->\n"
+                                 "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                                 "<TITLE>Bookmarks</TITLE>\n"
+                                 "<H1>Bookmarks</H1>\n"
+                                 "<DL><p>\n");
     for (const ExportedEntry &entry : entries) {
         out += QLatin1String("    <DT><A HREF=\"");
         appendEscaped(out, entry.url);

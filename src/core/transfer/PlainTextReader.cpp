@@ -42,7 +42,8 @@ QList<BookmarkLink> readPlainTextLinks(QByteArrayView utf8)
     if (links.isEmpty())
         throw BookmarkFileError(QStringLiteral("The file holds no links."));
     if (addresses * 2 < links.size())
-        throw BookmarkFileError(QStringLiteral("The file is not a bookmark file: neither a browser export, a Lorvan export, nor a list of links, one per line."));
+        throw BookmarkFileError(QStringLiteral("The file is not a bookmark file: neither a browser export, a Lorvan "
+                                               "export, nor a list of links, one per line."));
     return links;
 }
 

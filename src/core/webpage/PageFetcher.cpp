@@ -75,8 +75,9 @@ QString decodePage(const HttpResponse &response)
     const QByteArray charset = htmlCharset(response.body, charsetOf(response.contentType));
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid()) {
-        throw PageFetchError(QStringLiteral("The page is written in the character set \"%1\", which Lorvan cannot read.")
-                                 .arg(QString::fromLatin1(charset)));
+        throw PageFetchError(
+            QStringLiteral("The page is written in the character set \"%1\", which Lorvan cannot read.")
+                .arg(QString::fromLatin1(charset)));
     }
     // A wrong byte here or there costs a replacement character in the title, not the title.
     return decoder.decode(response.body);
@@ -86,11 +87,13 @@ PageSummary summaryOf(const HttpResponse &response, const PageFetchLimits &limit
 {
     const QByteArray mediaType = mediaTypeOf(response.contentType);
     if (!isHtml(mediaType))
-        throw PageFetchError(QStringLiteral("That is not an HTML page (it is \"%1\").").arg(QString::fromLatin1(mediaType)));
+        throw PageFetchError(
+            QStringLiteral("That is not an HTML page (it is \"%1\").").arg(QString::fromLatin1(mediaType)));
     PageSummary summary = summarisePage(decodePage(response));
     if (summary.title.isEmpty()) {
         if (response.bodyCutShort)
-            throw PageFetchError(QStringLiteral("The page has no title in its first %1 MB.").arg(megabytes(limits.bytes)));
+            throw PageFetchError(
+                QStringLiteral("The page has no title in its first %1 MB.").arg(megabytes(limits.bytes)));
         throw PageFetchError(QStringLiteral("The page has no title."));
     }
     return summary;
@@ -126,8 +129,7 @@ QCoro::Task<PageSummary> PageFetcher::fetch(QString url)
     for (int redirects = 0;; ++redirects) {
         HttpRequest request;
         request.url = url;
-        request.headers = {{"User-Agent", kUserAgent},
-                           {"Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.8"}};
+        request.headers = {{"User-Agent", kUserAgent}, {"Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.8"}};
         request.bodyLimit = limits.bytes;
         request.timeout = std::chrono::milliseconds(deadline.remainingTime());
         HttpResponse response;
@@ -144,8 +146,9 @@ QCoro::Task<PageSummary> PageFetcher::fetch(QString url)
             if (response.location.isEmpty())
                 throw PageFetchError(QStringLiteral("The page redirects without saying where to."));
             if (!isWebAddress(response.location)) {
-                throw PageFetchError(QStringLiteral("The page redirects to a \"%1\" address, which Lorvan does not follow.")
-                                         .arg(schemeOf(response.location)));
+                throw PageFetchError(
+                    QStringLiteral("The page redirects to a \"%1\" address, which Lorvan does not follow.")
+                        .arg(schemeOf(response.location)));
             }
             if (redirects == limits.redirects)
                 throw PageFetchError(QStringLiteral("The page redirects more than %1 times.").arg(limits.redirects));

@@ -27,9 +27,12 @@ QString number(int value)
 QString endWord(JobEnd end)
 {
     switch (end) {
-    case JobEnd::Finished: return QStringLiteral("finished");
-    case JobEnd::Cancelled: return QStringLiteral("cancelled");
-    case JobEnd::SessionExpired: return QStringLiteral("sessionExpired");
+    case JobEnd::Finished:
+        return QStringLiteral("finished");
+    case JobEnd::Cancelled:
+        return QStringLiteral("cancelled");
+    case JobEnd::SessionExpired:
+        return QStringLiteral("sessionExpired");
     }
     Q_UNREACHABLE();
 }
@@ -93,7 +96,7 @@ BackgroundJob::BackgroundJob(std::shared_ptr<JobBloc> bloc, QObject *parent)
     m_subscription = m_bloc->listen([this](const JobState &state) {
         const auto *running = std::get_if<JobStateRunning>(&state);
         const bool sameStep = running && m_status == Running && running->step == m_running.step
-                              && running->cancelling == m_running.cancelling && running->done < running->total;
+            && running->cancelling == m_running.cancelling && running->done < running->total;
         if (sameStep && m_sinceProgress.isValid() && m_sinceProgress.elapsed() < progressIntervalMs) {
             m_pendingProgress = *running;
             if (!m_progressTimer.isActive())
@@ -167,7 +170,8 @@ void BackgroundJob::deleteEntries(const QVariant &entries)
 
 void BackgroundJob::deleteTags(const QVariant &tags)
 {
-    start(QStringLiteral("deleteTags"), QStringLiteral("Delete tags"), QString(), JobEventDeleteTags{tagsFromVariant(tags)});
+    start(QStringLiteral("deleteTags"), QStringLiteral("Delete tags"), QString(),
+          JobEventDeleteTags{tagsFromVariant(tags)});
 }
 
 void BackgroundJob::setImportOptions(bool folderNamesAsTags, bool dropFragments)
@@ -225,7 +229,8 @@ QString BackgroundJob::saveReport(const QUrl &file) const
     QSaveFile out(path);
     const QByteArray text = m_lastReport.text().toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        return QStringLiteral("The report could not be saved to %1: %2").arg(QFileInfo(path).fileName(), out.errorString());
+        return QStringLiteral("The report could not be saved to %1: %2")
+            .arg(QFileInfo(path).fileName(), out.errorString());
     return {};
 }
 

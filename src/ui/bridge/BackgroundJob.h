@@ -123,8 +123,7 @@ signals:
 
 private:
     // Names the job and sends its first event, unless another job is under way.
-    template<class Event>
-    void start(const QString &kind, const QString &title, const QString &path, Event event);
+    template<class Event> void start(const QString &kind, const QString &title, const QString &path, Event event);
     // Without a list of entries, the whole collection as the server holds it.
     void exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries);
     void apply(const JobState &state);

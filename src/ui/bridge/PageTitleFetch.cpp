@@ -24,7 +24,10 @@ QCoro::Task<> fetchInto(QPointer<PageTitleFetch> owner, QCoro::Task<PageSummary>
 
 } // namespace
 
-PageTitleFetch::PageTitleFetch(QObject *parent) : QObject(parent) {}
+PageTitleFetch::PageTitleFetch(QObject *parent)
+    : QObject(parent)
+{
+}
 
 PageTitleFetch::~PageTitleFetch() = default;
 

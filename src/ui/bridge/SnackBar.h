@@ -10,8 +10,6 @@
 
 namespace lorvan {
 
-
-
 // What `SnackBar.<member>` means inside any item: the snack bars of the item's window.
 //
 //   SnackBar.show("Saved")

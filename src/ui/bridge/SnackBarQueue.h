@@ -37,10 +37,10 @@ class SnackBarQueue : public QObject {
 public:
     struct Bar {
         QString message;
-        QString actionLabel;           // empty: no action
-        std::function<void()> action;  // run when the action is pressed
-        bool error = false;            // red background
-        QObject *owner = nullptr;      // optional
+        QString actionLabel;          // empty: no action
+        std::function<void()> action; // run when the action is pressed
+        bool error = false;           // red background
+        QObject *owner = nullptr;     // optional
     };
 
     explicit SnackBarQueue(QObject *parent = nullptr);

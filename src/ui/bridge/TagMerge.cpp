@@ -31,7 +31,8 @@ TagMerge *TagMerge::create(QQmlEngine *, QJSEngine *)
 void TagMerge::start(const QVariantMap &from, const QVariantMap &into)
 {
     // The container starts no job while another runs; this face then stays as it is.
-    if (std::holds_alternative<JobStateRunning>(m_bloc->state()) || std::holds_alternative<JobStateReading>(m_bloc->state()))
+    if (std::holds_alternative<JobStateRunning>(m_bloc->state())
+        || std::holds_alternative<JobStateReading>(m_bloc->state()))
         return;
     m_mine = true;
     m_bloc->add(JobEventMergeTags{tagFromMap(from), tagFromMap(into)});

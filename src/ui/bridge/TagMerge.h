@@ -27,7 +27,7 @@ class TagMerge : public ContainerFace {
     Q_PROPERTY(int done READ done NOTIFY stateChanged)
     Q_PROPERTY(int total READ total NOTIFY stateChanged)
     Q_PROPERTY(bool cancelling READ cancelling NOTIFY stateChanged)
-    Q_PROPERTY(QString summary READ summary NOTIFY stateChanged)   // the report's one line
+    Q_PROPERTY(QString summary READ summary NOTIFY stateChanged)       // the report's one line
     Q_PROPERTY(QString reportText READ reportText NOTIFY stateChanged) // and every item not done
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
 

@@ -6,7 +6,8 @@
 
 namespace lorvan {
 
-DuplicateIndex::DuplicateIndex(const QList<Entry> &entries) : m_entries(entries)
+DuplicateIndex::DuplicateIndex(const QList<Entry> &entries)
+    : m_entries(entries)
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const Chains>>>();
     m_chains = promise->get_future().share();

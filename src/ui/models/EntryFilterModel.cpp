@@ -20,8 +20,7 @@ namespace {
 // it, and hand the freed memory back to the system, so the new list shows without that wait.
 // The work waits for the event loop: by then the answer the list was read from, and whatever
 // reading it took, are freed too, and go back with it.
-template<typename Index>
-void releaseInBackground(Index index)
+template<typename Index> void releaseInBackground(Index index)
 {
     auto held = std::make_shared<Index>(std::move(index));
     QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
@@ -36,7 +35,10 @@ void releaseInBackground(Index index)
 
 } // namespace
 
-EntryFilterModel::EntryFilterModel(QObject *parent) : QAbstractListModel(parent) {}
+EntryFilterModel::EntryFilterModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 void EntryFilterModel::setEntries(const QList<Entry> &entries)
 {
@@ -84,7 +86,8 @@ void EntryFilterModel::setTagIds(const QStringList &ids)
 {
     if (ids == m_tagIds)
         return;
-    const bool narrowing = std::all_of(m_tagIds.cbegin(), m_tagIds.cend(), [&](const QString &id) { return ids.contains(id); });
+    const bool narrowing
+        = std::all_of(m_tagIds.cbegin(), m_tagIds.cend(), [&](const QString &id) { return ids.contains(id); });
     m_tagIds = ids;
     emit tagIdsChanged();
     refilter(narrowing);
@@ -182,12 +185,8 @@ QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> EntryFilterModel::roleNames() const
 {
     return {
-        {IdRole, "id"},
-        {NameRole, "name"},
-        {NotesRole, "notes"},
-        {UrlRole, "url"},
-        {TagCountRole, "tagCount"},
-        {EntryRole, "entry"},
+        {IdRole, "id"},   {NameRole, "name"},         {NotesRole, "notes"},
+        {UrlRole, "url"}, {TagCountRole, "tagCount"}, {EntryRole, "entry"},
     };
 }
 

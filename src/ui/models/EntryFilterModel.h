@@ -28,10 +28,10 @@ public:
     enum Role {
         IdRole = Qt::UserRole + 1,
         NameRole,
-        NotesRole,    // empty text for an entry without notes
+        NotesRole, // empty text for an entry without notes
         UrlRole,
         TagCountRole,
-        EntryRole,    // the whole record as a map (see RecordVariants.h)
+        EntryRole, // the whole record as a map (see RecordVariants.h)
     };
     Q_ENUM(Role)
 

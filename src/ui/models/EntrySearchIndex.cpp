@@ -7,7 +7,8 @@
 
 namespace lorvan {
 
-EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries) : m_entries(entries)
+EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries)
+    : m_entries(entries)
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const LowerTexts>>>();
     m_lowerTexts = promise->get_future().share();

@@ -10,8 +10,8 @@ struct GridGeometry {
     int columns = 1;
     qreal cellWidth = 0;
     qreal cellHeight = 0;
-    qreal spacing = 20;     // between columns and between rows
-    qreal sidePadding = 0;  // left and right of the grid, inside the page width
+    qreal spacing = 20;    // between columns and between rows
+    qreal sidePadding = 0; // left and right of the grid, inside the page width
 };
 
 // The entry grid for a page of this width: 10 pixels each side, cells up to about 500 wide,

@@ -6,7 +6,8 @@
 
 namespace lorvan {
 
-GridMetrics::GridMetrics(QObject *parent) : QObject(parent)
+GridMetrics::GridMetrics(QObject *parent)
+    : QObject(parent)
 {
     recompute();
 }
@@ -45,15 +46,24 @@ namespace {
 std::optional<GridMove> moveOfKey(int key)
 {
     switch (key) {
-    case Qt::Key_Left: return GridMove::Left;
-    case Qt::Key_Right: return GridMove::Right;
-    case Qt::Key_Up: return GridMove::Up;
-    case Qt::Key_Down: return GridMove::Down;
-    case Qt::Key_Home: return GridMove::Home;
-    case Qt::Key_End: return GridMove::End;
-    case Qt::Key_PageUp: return GridMove::PageUp;
-    case Qt::Key_PageDown: return GridMove::PageDown;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+        return GridMove::Left;
+    case Qt::Key_Right:
+        return GridMove::Right;
+    case Qt::Key_Up:
+        return GridMove::Up;
+    case Qt::Key_Down:
+        return GridMove::Down;
+    case Qt::Key_Home:
+        return GridMove::Home;
+    case Qt::Key_End:
+        return GridMove::End;
+    case Qt::Key_PageUp:
+        return GridMove::PageUp;
+    case Qt::Key_PageDown:
+        return GridMove::PageDown;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -34,14 +34,22 @@ int movedFocus(int current, int count, const GridGeometry &grid, qreal viewHeigh
     current = std::min(current, count - 1);
     const int columns = std::max(1, grid.columns);
     switch (move) {
-    case GridMove::Left: return std::max(0, current - 1);
-    case GridMove::Right: return std::min(count - 1, current + 1);
-    case GridMove::Up: return byRows(current, count, columns, -1);
-    case GridMove::Down: return byRows(current, count, columns, 1);
-    case GridMove::Home: return 0;
-    case GridMove::End: return count - 1;
-    case GridMove::PageUp: return byRows(current, count, columns, -rowsPerPage(grid, viewHeight));
-    case GridMove::PageDown: return byRows(current, count, columns, rowsPerPage(grid, viewHeight));
+    case GridMove::Left:
+        return std::max(0, current - 1);
+    case GridMove::Right:
+        return std::min(count - 1, current + 1);
+    case GridMove::Up:
+        return byRows(current, count, columns, -1);
+    case GridMove::Down:
+        return byRows(current, count, columns, 1);
+    case GridMove::Home:
+        return 0;
+    case GridMove::End:
+        return count - 1;
+    case GridMove::PageUp:
+        return byRows(current, count, columns, -rowsPerPage(grid, viewHeight));
+    case GridMove::PageDown:
+        return byRows(current, count, columns, rowsPerPage(grid, viewHeight));
     }
     return current;
 }

@@ -4,7 +4,10 @@
 
 namespace lorvan {
 
-GridRowModel::GridRowModel(QObject *parent) : QAbstractListModel(parent) {}
+GridRowModel::GridRowModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 void GridRowModel::setSourceModel(QAbstractItemModel *source)
 {

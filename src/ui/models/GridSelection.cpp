@@ -4,7 +4,10 @@
 
 namespace lorvan {
 
-GridSelection::GridSelection(QObject *parent) : QObject(parent) {}
+GridSelection::GridSelection(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void GridSelection::setModel(QAbstractItemModel *model)
 {

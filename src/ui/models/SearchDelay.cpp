@@ -2,7 +2,8 @@
 
 namespace lorvan {
 
-SearchDelay::SearchDelay(QObject *parent) : QObject(parent)
+SearchDelay::SearchDelay(QObject *parent)
+    : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(300);

@@ -8,7 +8,10 @@
 
 namespace lorvan {
 
-TagListModel::TagListModel(QObject *parent) : QAbstractListModel(parent) {}
+TagListModel::TagListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 void TagListModel::setTags(const QList<Tag> &tags)
 {
@@ -53,7 +56,8 @@ void TagListModel::showTags()
             for (const Tag &tag : entry.tags)
                 used.insert(tag.id);
         }
-        std::copy_if(m_tags.cbegin(), m_tags.cend(), std::back_inserter(shown), [&](const Tag &tag) { return !used.contains(tag.id); });
+        std::copy_if(m_tags.cbegin(), m_tags.cend(), std::back_inserter(shown),
+                     [&](const Tag &tag) { return !used.contains(tag.id); });
     } else {
         shown = m_tags;
     }

@@ -4,7 +4,10 @@
 
 namespace lorvan {
 
-TagOptionsModel::TagOptionsModel(QObject *parent) : QAbstractListModel(parent) {}
+TagOptionsModel::TagOptionsModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 void TagOptionsModel::setOptions(const QList<Tag> &options)
 {
@@ -31,7 +34,8 @@ void TagOptionsModel::setSelection(TagSelection *selection)
     disconnect(m_selectionConnection);
     m_selection = selection;
     if (m_selection)
-        m_selectionConnection = connect(m_selection, &TagSelection::selectionChanged, this, &TagOptionsModel::refreshChecks);
+        m_selectionConnection
+            = connect(m_selection, &TagSelection::selectionChanged, this, &TagOptionsModel::refreshChecks);
     refreshChecks();
     emit selectionChanged();
 }

@@ -6,7 +6,10 @@
 
 namespace lorvan {
 
-TagSelection::TagSelection(QObject *parent) : QObject(parent) {}
+TagSelection::TagSelection(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void TagSelection::setTags(const QList<Tag> &tags)
 {

@@ -50,4 +50,4 @@ Cam16 Cam16::fromXyz(const colormath::Vec3 &xyz, const ViewingConditions &vc)
     return cam;
 }
 
-}
+} // namespace lorvan

@@ -8,11 +8,9 @@ namespace lorvan {
 
 // A colour's appearance under CAM16: how light, how colourful and which hue a
 // viewer sees, rather than how the screen makes it.
-class Cam16
-{
+class Cam16 {
 public:
-    static Cam16 fromArgb(QRgb argb,
-                          const ViewingConditions &conditions = ViewingConditions::standard());
+    static Cam16 fromArgb(QRgb argb, const ViewingConditions &conditions = ViewingConditions::standard());
     static Cam16 fromXyz(const colormath::Vec3 &xyz, const ViewingConditions &conditions);
 
     double hue() const { return m_hue; }
@@ -31,4 +29,4 @@ private:
     double m_s = 0.0;
 };
 
-}
+} // namespace lorvan

@@ -80,9 +80,8 @@ double linearized(int channel)
 int delinearized(double linear)
 {
     const double normalized = linear / 100.0;
-    const double encoded = normalized <= 0.0031308
-        ? normalized * 12.92
-        : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded
+        = normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     // Halves round up, which is what every reference value was produced with.
     return std::clamp(static_cast<int>(std::floor(encoded * 255.0 + 0.5)), 0, 255);
 }
@@ -134,4 +133,4 @@ double signum(double value)
     return value < 0.0 ? -1.0 : (value > 0.0 ? 1.0 : 0.0);
 }
 
-}
+} // namespace lorvan::colormath

@@ -37,4 +37,4 @@ QRgb argbFromLstar(double lstar);
 double sanitizeDegrees(double degrees);
 double signum(double value);
 
-}
+} // namespace lorvan::colormath

@@ -27,8 +27,7 @@ constexpr std::array<LightRole, 34> lightRoles{{
     {"secondary", &ColorScheme::secondary, &TonalSpotPalettes::secondary, 40},
     {"onSecondary", &ColorScheme::onSecondary, &TonalSpotPalettes::secondary, 100},
     {"secondaryContainer", &ColorScheme::secondaryContainer, &TonalSpotPalettes::secondary, 90},
-    {"onSecondaryContainer", &ColorScheme::onSecondaryContainer, &TonalSpotPalettes::secondary,
-     30},
+    {"onSecondaryContainer", &ColorScheme::onSecondaryContainer, &TonalSpotPalettes::secondary, 30},
     {"tertiary", &ColorScheme::tertiary, &TonalSpotPalettes::tertiary, 40},
     {"onTertiary", &ColorScheme::onTertiary, &TonalSpotPalettes::tertiary, 100},
     {"tertiaryContainer", &ColorScheme::tertiaryContainer, &TonalSpotPalettes::tertiary, 90},
@@ -50,13 +49,11 @@ constexpr std::array<LightRole, 34> lightRoles{{
     {"inverseSurface", &ColorScheme::inverseSurface, &TonalSpotPalettes::neutral, 20},
     {"inverseOnSurface", &ColorScheme::inverseOnSurface, &TonalSpotPalettes::neutral, 95},
     {"inversePrimary", &ColorScheme::inversePrimary, &TonalSpotPalettes::primary, 80},
-    {"surfaceContainerLowest", &ColorScheme::surfaceContainerLowest, &TonalSpotPalettes::neutral,
-     100},
+    {"surfaceContainerLowest", &ColorScheme::surfaceContainerLowest, &TonalSpotPalettes::neutral, 100},
     {"surfaceContainerLow", &ColorScheme::surfaceContainerLow, &TonalSpotPalettes::neutral, 96},
     {"surfaceContainer", &ColorScheme::surfaceContainer, &TonalSpotPalettes::neutral, 94},
     {"surfaceContainerHigh", &ColorScheme::surfaceContainerHigh, &TonalSpotPalettes::neutral, 92},
-    {"surfaceContainerHighest", &ColorScheme::surfaceContainerHighest, &TonalSpotPalettes::neutral,
-     90},
+    {"surfaceContainerHighest", &ColorScheme::surfaceContainerHighest, &TonalSpotPalettes::neutral, 90},
 }};
 
 } // namespace
@@ -88,4 +85,4 @@ QList<std::pair<QString, QRgb>> ColorScheme::namedColors() const
     return colors;
 }
 
-}
+} // namespace lorvan

@@ -57,4 +57,4 @@ struct ColorScheme {
     bool operator==(const ColorScheme &) const = default;
 };
 
-}
+} // namespace lorvan

@@ -25,4 +25,4 @@ Hct Hct::fromArgb(QRgb argb)
     return Hct(qRgb(qRed(argb), qGreen(argb), qBlue(argb)));
 }
 
-}
+} // namespace lorvan

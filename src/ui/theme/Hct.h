@@ -6,8 +6,7 @@ namespace lorvan {
 
 // Hue and chroma from CAM16, tone from CIE L*: a colour space where tone alone
 // decides contrast, so colours of any hue can be paired by tone.
-class Hct
-{
+class Hct {
 public:
     // The sRGB colour nearest to the asked hue, chroma and tone; its chroma is
     // lower when the asked one does not fit in the gamut.
@@ -28,4 +27,4 @@ private:
     double m_tone = 0.0;
 };
 
-}
+} // namespace lorvan

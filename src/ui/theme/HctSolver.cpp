@@ -25,8 +25,7 @@ const Mat3 &scaledDiscountFromLinrgb()
         Mat3 scale{};
         for (int i = 0; i < 3; ++i)
             scale[i][i] = vc.rgbD[i] * vc.fl / 100.0;
-        return colormath::multiply(scale,
-                                   colormath::multiply(cam16RgbFromXyz(), colormath::srgbToXyz()));
+        return colormath::multiply(scale, colormath::multiply(cam16RgbFromXyz(), colormath::srgbToXyz()));
     }();
     return matrix;
 }
@@ -45,9 +44,8 @@ const std::array<double, 255> &criticalPlanes()
         std::array<double, 255> result{};
         for (int i = 0; i < 255; ++i) {
             const double normalized = (i + 0.5) / 255.0;
-            result[i] = normalized <= 0.040449936
-                ? normalized / 12.92 * 100.0
-                : std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
+            result[i] = normalized <= 0.040449936 ? normalized / 12.92 * 100.0
+                                                  : std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
         }
         return result;
     }();
@@ -63,9 +61,8 @@ double sanitizeRadians(double angle)
 double trueDelinearized(double linear)
 {
     const double normalized = linear / 100.0;
-    const double encoded = normalized <= 0.0031308
-        ? normalized * 12.92
-        : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded
+        = normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return encoded * 255.0;
 }
 
@@ -237,8 +234,7 @@ QRgb findResultByJ(double hueRadians, double chroma, double y)
         const double t = std::pow(alpha * tInnerCoefficient, 1.0 / 0.9);
         const double ac = vc.aw * std::pow(jNormalized, 1.0 / vc.c / vc.z);
         const double p2 = ac / vc.nbb;
-        const double gamma =
-            23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
+        const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
         const double a = gamma * hCos;
         const double b = gamma * hSin;
         const double rA = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;
@@ -249,8 +245,7 @@ QRgb findResultByJ(double hueRadians, double chroma, double y)
         const Vec3 linrgb = colormath::multiply(scaled, linrgbFromScaledDiscount());
         if (linrgb[0] < 0.0 || linrgb[1] < 0.0 || linrgb[2] < 0.0)
             return 0;
-        const double fnj =
-            yFromLinrgb[0] * linrgb[0] + yFromLinrgb[1] * linrgb[1] + yFromLinrgb[2] * linrgb[2];
+        const double fnj = yFromLinrgb[0] * linrgb[0] + yFromLinrgb[1] * linrgb[1] + yFromLinrgb[2] * linrgb[2];
         if (fnj <= 0.0)
             return 0;
         if (round == 4 || std::abs(fnj - y) < 0.002) {
@@ -278,4 +273,4 @@ QRgb HctSolver::solveToArgb(double hueDegrees, double chroma, double lstar)
     return colormath::argbFromLinrgb(bisectToLimit(y, hueRadians));
 }
 
-}
+} // namespace lorvan

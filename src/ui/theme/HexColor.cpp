@@ -15,12 +15,11 @@ std::optional<QRgb> parseHexColor(QStringView text)
         return std::nullopt;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool isHexDigit =
-            (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        const bool isHexDigit = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
         if (!isHexDigit)
             return std::nullopt;
     }
     return 0xff000000u | text.toUInt(nullptr, 16);
 }
 
-}
+} // namespace lorvan

@@ -14,4 +14,4 @@ QString formatHexColor(QRgb argb);
 // Reads "#rrggbb" (the "#" may be left out) as an opaque colour.
 std::optional<QRgb> parseHexColor(QStringView text);
 
-}
+} // namespace lorvan

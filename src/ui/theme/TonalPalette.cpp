@@ -15,4 +15,4 @@ QRgb TonalPalette::tone(double tone) const
     return Hct::from(m_hue, m_chroma, tone).toArgb();
 }
 
-}
+} // namespace lorvan

@@ -5,8 +5,7 @@
 namespace lorvan {
 
 // Every tone (0 black .. 100 white) of one hue at one chroma.
-class TonalPalette
-{
+class TonalPalette {
 public:
     TonalPalette() = default;
     TonalPalette(double hue, double chroma);
@@ -20,4 +19,4 @@ private:
     double m_chroma = 0.0;
 };
 
-}
+} // namespace lorvan

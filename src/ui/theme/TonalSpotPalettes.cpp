@@ -18,4 +18,4 @@ TonalSpotPalettes TonalSpotPalettes::fromSeed(QRgb seed)
     };
 }
 
-}
+} // namespace lorvan

@@ -19,4 +19,4 @@ struct TonalSpotPalettes {
     static TonalSpotPalettes fromSeed(QRgb seed);
 };
 
-}
+} // namespace lorvan

@@ -25,9 +25,8 @@ const colormath::Mat3 &cam16RgbFromXyz()
     return matrix;
 }
 
-ViewingConditions ViewingConditions::make(const colormath::Vec3 &whitePoint,
-                                          double adaptingLuminance, double backgroundLstar,
-                                          double surround, bool discountingIlluminant)
+ViewingConditions ViewingConditions::make(const colormath::Vec3 &whitePoint, double adaptingLuminance,
+                                          double backgroundLstar, double surround, bool discountingIlluminant)
 {
     ViewingConditions vc;
     vc.whitePoint = whitePoint;
@@ -43,9 +42,7 @@ ViewingConditions ViewingConditions::make(const colormath::Vec3 &whitePoint,
     vc.c = f >= 0.9 ? lerp(0.59, 0.69, (f - 0.9) * 10.0) : lerp(0.525, 0.59, (f - 0.8) * 10.0);
     vc.nc = f;
 
-    double d = discountingIlluminant
-        ? 1.0
-        : f * (1.0 - (1.0 / 3.6) * std::exp((-adaptingLuminance - 42.0) / 92.0));
+    double d = discountingIlluminant ? 1.0 : f * (1.0 - (1.0 / 3.6) * std::exp((-adaptingLuminance - 42.0) / 92.0));
     d = std::clamp(d, 0.0, 1.0);
     for (int i = 0; i < 3; ++i)
         vc.rgbD[i] = d * (100.0 / rgbW[i]) + 1.0 - d;
@@ -73,10 +70,8 @@ ViewingConditions ViewingConditions::make(const colormath::Vec3 &whitePoint,
 const ViewingConditions &ViewingConditions::standard()
 {
     static const ViewingConditions conditions = make(
-        {95.047, 100.0, 108.883},
-        200.0 / std::numbers::pi * colormath::yFromLstar(50.0) / 100.0,
-        50.0, 2.0, false);
+        {95.047, 100.0, 108.883}, 200.0 / std::numbers::pi * colormath::yFromLstar(50.0) / 100.0, 50.0, 2.0, false);
     return conditions;
 }
 
-}
+} // namespace lorvan

@@ -26,9 +26,8 @@ struct ViewingConditions {
 
     // whitePoint in XYZ (Y = 100), adaptingLuminance in cd/m², surround from
     // 0 (dark) through 1 (dim) to 2 (average).
-    static ViewingConditions make(const colormath::Vec3 &whitePoint, double adaptingLuminance,
-                                  double backgroundLstar, double surround,
-                                  bool discountingIlluminant);
+    static ViewingConditions make(const colormath::Vec3 &whitePoint, double adaptingLuminance, double backgroundLstar,
+                                  double surround, bool discountingIlluminant);
 
     // sRGB's own conditions: D65, a mid-grey background, an average surround
     // and 200 lux of ambient light. The colour scheme is defined under these.
@@ -38,4 +37,4 @@ struct ViewingConditions {
 // CAM16's cone space, from XYZ.
 const colormath::Mat3 &cam16RgbFromXyz();
 
-}
+} // namespace lorvan

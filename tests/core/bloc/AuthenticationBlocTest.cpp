@@ -54,8 +54,7 @@ void AuthenticationBlocTest::firstLoginDeliversWhatTheStoreHolds_data()
     QTest::addColumn<std::optional<QString>>("token");
     QTest::addColumn<QString>("delivered");
 
-    QTest::newRow("no token: signed out, although equal to the initial state")
-        << std::optional<QString>() << loggedOut;
+    QTest::newRow("no token: signed out, although equal to the initial state") << std::optional<QString>() << loggedOut;
     QTest::newRow("token stored") << std::optional<QString>("t0k3n") << loggedIn;
     QTest::newRow("empty token counts as stored") << std::optional<QString>("") << loggedIn;
 }

@@ -47,7 +47,8 @@ void BlocContractTest::valueClassesCompareHashAndPrintByTheirFields_data()
     QTest::newRow("class without fields") << ProbeState(ProbeStateInitial{}) << ProbeState(ProbeStateInitial{}) << true;
     QTest::newRow("same field") << ProbeState(ProbeStateValue{"a"}) << ProbeState(ProbeStateValue{"a"}) << true;
     QTest::newRow("other field") << ProbeState(ProbeStateValue{"a"}) << ProbeState(ProbeStateValue{"b"}) << false;
-    QTest::newRow("field differs in case") << ProbeState(ProbeStateValue{"a"}) << ProbeState(ProbeStateValue{"A"}) << false;
+    QTest::newRow("field differs in case")
+        << ProbeState(ProbeStateValue{"a"}) << ProbeState(ProbeStateValue{"A"}) << false;
     QTest::newRow("other class") << ProbeState(ProbeStateInitial{}) << ProbeState(ProbeStateValue{""}) << false;
 }
 
@@ -119,12 +120,10 @@ void BlocContractTest::equalStatesAreDroppedAfterTheFirstEmission_data()
     QTest::addColumn<QStringList>("emitted");
     QTest::addColumn<QStringList>("delivered");
 
-    QTest::newRow("first emission equal to the initial state")
-        << "x" << QStringList{"x"} << QStringList{"x"};
+    QTest::newRow("first emission equal to the initial state") << "x" << QStringList{"x"} << QStringList{"x"};
     QTest::newRow("repeats after the first")
         << "x" << QStringList{"x", "x", "y", "y", "x"} << QStringList{"x", "y", "x"};
-    QTest::newRow("from the initial class")
-        << QString() << QStringList{"a", "a", "b"} << QStringList{"a", "b"};
+    QTest::newRow("from the initial class") << QString() << QStringList{"a", "a", "b"} << QStringList{"a", "b"};
 }
 
 void BlocContractTest::equalStatesAreDroppedAfterTheFirstEmission()

@@ -16,8 +16,7 @@ using namespace lorvan;
 namespace {
 
 // Equal objects must also hash alike; the variant checks "same class" on top of the fields.
-template<class Family>
-void checkEquality(const Family &a, const Family &b, bool equal)
+template<class Family> void checkEquality(const Family &a, const Family &b, bool equal)
 {
     QCOMPARE(a == b, equal);
     QCOMPARE(b == a, equal);
@@ -96,7 +95,8 @@ void ContainerValueClassesTest::entriesClassesCompareOnlyDataByContent()
 {
     using Event = EntriesEvent;
     using State = EntriesState;
-    checkEquality(Event(EntriesEventDeleteEntry{entry("1", "a")}), Event(EntriesEventDeleteEntry{entry("2", "b")}), true);
+    checkEquality(Event(EntriesEventDeleteEntry{entry("1", "a")}), Event(EntriesEventDeleteEntry{entry("2", "b")}),
+                  true);
     checkEquality(Event(EntriesEventCreateEntry{}), Event(EntriesEventSaveEntry{}), false);
     QCOMPARE(toText(Event(EntriesEventSaveEntry{entry("1", "a")})), QStringLiteral("EntriesEventSaveEntry"));
 
@@ -104,8 +104,8 @@ void ContainerValueClassesTest::entriesClassesCompareOnlyDataByContent()
     checkEquality(State(EntriesStateLoading{}), State(EntriesStateLoading{}), true);
 
     const QList<Entry> list{entry("1", "a"), entry("2", "b")};
-    checkEquality(State(EntriesStateData{list}), State(EntriesStateData{QList<Entry>{entry("1", "a"), entry("2", "b")}}),
-                  true);
+    checkEquality(State(EntriesStateData{list}),
+                  State(EntriesStateData{QList<Entry>{entry("1", "a"), entry("2", "b")}}), true);
     checkEquality(State(EntriesStateData{list}), State(EntriesStateData{{entry("2", "b"), entry("1", "a")}}), false);
     checkEquality(State(EntriesStateData{list}), State(EntriesStateData{{entry("1", "a")}}), false);
     checkEquality(State(EntriesStateData{{}}), State(EntriesStateData{{}}), true);
@@ -151,8 +151,10 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
     using State = JobState;
     checkEquality(Event(JobEventStartImport{}), Event(JobEventStartImport{}), true);
     checkEquality(Event(JobEventStartImport{}), Event(JobEventCancel{}), false);
-    checkEquality(Event(JobEventChangeImportOptions{{true, false}}), Event(JobEventChangeImportOptions{{true, false}}), true);
-    checkEquality(Event(JobEventChangeImportOptions{{true, false}}), Event(JobEventChangeImportOptions{{false, false}}), false);
+    checkEquality(Event(JobEventChangeImportOptions{{true, false}}), Event(JobEventChangeImportOptions{{true, false}}),
+                  true);
+    checkEquality(Event(JobEventChangeImportOptions{{true, false}}), Event(JobEventChangeImportOptions{{false, false}}),
+                  false);
     QCOMPARE(toText(Event(JobEventReadImportFile{QStringLiteral("/tmp/b.html"), {}})),
              QStringLiteral("JobEventReadImportFile { path: /tmp/b.html }"));
 
@@ -164,8 +166,10 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
     checkEquality(State(JobStateReport{1, {}}), State(JobStateReport{2, {}}), false);
     // A preview planned again with other options is a new state for the screens.
     ImportPlan plan;
-    plan.links = {PlannedLink{LinkDecision::New, QStringLiteral("A"), QStringLiteral("https://a.example/"), {}, {}, {}},
-                  PlannedLink{LinkDecision::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"), {}, {}, QStringLiteral("r")}};
+    plan.links = {
+        PlannedLink{LinkDecision::New, QStringLiteral("A"), QStringLiteral("https://a.example/"), {}, {}, {}},
+        PlannedLink{
+            LinkDecision::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"), {}, {}, QStringLiteral("r")}};
     plan.tagsToCreate = {QStringLiteral("x")};
     const JobStatePreview preview{7, QStringLiteral("/tmp/b.html"), BookmarkFormat::Netscape, {}, plan};
     JobStatePreview replanned = preview;
@@ -178,14 +182,17 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
              QStringLiteral("JobStatePreview { links: 2, new: 1, duplicates: 0, refused: 1, tags to create: 1 }"));
     JobReport report(QStringLiteral("created"));
     report.add(ReportOutcome::Done, QStringLiteral("A"), QStringLiteral("https://a.example/"), QString());
-    report.add(ReportOutcome::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"), QStringLiteral("Not a web address (javascript:)."));
-    report.add(ReportOutcome::NotAttempted, QStringLiteral("C"), QStringLiteral("https://c.example/"), notSentReason(JobEnd::Cancelled));
+    report.add(ReportOutcome::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"),
+               QStringLiteral("Not a web address (javascript:)."));
+    report.add(ReportOutcome::NotAttempted, QStringLiteral("C"), QStringLiteral("https://c.example/"),
+               notSentReason(JobEnd::Cancelled));
     report.setEnd(JobEnd::Cancelled);
     QCOMPARE(toText(State(JobStateReport{3, report})),
              QStringLiteral("JobStateReport { 1 of 3 created: 1 refused, 1 not attempted. The job was cancelled. }"));
-    QCOMPARE(report.text(), QStringLiteral("1 of 3 created: 1 refused, 1 not attempted. The job was cancelled.\n"
-                                           "Refused\tB\tjavascript:x\tNot a web address (javascript:).\n"
-                                           "Not attempted\tC\thttps://c.example/\tNot sent: the job was cancelled.\n"));
+    QCOMPARE(report.text(),
+             QStringLiteral("1 of 3 created: 1 refused, 1 not attempted. The job was cancelled.\n"
+                            "Refused\tB\tjavascript:x\tNot a web address (javascript:).\n"
+                            "Not attempted\tC\thttps://c.example/\tNot sent: the job was cancelled.\n"));
     QCOMPARE(toText(State(JobStateFailed{4, QStringLiteral("The file is empty.")})),
              QStringLiteral("JobStateFailed { error: The file is empty. }"));
 }

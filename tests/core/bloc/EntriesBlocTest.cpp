@@ -129,20 +129,18 @@ void EntriesBlocTest::failuresDeliverTheErrorText_data()
         << refresh << QByteArray("GET") << QByteArray("/api/entries")
         << ScriptedAnswer::json(200, R"([{"id":"1","name":"a","url":"u","tags":[]},{"id":2}])") << QString()
         << QStringList{"GET /api/entries"};
-    QTest::newRow("create refused: no reload")
-        << createThird() << QByteArray("POST") << QByteArray("/api/entries")
-        << ScriptedAnswer::json(400, R"({"error":"name"})") << R"(Exception: {"error":"name"})"
-        << QStringList{"POST /api/entries"};
-    QTest::newRow("save refused")
-        << EntriesEvent(EntriesEventSaveEntry{makeEntry("2", "x")}) << QByteArray("PUT") << QByteArray("/api/entries/2")
-        << ScriptedAnswer::text(403, "text/plain", "nope") << "Exception: nope" << QStringList{"PUT /api/entries/2"};
-    QTest::newRow("delete answered 204")
-        << remove << QByteArray("DELETE") << QByteArray("/api/entries/2") << ScriptedAnswer::json(204, "")
-        << "Exception: " << QStringList{"DELETE /api/entries/2"};
+    QTest::newRow("create refused: no reload") << createThird() << QByteArray("POST") << QByteArray("/api/entries")
+                                               << ScriptedAnswer::json(400, R"({"error":"name"})")
+                                               << R"(Exception: {"error":"name"})" << QStringList{"POST /api/entries"};
+    QTest::newRow("save refused") << EntriesEvent(EntriesEventSaveEntry{makeEntry("2", "x")}) << QByteArray("PUT")
+                                  << QByteArray("/api/entries/2") << ScriptedAnswer::text(403, "text/plain", "nope")
+                                  << "Exception: nope" << QStringList{"PUT /api/entries/2"};
+    QTest::newRow("delete answered 204") << remove << QByteArray("DELETE") << QByteArray("/api/entries/2")
+                                         << ScriptedAnswer::json(204, "")
+                                         << "Exception: " << QStringList{"DELETE /api/entries/2"};
     QTest::newRow("delete done, reload fails: the entry is gone all the same")
-        << remove << QByteArray("GET") << QByteArray("/api/entries")
-        << ScriptedAnswer::text(503, "text/plain", "down") << "Exception: down"
-        << QStringList{"DELETE /api/entries/2", "GET /api/entries"};
+        << remove << QByteArray("GET") << QByteArray("/api/entries") << ScriptedAnswer::text(503, "text/plain", "down")
+        << "Exception: down" << QStringList{"DELETE /api/entries/2", "GET /api/entries"};
 }
 
 void EntriesBlocTest::failuresDeliverTheErrorText()
@@ -214,7 +212,8 @@ void EntriesBlocTest::overlappingLoadsShowTheListOfTheLoadStartedLast()
     f.answerEverything();
     if (refreshLoadFinishesFirst) {
         f.server.onNext("GET", "/api/entries", ScriptedAnswer::json(200, entriesJson(before)));
-        f.server.onNext("POST", "/api/entries", ScriptedAnswer::held(ScriptedAnswer::json(200, entryJson(after.at(2)))));
+        f.server.onNext("POST", "/api/entries",
+                        ScriptedAnswer::held(ScriptedAnswer::json(200, entryJson(after.at(2)))));
         f.bloc.add(EntriesEventRefresh{});
         f.bloc.add(createThird());
         QTRY_COMPARE(f.recorder.texts, QStringList({loading, data}));

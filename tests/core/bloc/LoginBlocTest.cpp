@@ -120,19 +120,20 @@ void LoginBlocTest::failedAttemptsShowTheErrorAndPrefillTheOldValues_data()
     QTest::addColumn<ScriptedAnswer>("answer");
     QTest::addColumn<QString>("error"); // empty: any text that is not a request failure
 
-    QTest::newRow("login refused, JSON string") << false << true
-        << ScriptedAnswer::json(401, R"("bad credentials")") << "Exception: bad credentials";
-    QTest::newRow("login refused, JSON object, nothing stored before") << false << false
-        << ScriptedAnswer::json(400, R"({"error":"bad","code":7})") << "Exception: {error: bad, code: 7}";
+    QTest::newRow("login refused, JSON string")
+        << false << true << ScriptedAnswer::json(401, R"("bad credentials")") << "Exception: bad credentials";
+    QTest::newRow("login refused, JSON object, nothing stored before")
+        << false << false << ScriptedAnswer::json(400, R"({"error":"bad","code":7})")
+        << "Exception: {error: bad, code: 7}";
     QTest::newRow("login refused, JSON null") << false << true << ScriptedAnswer::json(401, "null") << "Exception";
-    QTest::newRow("login refused, empty body: a format error") << false << true
-        << ScriptedAnswer::json(401, "") << QString();
-    QTest::newRow("login accepted without a token: a type error") << false << true
-        << ScriptedAnswer::json(200, R"({"session":"x"})") << QString();
-    QTest::newRow("registration refused") << true << true
-        << ScriptedAnswer::json(409, R"({"error":"taken"})") << "Exception: {error: taken}";
-    QTest::newRow("registration refused, nothing stored before") << true << false
-        << ScriptedAnswer::json(500, R"(["a",1,2.5,true])") << "Exception: [a, 1, 2.5, true]";
+    QTest::newRow("login refused, empty body: a format error")
+        << false << true << ScriptedAnswer::json(401, "") << QString();
+    QTest::newRow("login accepted without a token: a type error")
+        << false << true << ScriptedAnswer::json(200, R"({"session":"x"})") << QString();
+    QTest::newRow("registration refused")
+        << true << true << ScriptedAnswer::json(409, R"({"error":"taken"})") << "Exception: {error: taken}";
+    QTest::newRow("registration refused, nothing stored before")
+        << true << false << ScriptedAnswer::json(500, R"(["a",1,2.5,true])") << "Exception: [a, 1, 2.5, true]";
 }
 
 void LoginBlocTest::failedAttemptsShowTheErrorAndPrefillTheOldValues()
@@ -178,11 +179,11 @@ void LoginBlocTest::secondPressWhileTheFirstWaitsRunsAlongside()
     f.bloc.add(LoginButtonPressed{f.server.baseUrl(), "bob", "two"});
 
     // The second attempt's progress is not delivered again; its outcome comes first.
-    QTRY_COMPARE(f.recorder.texts,
-                 QStringList({inProgress, failure("Exception: second"), prefill}));
+    QTRY_COMPARE(f.recorder.texts, QStringList({inProgress, failure("Exception: second"), prefill}));
     f.server.releaseHeld();
-    QTRY_COMPARE(f.recorder.texts, QStringList({inProgress, failure("Exception: second"), prefill,
-                                                failure("Exception: first"), prefill}));
+    QTRY_COMPARE(
+        f.recorder.texts,
+        QStringList({inProgress, failure("Exception: second"), prefill, failure("Exception: first"), prefill}));
 }
 
 void LoginBlocTest::failingStoreWhileLoadingInitialDataIsReported()

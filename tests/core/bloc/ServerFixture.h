@@ -42,8 +42,7 @@ struct ServerFixture {
 
     test::TestHttpServer server;
     std::shared_ptr<RecordingSessionStore> store = std::make_shared<RecordingSessionStore>();
-    std::shared_ptr<ApiRepository> repository =
-        std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
+    std::shared_ptr<ApiRepository> repository = std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
 };
 
 // JSON the server answers with. The test names need no escaping.
@@ -80,9 +79,11 @@ inline QByteArray entriesJson(const QList<Entry> &entries)
 
 inline Entry makeEntry(const QString &id, const QString &name)
 {
-    return Entry{id, name, QStringLiteral("https://example.org/") + id, QStringLiteral("notes ") + id,
+    return Entry{id,
+                 name,
+                 QStringLiteral("https://example.org/") + id,
+                 QStringLiteral("notes ") + id,
                  {Tag{QStringLiteral("t1"), QStringLiteral("news")}}};
 }
-
 
 } // namespace lorvan

@@ -9,8 +9,7 @@
 namespace lorvan {
 
 // Listens to a container and keeps every delivered state, and its text form, in order.
-template<class Container>
-class StateRecorder {
+template<class Container> class StateRecorder {
 public:
     using State = std::decay_t<decltype(std::declval<Container &>().state())>;
 

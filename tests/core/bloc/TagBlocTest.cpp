@@ -206,12 +206,12 @@ void TagBlocTest::otherRefreshFailuresAreGeneralErrors_data()
     QTest::addColumn<ScriptedAnswer>("answer");
     QTest::addColumn<QString>("errorText"); // null: any text that is not a request failure
 
-    QTest::newRow("signed out: nothing sent") << Stored::UrlAndUsername << ScriptedAnswer::json(200, "[]")
-                                              << "Exception: url or token undefined";
+    QTest::newRow("signed out: nothing sent")
+        << Stored::UrlAndUsername << ScriptedAnswer::json(200, "[]") << "Exception: url or token undefined";
     QTest::newRow("server error") << Stored::SignedIn << ScriptedAnswer::text(500, "text/plain", "oops")
                                   << "Exception: oops";
-    QTest::newRow("list of the wrong shape") << Stored::SignedIn << ScriptedAnswer::json(200, R"({"tags":[]})")
-                                             << QString();
+    QTest::newRow("list of the wrong shape")
+        << Stored::SignedIn << ScriptedAnswer::json(200, R"({"tags":[]})") << QString();
 }
 
 void TagBlocTest::otherRefreshFailuresAreGeneralErrors()

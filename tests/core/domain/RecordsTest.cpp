@@ -13,7 +13,10 @@ using namespace lorvan;
 
 namespace {
 
-Entry entryFrom(const QByteArray &json) { return Entry::fromMap(json::Document::decode(json).root()); }
+Entry entryFrom(const QByteArray &json)
+{
+    return Entry::fromMap(json::Document::decode(json).root());
+}
 
 } // namespace
 
@@ -41,8 +44,9 @@ private slots:
 
 void RecordsTest::readsACompleteEntry()
 {
-    const Entry entry = entryFrom(R"({"id":"e1","name":"Caf\u00e9","url":"https://x.test/a?b=1","notes":"some\nnotes",)"
-                                  R"("tags":[{"id":"t2","name":"Zeta"},{"id":"t1","name":"alpha","extra":1}],"created":"2024"})");
+    const Entry entry
+        = entryFrom(R"({"id":"e1","name":"Caf\u00e9","url":"https://x.test/a?b=1","notes":"some\nnotes",)"
+                    R"("tags":[{"id":"t2","name":"Zeta"},{"id":"t1","name":"alpha","extra":1}],"created":"2024"})");
     QCOMPARE(entry.id, QStringLiteral("e1"));
     QCOMPARE(entry.name, QString::fromUtf8("Café"));
     QCOMPARE(entry.url, QStringLiteral("https://x.test/a?b=1"));
@@ -88,14 +92,16 @@ void RecordsTest::conversionFailsWithATypeError_data()
                                     << R"(Expected the list "tags" in an entry, found an object)";
     QTest::newRow("tags missing") << QByteArray(R"({"id":"e","name":"n","url":"u"})")
                                   << R"(Expected the list "tags" in an entry, but it is missing)";
-    QTest::newRow("tag element not an object") << QByteArray(R"({"id":"e","name":"n","url":"u","tags":[{"id":"t","name":"a"},"t2"]})")
-                                               << R"(Expected each of the "tags" of an entry to be an object, found a text)";
+    QTest::newRow("tag element not an object")
+        << QByteArray(R"({"id":"e","name":"n","url":"u","tags":[{"id":"t","name":"a"},"t2"]})")
+        << R"(Expected each of the "tags" of an entry to be an object, found a text)";
     QTest::newRow("tag with number id") << QByteArray(R"({"id":"e","name":"n","url":"u","tags":[{"id":3,"name":"a"}]})")
                                         << R"(Expected the text "id" in a tag, found a number)";
     QTest::newRow("tag without name") << QByteArray(R"({"id":"e","name":"n","url":"u","tags":[{"id":"t"}]})")
                                       << R"(Expected the text "name" in a tag, but it is missing)";
-    QTest::newRow("repeated key: the last one counts") << QByteArray(R"({"id":"e","id":1,"name":"n","url":"u","tags":[]})")
-                                                      << R"(Expected the text "id" in an entry, found a number)";
+    QTest::newRow("repeated key: the last one counts")
+        << QByteArray(R"({"id":"e","id":1,"name":"n","url":"u","tags":[]})")
+        << R"(Expected the text "id" in an entry, found a number)";
     QTest::newRow("entry not an object") << QByteArray(R"(["e"])") << "Expected an entry as an object, found a list";
 }
 
@@ -144,7 +150,8 @@ void RecordsTest::readsAListOfTags()
     const QList<Tag> tags = Tag::listFromJson(document.root());
     QCOMPARE(tags.size(), 2);
     QCOMPARE(tags[1].name, QStringLiteral("a"));
-    QVERIFY_THROWS_EXCEPTION(TypeError, Tag::listFromJson(json::Document::decode(R"([{"id":"1","name":"b"},[]])").root()));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             Tag::listFromJson(json::Document::decode(R"([{"id":"1","name":"b"},[]])").root()));
     QVERIFY_THROWS_EXCEPTION(TypeError, Tag::listFromJson(json::Document::decode(R"("tags")").root()));
 }
 
@@ -164,12 +171,14 @@ void RecordsTest::entryMapHasFixedOrderAndFullTags()
 void RecordsTest::entryWithoutNotesOrTagsWritesNullAndEmptyList()
 {
     const Entry entry = entryFrom(R"({"id":"e","name":"n","url":"u","tags":[]})");
-    QCOMPARE(json::writeCompact(entry.toMap()), QByteArray(R"({"id":"e","name":"n","url":"u","notes":null,"tags":[]})"));
+    QCOMPARE(json::writeCompact(entry.toMap()),
+             QByteArray(R"({"id":"e","name":"n","url":"u","notes":null,"tags":[]})"));
 }
 
 void RecordsTest::extraKeysAreNotSentBack()
 {
-    const Entry entry = entryFrom(R"({"created":"2024","id":"e","tags":[{"id":"t","name":"x","color":"red"}],"url":"u","name":"n","notes":""})");
+    const Entry entry = entryFrom(
+        R"({"created":"2024","id":"e","tags":[{"id":"t","name":"x","color":"red"}],"url":"u","name":"n","notes":""})");
     QCOMPARE(json::writeCompact(entry.toMap()),
              QByteArray(R"({"id":"e","name":"n","url":"u","notes":"","tags":[{"id":"t","name":"x"}]})"));
 }
@@ -177,7 +186,8 @@ void RecordsTest::extraKeysAreNotSentBack()
 void RecordsTest::newEntryMapSendsTagIds()
 {
     NewEntry entry{"n", "u", "", {Tag{"t2", "b"}, Tag{"t1", "a"}}};
-    QCOMPARE(json::writeCompact(entry.toMap()), QByteArray(R"({"name":"n","url":"u","notes":"","tag_ids":["t2","t1"]})"));
+    QCOMPARE(json::writeCompact(entry.toMap()),
+             QByteArray(R"({"name":"n","url":"u","notes":"","tag_ids":["t2","t1"]})"));
     entry.tags.clear();
     QCOMPARE(json::writeCompact(entry.toMap()), QByteArray(R"({"name":"n","url":"u","notes":"","tag_ids":[]})"));
 }

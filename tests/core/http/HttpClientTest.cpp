@@ -127,7 +127,8 @@ void HttpClientTest::putsExactlyTheseBytesOnTheWire()
     RawHttpPeer peer;
     HttpClient client;
     HttpRequest request = requestTo(peer.baseUrl() + "//api/x/../y", "PUT");
-    request.headers = {{"content-type", "application/json; charset=utf-8"}, {"authorization", "Bearer "}, {"x-empty", ""}};
+    request.headers
+        = {{"content-type", "application/json; charset=utf-8"}, {"authorization", "Bearer "}, {"x-empty", ""}};
     request.body = QByteArray("{\"k\":\"\xc3\xa9\"}");
 
     const HttpResponse response = runToEnd(client.send(request));
@@ -136,14 +137,17 @@ void HttpClientTest::putsExactlyTheseBytesOnTheWire()
     QCOMPARE(peer.requests().size(), 1);
     const QByteArray port = peer.baseUrl().section(':', -1).toLatin1();
     // Trailing blanks and empty values survive; curl adds only Host and Content-Length.
-    QCOMPARE(peer.requests().first(), "PUT //api/x/../y HTTP/1.1\r\n"
-                                      "Host: 127.0.0.1:" + port + "\r\n"
-                                      "content-type: application/json; charset=utf-8\r\n"
-                                      "authorization: Bearer \r\n"
-                                      "x-empty:\r\n"
-                                      "Content-Length: 10\r\n"
-                                      "\r\n"
-                                      "{\"k\":\"\xc3\xa9\"}");
+    QCOMPARE(peer.requests().first(),
+             "PUT //api/x/../y HTTP/1.1\r\n"
+             "Host: 127.0.0.1:"
+                 + port
+                 + "\r\n"
+                   "content-type: application/json; charset=utf-8\r\n"
+                   "authorization: Bearer \r\n"
+                   "x-empty:\r\n"
+                   "Content-Length: 10\r\n"
+                   "\r\n"
+                   "{\"k\":\"\xc3\xa9\"}");
 }
 
 void HttpClientTest::refusesHeaderValuesWithLineBreaks()
@@ -165,7 +169,8 @@ void HttpClientTest::readsStatusContentTypeAndBodyBytes_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("json") << 200 << QByteArray("application/json; charset=utf-8") << QByteArray("[1,2]");
-    QTest::newRow("bytes that are no text") << 500 << QByteArray("application/octet-stream") << QByteArray("\x00\xff\xfe\x80", 4);
+    QTest::newRow("bytes that are no text")
+        << 500 << QByteArray("application/octet-stream") << QByteArray("\x00\xff\xfe\x80", 4);
     QTest::newRow("no content type") << 404 << QByteArray() << QByteArray("plain");
     QTest::newRow("no body") << 204 << QByteArray() << QByteArray();
 }
@@ -227,7 +232,8 @@ void HttpClientTest::failsWithTransportErrorWhenNobodyListens()
     placeholder.close();
     HttpClient client;
 
-    const QString message = transportFailureOf(client, requestTo(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort)));
+    const QString message
+        = transportFailureOf(client, requestTo(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort)));
 
     QVERIFY2(message.startsWith("The request to the server failed: "), qPrintable(message));
     QVERIFY2(message.contains("connect", Qt::CaseInsensitive), qPrintable(message));

@@ -66,8 +66,8 @@ Account filledAccount(const QString &serverUrl, int count)
             tags << account.tags[0];
         if (i % 4 == 0)
             tags << account.tags[1];
-        account.entries << runToEnd(repository.createNewEntry(
-            NewEntry{QStringLiteral("Entry %1").arg(i), QStringLiteral("https://bulk.example/%1").arg(i), QString(), tags}));
+        account.entries << runToEnd(repository.createNewEntry(NewEntry{
+            QStringLiteral("Entry %1").arg(i), QStringLiteral("https://bulk.example/%1").arg(i), QString(), tags}));
     }
     return account;
 }
@@ -292,7 +292,8 @@ void BulkJobTest::deletingEntriesUnderFaults()
     QCOMPARE(int(held.size()), total - report->count(ReportOutcome::Done));
     for (int i = 0; i < selected; ++i) {
         const QString url = QStringLiteral("https://bulk.example/%1").arg(i);
-        const bool listed = urlsWith(*report, ReportOutcome::Failed).count(url) + urlsWith(*report, ReportOutcome::NotAttempted).count(url);
+        const bool listed = urlsWith(*report, ReportOutcome::Failed).count(url)
+            + urlsWith(*report, ReportOutcome::NotAttempted).count(url);
         QCOMPARE(held.count(url) == 1, listed);
     }
 
@@ -306,8 +307,9 @@ void BulkJobTest::deletingEntriesUnderFaults()
         break;
     case Fault::Persistent500:
         QCOMPARE(report->count(ReportOutcome::Done), selected - 2);
-        QCOMPARE(urlsWith(*report, ReportOutcome::Failed),
-                 (std::set<QString>{QStringLiteral("https://bulk.example/7"), QStringLiteral("https://bulk.example/21")}));
+        QCOMPARE(
+            urlsWith(*report, ReportOutcome::Failed),
+            (std::set<QString>{QStringLiteral("https://bulk.example/7"), QStringLiteral("https://bulk.example/21")}));
         QCOMPARE(report->notDone()[0].reason, QStringLiteral("Exception: the server is overloaded"));
         // Tried three times each (two retries), and no other entry more than once.
         QCOMPARE(sent.of(stubborn1), 3);
@@ -319,7 +321,8 @@ void BulkJobTest::deletingEntriesUnderFaults()
         QCOMPARE(report->count(ReportOutcome::Done), 15);
         QVERIFY(report->count(ReportOutcome::NotAttempted) >= selected - 15 - 4);
         QVERIFY(report->summary().endsWith(QStringLiteral("The session expired; sign in again.")));
-        QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1,
+                                  waitMs);
         QCOMPARE(rig.entriesEvents.size(), 0);
         return;
     case Fault::Cancel:
@@ -357,7 +360,8 @@ void BulkJobTest::taggingStopsAtAnExpiredSession()
     for (const auto &[url, names] : heldTags(account.session))
         tagged += names.count(QStringLiteral("c")) ? 1 : 0;
     QCOMPARE(tagged, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1,
+                              waitMs);
     QCOMPARE(rig.entriesEvents.size(), 0);
 }
 

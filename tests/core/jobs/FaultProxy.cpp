@@ -145,7 +145,9 @@ void FaultProxy::handle(int connection)
         return;
     case Action::Answer401:
         ++m_faults;
-        sendAll(connection, answer(401, "application/json", "{\"error\":\"the session is unknown or has expired; please log in again\"}"));
+        sendAll(connection,
+                answer(401, "application/json",
+                       "{\"error\":\"the session is unknown or has expired; please log in again\"}"));
         return;
     case Action::Reset: {
         ++m_faults;
@@ -168,8 +170,9 @@ void FaultProxy::handle(int connection)
         sendAll(connection, answer(502, "text/plain", "the server did not answer the proxy"));
         return;
     }
-    sendAll(connection, answer(result->status, QByteArray::fromStdString(result->get_header_value("Content-Type")),
-                               QByteArray::fromStdString(result->body)));
+    sendAll(connection,
+            answer(result->status, QByteArray::fromStdString(result->get_header_value("Content-Type")),
+                   QByteArray::fromStdString(result->body)));
 }
 
 } // namespace lorvan::test

@@ -32,7 +32,7 @@ public:
     FaultProxy(const FaultProxy &) = delete;
     FaultProxy &operator=(const FaultProxy &) = delete;
 
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const;                       // "http://127.0.0.1:<port>"
     int faults() const { return m_faults.load(); } // requests answered or reset by the proxy
 
 private:

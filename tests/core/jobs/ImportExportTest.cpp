@@ -26,7 +26,8 @@ const JobRunnerOptions quickRetries{4, 2, std::chrono::milliseconds(20)};
 
 QString megabyteOfNotes()
 {
-    const QString line = QString::fromUtf8("Line with \"quotes\", <b>tags</b> & ampersands, ünïcödé, 日本語, 🙂.\n");
+    const QString line
+        = QString::fromUtf8("Line with \"quotes\", <b>tags</b> & ampersands, ünïcödé, 日本語, 🙂.\n");
     QString notes;
     while (notes.toUtf8().size() < 1024 * 1024)
         notes += line;
@@ -84,8 +85,12 @@ QByteArray fixture(const char *name)
 const JobStatePreview *preview(JobRig &rig, const QString &path, ImportOptions options = {})
 {
     rig.jobs->add(JobEventReadImportFile{path, options});
-    if (!QTest::qWaitFor([&] { return !std::holds_alternative<JobStateReading>(rig.jobs->state())
-                                      && !std::holds_alternative<JobStateIdle>(rig.jobs->state()); }, waitMs))
+    if (!QTest::qWaitFor(
+            [&] {
+                return !std::holds_alternative<JobStateReading>(rig.jobs->state())
+                    && !std::holds_alternative<JobStateIdle>(rig.jobs->state());
+            },
+            waitMs))
         return nullptr;
     return std::get_if<JobStatePreview>(&rig.jobs->state());
 }
@@ -191,9 +196,14 @@ void ImportExportTest::exportAndImportLoseNothing()
     const QList<NewEntry> made = {
         {QStringLiteral("Say \"cheese\" & <b>grin</b> 'now'"), QStringLiteral("https://a.example/?q=1&r=2"),
          QString::fromUtf8("Quotes \" < & > ' ünï 日本 🙂\r\nsecond line\n"), manyTags},
-        {QString::fromUtf8("日本語 🙂 Ωmega"), QStringLiteral("https://b.example/%E6%97%A5"), megabyteOfNotes(), {}},
+        {QString::fromUtf8("日本語 🙂 Ωmega"),
+         QStringLiteral("https://b.example/%E6%97%A5"),
+         megabyteOfNotes(),
+         {}},
         {QStringLiteral("  blanks around  "), QStringLiteral("http://c.example:8080/p"), QString(), {manyTags[0]}},
-        {QStringLiteral("&amp; as typed"), QStringLiteral("https://d.example/"), QStringLiteral("&lt;not an entity&gt;"),
+        {QStringLiteral("&amp; as typed"),
+         QStringLiteral("https://d.example/"),
+         QStringLiteral("&lt;not an entity&gt;"),
          {manyTags[1], manyTags[2]}},
     };
     for (const NewEntry &entry : made)
@@ -229,7 +239,11 @@ void ImportExportTest::exportsTheGivenEntriesOnly()
     const auto account = freshAccount(serverUrl());
     JobRig rig(account, quickRetries);
     const QList<Entry> shown = {
-        Entry{QStringLiteral("x1"), QStringLiteral("Shown"), QStringLiteral("https://shown.example/"), QStringLiteral("n"), {}},
+        Entry{QStringLiteral("x1"),
+              QStringLiteral("Shown"),
+              QStringLiteral("https://shown.example/"),
+              QStringLiteral("n"),
+              {}},
     };
     const QString path = m_folder.filePath(QStringLiteral("shown.json"));
     rig.jobs->add(JobEventExport{path, BookmarkFormat::LorvanJson, shown});
@@ -241,14 +255,16 @@ void ImportExportTest::exportsTheGivenEntriesOnly()
     // A folder that does not exist: a clear failure, and the container is free again.
     rig.jobs->add(JobEventExport{m_folder.filePath(QStringLiteral("missing/x.html")), BookmarkFormat::Netscape, shown});
     QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<JobStateFailed>(rig.jobs->state()), waitMs);
-    QVERIFY(std::get<JobStateFailed>(rig.jobs->state()).error.startsWith(QStringLiteral("The file could not be written: ")));
+    QVERIFY(std::get<JobStateFailed>(rig.jobs->state())
+                .error.startsWith(QStringLiteral("The file could not be written: ")));
 }
 
 void ImportExportTest::importsABrowserExportAgainstTheCollection()
 {
     const auto account = freshAccount(serverUrl());
     ApiRepository repository(account, std::make_shared<HttpClient>());
-    runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Mine"), QStringLiteral("https://example.com/"), QString(), {}}));
+    runToEnd(repository.createNewEntry(
+        NewEntry{QStringLiteral("Mine"), QStringLiteral("https://example.com/"), QString(), {}}));
     const QString path = writeFile(m_folder, QStringLiteral("firefox.html"), fixture("firefox-export.html"));
 
     JobRig rig(account, quickRetries);
@@ -287,12 +303,13 @@ void ImportExportTest::importsABrowserExportAgainstTheCollection()
             texts << outcomeWord(item.outcome) + u' ' + item.url + u' ' + item.reason;
         return texts;
     }();
-    QCOMPARE(reasons, (QStringList{
-        QStringLiteral("Refused place:type=6&sort=14&maxResults=10 Not a web address (place:)."),
-        QStringLiteral("Skipped https://Example.COM:443 Already in the collection as \"Mine\"."),
-        QStringLiteral("Refused javascript:void(document.title) Not a web address (javascript:)."),
-        QStringLiteral("Skipped https://example.com/ Already in the collection as \"Mine\"."),
-    }));
+    QCOMPARE(reasons,
+             (QStringList{
+                 QStringLiteral("Refused place:type=6&sort=14&maxResults=10 Not a web address (place:)."),
+                 QStringLiteral("Skipped https://Example.COM:443 Already in the collection as \"Mine\"."),
+                 QStringLiteral("Refused javascript:void(document.title) Not a web address (javascript:)."),
+                 QStringLiteral("Skipped https://example.com/ Already in the collection as \"Mine\"."),
+             }));
 }
 
 void ImportExportTest::folderNamesBecomeTagsWhenAsked()
@@ -315,7 +332,8 @@ void ImportExportTest::folderNamesBecomeTagsWhenAsked()
 
     const std::map<QString, Held> expected = {
         {QStringLiteral("https://www.example.org/"), {QStringLiteral("Example"), QString(), {}}},
-        {QStringLiteral("https://git.example/repo"), {QString::fromUtf8("Repo — main"), QString(), {QStringLiteral("Work"), QStringLiteral("Projects")}}},
+        {QStringLiteral("https://git.example/repo"),
+         {QString::fromUtf8("Repo — main"), QString(), {QStringLiteral("Work"), QStringLiteral("Projects")}}},
         {QStringLiteral("https://mail.example/"), {QStringLiteral("Mail"), QString(), {QStringLiteral("Work")}}},
         {QStringLiteral("https://m.example/"), {QStringLiteral("Mobile site"), QString(), {}}},
     };
@@ -330,7 +348,10 @@ void ImportExportTest::badFilesSendNothing_data()
     QTest::addColumn<QString>("message");
     const QByteArray firefox = fixture("firefox-export.html");
     QTest::newRow("empty") << QByteArray() << "The file is empty.";
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12) << "The file is not a text file, so it holds no bookmarks.";
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0\0",
+                                          12)
+                            << "The file is not a text file, so it holds no bookmarks.";
     QTest::newRow("cut short") << firefox.left(firefox.size() * 2 / 3)
                                << "The file ends too early: it looks cut short. Export it again from the browser.";
     QTest::newRow("over 50 MB") << listOfLinks(1).repeated(int(maxBookmarkFileBytes / 28 + 1))
@@ -338,7 +359,8 @@ void ImportExportTest::badFilesSendNothing_data()
     QTest::newRow("not a bookmark file") << QByteArray("<html><body>Hello</body></html>")
                                          << "The file is a web page or other markup, not a bookmark file.";
     QTest::newRow("wrong charset")
-        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><META CONTENT=\"text/html; charset=UTF-8\"><DL><DT><A HREF=\"https://a.example/\">caf\xe9</A></DL>")
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><META CONTENT=\"text/html; charset=UTF-8\"><DL><DT><A "
+                      "HREF=\"https://a.example/\">caf\xe9</A></DL>")
         << "The file is not valid UTF-8 text: it may be in another character set than the one it names.";
 }
 
@@ -432,7 +454,8 @@ void ImportExportTest::anExpiredSessionStopsTheJob()
     QVERIFY(report->count(ReportOutcome::NotAttempted) >= 60 - 29 - 4);
     QCOMPARE(heldCount(account), 29);
     // The user is sent to sign in; the lists are not reloaded with a dead session.
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1,
+                              waitMs);
     QCOMPARE(rig.entriesEvents.size(), 0);
     QVERIFY(report->summary().endsWith(QStringLiteral("The session expired; sign in again.")));
 }
@@ -451,7 +474,8 @@ void ImportExportTest::anExpiredSessionEndsThePreview()
     QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<JobStateFailed>(rig.jobs->state()), waitMs);
     QCOMPARE(std::get<JobStateFailed>(rig.jobs->state()).error,
              QStringLiteral("Exception: {\"error\":\"the session is unknown or has expired; please log in again\"}"));
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1,
+                              waitMs);
     QCOMPARE(creations, 0);
 }
 
@@ -502,7 +526,8 @@ void ImportExportTest::signingOutMidJobReloadsNothing()
     QVERIFY(signedOut);
     QCOMPARE(report->end(), JobEnd::Cancelled);
     QVERIFY(report->count(ReportOutcome::Done) >= 30);
-    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<AuthenticationBlocStateLoggedOut>(rig.authentication->state()), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<AuthenticationBlocStateLoggedOut>(rig.authentication->state()),
+                             waitMs);
     // The refreshes would have been sent together with the report.
     QCOMPARE(rig.entriesEvents.size(), 0);
     QCOMPARE(rig.tagEvents.size(), 0);

@@ -38,7 +38,8 @@ inline std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl
 }
 
 // The same session, sent to another address (the proxy in front of the server).
-inline std::shared_ptr<MemorySessionStore> sessionAt(const std::shared_ptr<MemorySessionStore> &session, const QString &url)
+inline std::shared_ptr<MemorySessionStore> sessionAt(const std::shared_ptr<MemorySessionStore> &session,
+                                                     const QString &url)
 {
     auto store = std::make_shared<MemorySessionStore>();
     store->setValue(SessionKey::Url, url);
@@ -59,7 +60,8 @@ struct JobRig {
     }
     ~JobRig()
     {
-        for (BlocBase *bloc : std::initializer_list<BlocBase *>{jobs.get(), tags.get(), entries.get(), authentication.get()})
+        for (BlocBase *bloc :
+             std::initializer_list<BlocBase *>{jobs.get(), tags.get(), entries.get(), authentication.get()})
             bloc->close();
     }
     JobRig(const JobRig &) = delete;

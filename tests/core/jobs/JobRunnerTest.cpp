@@ -119,7 +119,8 @@ void JobRunnerTest::decidesFromTheAnswer()
     QFETCH(int, requests);
     Rig rig;
     for (int i = 0; i < failures; ++i)
-        rig.server.onNext("POST", "/api/tags", ScriptedAnswer::text(status, "text/plain", "refused " + QByteArray::number(i)));
+        rig.server.onNext("POST", "/api/tags",
+                          ScriptedAnswer::text(status, "text/plain", "refused " + QByteArray::number(i)));
     rig.server.on("POST", "/api/tags", ScriptedAnswer::json(200, tagAnswer));
     QCOMPARE(runToEnd(rig.runner.run(rig.tagItems(1))), JobEnd::Finished);
     QCOMPARE(rig.server.requests().size(), requests);

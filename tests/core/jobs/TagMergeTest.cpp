@@ -25,7 +25,7 @@ using TagNames = std::set<QString>;
 
 struct Account {
     std::shared_ptr<MemorySessionStore> session;
-    std::map<QString, Tag> tags;     // by name
+    std::map<QString, Tag> tags;      // by name
     std::map<QString, Entry> entries; // by name
 };
 
@@ -43,15 +43,12 @@ Account seededAccount(const QString &serverUrl)
         return list;
     };
     const std::vector<std::pair<const char *, QList<Tag>>> seeds{
-        {"only go", tags({"go"})},
-        {"both", tags({"go", "Go"})},
-        {"only Go", tags({"Go"})},
-        {"rust", tags({"rust"})},
-        {"go and rust", tags({"rust", "go"})},
-        {"untagged", {}},
+        {"only go", tags({"go"})}, {"both", tags({"go", "Go"})},          {"only Go", tags({"Go"})},
+        {"rust", tags({"rust"})},  {"go and rust", tags({"rust", "go"})}, {"untagged", {}},
     };
     for (const auto &[name, entryTags] : seeds) {
-        NewEntry entry{QString::fromUtf8(name), QStringLiteral("https://example.org/") + QString::fromUtf8(name).replace(u' ', u'-'),
+        NewEntry entry{QString::fromUtf8(name),
+                       QStringLiteral("https://example.org/") + QString::fromUtf8(name).replace(u' ', u'-'),
                        QStringLiteral("notes of ") + QString::fromUtf8(name), entryTags};
         account.entries[QString::fromUtf8(name)] = runToEnd(repository.createNewEntry(entry));
     }
@@ -68,7 +65,8 @@ std::map<QString, TagNames> heldEntries(const std::shared_ptr<MemorySessionStore
         for (const Tag &tag : entry.tags)
             names.insert(tag.name);
         held[entry.name] = names;
-        if (entry.notes != QStringLiteral("notes of ") + entry.name || !entry.url.startsWith(QStringLiteral("https://example.org/")))
+        if (entry.notes != QStringLiteral("notes of ") + entry.name
+            || !entry.url.startsWith(QStringLiteral("https://example.org/")))
             qWarning("the merge changed more than the tags of %s", qPrintable(entry.name));
     }
     return held;
@@ -129,7 +127,7 @@ FaultProxy::Rule recording(std::shared_ptr<Traffic> traffic, QByteArray refusedT
         if (request.method == "DELETE" && request.target.startsWith("/api/tags/"))
             traffic->deletes.append(request.target);
         return !refusedTarget.isEmpty() && request.target == refusedTarget ? FaultProxy::Action::Answer500
-                                                                          : FaultProxy::Action::Forward;
+                                                                           : FaultProxy::Action::Forward;
     };
 }
 
@@ -161,7 +159,8 @@ private slots:
             return names;
         };
         QCOMPARE(namesOf(mergedEntry(Entry{QStringLiteral("e"), {}, {}, {}, {c, a}}, a, b)), QStringList({"c", "b"}));
-        QCOMPARE(namesOf(mergedEntry(Entry{QStringLiteral("e"), {}, {}, {}, {a, c, b}}, a, b)), QStringList({"b", "c"}));
+        QCOMPARE(namesOf(mergedEntry(Entry{QStringLiteral("e"), {}, {}, {}, {a, c, b}}, a, b)),
+                 QStringList({"b", "c"}));
         QCOMPARE(namesOf(mergedEntry(Entry{QStringLiteral("e"), {}, {}, {}, {b, a}}, a, b)), QStringList({"b"}));
     }
 
@@ -173,7 +172,8 @@ private slots:
         auto traffic = std::make_shared<Traffic>();
         FaultProxy proxy(m_server->port(), recording(traffic));
         JobRig rig(sessionAt(account.session, proxy.baseUrl()), quickRetries);
-        const JobReport *report = mergeToReport(rig, account.tags.at(QStringLiteral("go")), account.tags.at(QStringLiteral("Go")));
+        const JobReport *report
+            = mergeToReport(rig, account.tags.at(QStringLiteral("go")), account.tags.at(QStringLiteral("Go")));
         QVERIFY(report);
         verifyCountsAddUp(*report, 4); // three entries and the tag
         QCOMPARE(report->count(ReportOutcome::Done), 4);
@@ -181,15 +181,22 @@ private slots:
         QCOMPARE(report->summary(), QStringLiteral("4 of 4 done."));
 
         const std::map<QString, TagNames> expected{
-            {"only go", {"Go"}}, {"both", {"Go"}}, {"only Go", {"Go"}}, {"rust", {"rust"}}, {"go and rust", {"rust", "Go"}}, {"untagged", {}},
+            {"only go", {"Go"}},
+            {"both", {"Go"}},
+            {"only Go", {"Go"}},
+            {"rust", {"rust"}},
+            {"go and rust", {"rust", "Go"}},
+            {"untagged", {}},
         };
         QCOMPARE(heldEntries(account.session), expected);
         QCOMPARE(heldTags(account.session), (TagNames{"Go", "rust"}));
         {
             std::lock_guard lock(traffic->mutex);
-            const QList<QByteArray> saved{entryTarget(account.entries.at("only go")), entryTarget(account.entries.at("both")),
+            const QList<QByteArray> saved{entryTarget(account.entries.at("only go")),
+                                          entryTarget(account.entries.at("both")),
                                           entryTarget(account.entries.at("go and rust"))};
-            QCOMPARE(QSet<QByteArray>(traffic->saves.cbegin(), traffic->saves.cend()), QSet<QByteArray>(saved.cbegin(), saved.cend()));
+            QCOMPARE(QSet<QByteArray>(traffic->saves.cbegin(), traffic->saves.cend()),
+                     QSet<QByteArray>(saved.cbegin(), saved.cend()));
             QCOMPARE(traffic->saves.size(), 3);
             QCOMPARE(traffic->deletes, QList<QByteArray>({"/api/tags/" + account.tags.at("go").id.toUtf8()}));
         }
@@ -222,7 +229,8 @@ private slots:
                      QStringLiteral("Kept, because 1 of its entries could not be saved; merge again to finish."));
             QCOMPARE(report->summary(), QStringLiteral("2 of 4 done: 1 failed, 1 not attempted."));
             const std::map<QString, TagNames> expected{
-                {"only go", {"Go"}}, {"both", {"go", "Go"}}, {"only Go", {"Go"}}, {"rust", {"rust"}}, {"go and rust", {"rust", "Go"}}, {"untagged", {}},
+                {"only go", {"Go"}}, {"both", {"go", "Go"}},          {"only Go", {"Go"}},
+                {"rust", {"rust"}},  {"go and rust", {"rust", "Go"}}, {"untagged", {}},
             };
             QCOMPARE(heldEntries(account.session), expected);
             QCOMPARE(heldTags(account.session), (TagNames{"go", "Go", "rust"}));
@@ -241,7 +249,12 @@ private slots:
             verifyCountsAddUp(*report, 2); // the one entry left, and the tag
             QCOMPARE(report->count(ReportOutcome::Done), 2);
             const std::map<QString, TagNames> expected{
-                {"only go", {"Go"}}, {"both", {"Go"}}, {"only Go", {"Go"}}, {"rust", {"rust"}}, {"go and rust", {"rust", "Go"}}, {"untagged", {}},
+                {"only go", {"Go"}},
+                {"both", {"Go"}},
+                {"only Go", {"Go"}},
+                {"rust", {"rust"}},
+                {"go and rust", {"rust", "Go"}},
+                {"untagged", {}},
             };
             QCOMPARE(heldEntries(account.session), expected);
             QCOMPARE(heldTags(account.session), (TagNames{"Go", "rust"}));

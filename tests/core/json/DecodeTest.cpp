@@ -29,7 +29,8 @@ void DecodeTest::acceptsValidDocuments_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("textForm");
 
-    QTest::newRow("object keeps order") << QByteArray(R"({"b":1,"a":[true,false,null]})") << "{b: 1, a: [true, false, null]}";
+    QTest::newRow("object keeps order") << QByteArray(R"({"b":1,"a":[true,false,null]})")
+                                        << "{b: 1, a: [true, false, null]}";
     QTest::newRow("whitespace everywhere") << QByteArray(" \t\r\n{ \"a\" : [ 1 , 2 ] }\n") << "{a: [1, 2]}";
     QTest::newRow("empty containers") << QByteArray("[[],{},[[]]]") << "[[], {}, [[]]]";
     QTest::newRow("top-level number") << QByteArray("42") << "42";
@@ -42,12 +43,15 @@ void DecodeTest::acceptsValidDocuments_data()
     QTest::newRow("unicode escapes") << QByteArray(R"("\u00e9\u20AC\ud83d\ude00")") << QString::fromUtf8("é€😀");
     QTest::newRow("lone high surrogate") << QByteArray(R"("a\ud800b")") << QString::fromUtf8("a\uFFFDb");
     QTest::newRow("lone low surrogate") << QByteArray(R"("\udc00")") << QString::fromUtf8("\uFFFD");
-    QTest::newRow("high surrogate then other escape") << QByteArray(R"("\ud800\u0041")") << QString::fromUtf8("\uFFFDA");
+    QTest::newRow("high surrogate then other escape")
+        << QByteArray(R"("\ud800\u0041")") << QString::fromUtf8("\uFFFDA");
     QTest::newRow("raw non-ASCII") << QByteArray("\"caf\xc3\xa9 \xf0\x9f\x98\x80\"") << QString::fromUtf8("café 😀");
     QTest::newRow("long runs between escapes")
-        << QByteArray(R"(["0123456789\"abcdefghijkl\\n0123456789\u00e9\u00e9xyz\ud83d\ude00tail-of-the-string", "next"])")
+        << QByteArray(
+               R"(["0123456789\"abcdefghijkl\\n0123456789\u00e9\u00e9xyz\ud83d\ude00tail-of-the-string", "next"])")
         << QString::fromUtf8("[0123456789\"abcdefghijkl\\n0123456789ééxyz😀tail-of-the-string, next]");
-    QTest::newRow("escaped NUL") << QByteArray(R"("a\u0000b")") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("escaped NUL") << QByteArray(R"("a\u0000b")")
+                                 << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
 }
 
 void DecodeTest::acceptsValidDocuments()
@@ -127,7 +131,8 @@ void DecodeTest::keepsMemberOrderAndDuplicates()
 {
     const Document document = Document::decode(R"({"z":1,"a":2,"m":3,"a":4})");
     QStringList keys;
-    document.root().forEachMember([&](std::string_view key, Value) { keys << QString::fromUtf8(key.data(), qsizetype(key.size())); });
+    document.root().forEachMember(
+        [&](std::string_view key, Value) { keys << QString::fromUtf8(key.data(), qsizetype(key.size())); });
     QCOMPARE(keys, QStringList({"z", "a", "m", "a"}));
     QCOMPARE(document.root().member("a")->numberLiteral(), std::string_view("4"));
     QVERIFY(!document.root().member("missing").has_value());

@@ -35,7 +35,8 @@ void TextFormTest::writesEachKindOfValue_data()
     QTest::newRow("exponent inside digits") << QByteArray("12.345e1") << "123.45";
     QTest::newRow("exponent cancels fraction") << QByteArray("100e-2") << "1.0";
     QTest::newRow("leading zeros in fraction") << QByteArray("0.05") << "0.05";
-    QTest::newRow("exact, no double rounding") << QByteArray("0.1000000000000000000000001") << "0.1000000000000000000000001";
+    QTest::newRow("exact, no double rounding")
+        << QByteArray("0.1000000000000000000000001") << "0.1000000000000000000000001";
     QTest::newRow("largest plain") << QByteArray("1e20") << "100000000000000000000.0";
     QTest::newRow("large magnitude") << QByteArray("1e21") << "1.0e+21";
     QTest::newRow("huge magnitude") << QByteArray("-1.5e400") << "-1.5e+400";
@@ -46,9 +47,12 @@ void TextFormTest::writesEachKindOfValue_data()
     QTest::newRow("empty array") << QByteArray("[]") << "[]";
     QTest::newRow("empty object") << QByteArray("{}") << "{}";
     QTest::newRow("refusal body") << QByteArray(R"({"error":"bad"})") << "{error: bad}";
-    QTest::newRow("nested, in order") << QByteArray(R"({"z":{"b":["x",1.0]},"a":true})") << "{z: {b: [x, 1.0]}, a: true}";
-    QTest::newRow("repeated key read as a map") << QByteArray(R"({"z":1,"a":2,"m":3,"a":[4]})") << "{z: 1, a: [4], m: 3}";
-    QTest::newRow("non-ASCII key") << QByteArray("{\"cl\xc3\xa9\":\"\xc3\xa9t\xc3\xa9\"}") << QString::fromUtf8("{clé: été}");
+    QTest::newRow("nested, in order") << QByteArray(R"({"z":{"b":["x",1.0]},"a":true})")
+                                      << "{z: {b: [x, 1.0]}, a: true}";
+    QTest::newRow("repeated key read as a map")
+        << QByteArray(R"({"z":1,"a":2,"m":3,"a":[4]})") << "{z: 1, a: [4], m: 3}";
+    QTest::newRow("non-ASCII key") << QByteArray("{\"cl\xc3\xa9\":\"\xc3\xa9t\xc3\xa9\"}")
+                                   << QString::fromUtf8("{clé: été}");
 }
 
 void TextFormTest::writesEachKindOfValue()

@@ -71,7 +71,8 @@ void WriterTest::writesScalars_data()
     QTest::newRow("null") << WritableValue(nullptr) << QByteArray("null");
     QTest::newRow("false") << WritableValue(false) << QByteArray("false");
     QTest::newRow("int") << WritableValue(-42) << QByteArray("-42");
-    QTest::newRow("int64 min") << WritableValue(std::numeric_limits<std::int64_t>::min()) << QByteArray("-9223372036854775808");
+    QTest::newRow("int64 min") << WritableValue(std::numeric_limits<std::int64_t>::min())
+                               << QByteArray("-9223372036854775808");
     QTest::newRow("double") << WritableValue(1.5) << QByteArray("1.5");
     QTest::newRow("tiny double") << WritableValue(1e-300) << QByteArray("1e-300");
     QTest::newRow("NaN") << WritableValue(std::nan("")) << QByteArray("null");

@@ -9,7 +9,7 @@ using namespace lorvan;
 
 namespace {
 
-struct Repository {};
+struct Repository { };
 
 struct First {
     std::shared_ptr<Repository> repository;
@@ -20,7 +20,7 @@ struct Second {
     std::shared_ptr<First> first;
 };
 
-struct Unregistered {};
+struct Unregistered { };
 
 // Registers Repository, First, Second, each factory noting what it made.
 void registerChain(ServiceRegistry &registry, QStringList &made)
@@ -77,9 +77,8 @@ void ServiceRegistryTest::refusesLookupsItCannotAnswer()
     ServiceRegistry registry;
     registerChain(registry, made);
     QVERIFY_THROWS_EXCEPTION(RegistryError, registry.get<Unregistered>());
-    QVERIFY_THROWS_EXCEPTION(RegistryError, registry.registerFactory<First>([](ServiceRegistry &) {
-        return std::make_shared<First>();
-    }));
+    QVERIFY_THROWS_EXCEPTION(
+        RegistryError, registry.registerFactory<First>([](ServiceRegistry &) { return std::make_shared<First>(); }));
 
     // A factory asking for a type registered after its own: refused, and nothing is kept.
     ServiceRegistry backwards;

@@ -28,10 +28,13 @@ void ResponseTextTest::decodesByTheNamedCharset_data()
     const QString misread = QString::fromUtf8("cafÃ©"); // UTF-8 bytes read as Latin-1
     QTest::newRow("utf-8") << QByteArray("text/plain; charset=utf-8") << utf8Cafe << cafe;
     QTest::newRow("UTF8, quoted") << QByteArray("text/plain; charset=\"UTF8\"") << utf8Cafe << cafe;
-    QTest::newRow("utf-8 among other parameters") << QByteArray("text/plain;format=flowed; Charset=UTF-8") << utf8Cafe << cafe;
+    QTest::newRow("utf-8 among other parameters")
+        << QByteArray("text/plain;format=flowed; Charset=UTF-8") << utf8Cafe << cafe;
     QTest::newRow("utf-8, invalid byte") << QByteArray("text/plain; charset=utf-8") << latin1Cafe << QString();
-    QTest::newRow("utf-8, overlong form") << QByteArray("text/plain; charset=utf-8") << QByteArray("a\xc0\xaf") << QString();
-    QTest::newRow("utf-8, surrogate") << QByteArray("text/plain; charset=utf-8") << QByteArray("a\xed\xa0\x80") << QString();
+    QTest::newRow("utf-8, overlong form")
+        << QByteArray("text/plain; charset=utf-8") << QByteArray("a\xc0\xaf") << QString();
+    QTest::newRow("utf-8, surrogate") << QByteArray("text/plain; charset=utf-8") << QByteArray("a\xed\xa0\x80")
+                                      << QString();
     QTest::newRow("utf-8, cut short") << QByteArray("text/plain; charset=utf-8") << QByteArray("caf\xc3") << QString();
     QTest::newRow("iso-8859-1") << QByteArray("text/plain; charset=iso-8859-1") << latin1Cafe << cafe;
     QTest::newRow("latin1") << QByteArray("text/html; charset=latin1") << latin1Cafe << cafe;
@@ -46,7 +49,8 @@ void ResponseTextTest::decodesByTheNamedCharset_data()
     QTest::newRow("json, invalid UTF-8") << QByteArray("application/json") << latin1Cafe << QString();
     QTest::newRow("json naming Latin-1") << QByteArray("application/json; charset=ISO-8859-1") << latin1Cafe << cafe;
     QTest::newRow("json, unknown charset") << QByteArray("application/json; charset=x-klingon") << utf8Cafe << misread;
-    QTest::newRow("byte order mark kept") << QByteArray("text/plain; charset=utf-8") << QByteArray("\xef\xbb\xbfok") << QString(QChar(0xFEFF)) + "ok";
+    QTest::newRow("byte order mark kept")
+        << QByteArray("text/plain; charset=utf-8") << QByteArray("\xef\xbb\xbfok") << QString(QChar(0xFEFF)) + "ok";
 }
 
 void ResponseTextTest::decodesByTheNamedCharset()

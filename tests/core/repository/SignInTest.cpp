@@ -12,7 +12,8 @@ namespace {
 
 const QByteArray tokenAnswer = R"({"token":"tok-new","expires":"never"})";
 
-QCoro::Task<bool> signInBy(ApiRepository &repository, const QString &call, QString username, QString password, QString url)
+QCoro::Task<bool> signInBy(ApiRepository &repository, const QString &call, QString username, QString password,
+                           QString url)
 {
     if (call == QLatin1String("login")) {
         const QString token = co_await repository.login(std::move(username), std::move(password), std::move(url));
@@ -47,12 +48,18 @@ void SignInTest::sendsToTheBaseUrlFollowedByThePath_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("baseSuffix");
     QTest::addColumn<QByteArray>("target");
-    QTest::newRow("login") << "login" << "" << QByteArray("/api/auth/login");
-    QTest::newRow("login, trailing slash") << "login" << "/" << QByteArray("//api/auth/login");
-    QTest::newRow("login, path prefix") << "login" << "/links" << QByteArray("/links/api/auth/login");
-    QTest::newRow("login, prefix and slash") << "login" << "/links/" << QByteArray("/links//api/auth/login");
-    QTest::newRow("register") << "register" << "" << QByteArray("/api/auth/signup");
-    QTest::newRow("register, trailing slash") << "register" << "/" << QByteArray("//api/auth/signup");
+    QTest::newRow("login") << "login"
+                           << "" << QByteArray("/api/auth/login");
+    QTest::newRow("login, trailing slash") << "login"
+                                           << "/" << QByteArray("//api/auth/login");
+    QTest::newRow("login, path prefix") << "login"
+                                        << "/links" << QByteArray("/links/api/auth/login");
+    QTest::newRow("login, prefix and slash") << "login"
+                                             << "/links/" << QByteArray("/links//api/auth/login");
+    QTest::newRow("register") << "register"
+                              << "" << QByteArray("/api/auth/signup");
+    QTest::newRow("register, trailing slash") << "register"
+                                              << "/" << QByteArray("//api/auth/signup");
 }
 
 void SignInTest::sendsToTheBaseUrlFollowedByThePath()
@@ -113,7 +120,8 @@ void SignInTest::sendsExactlyThisRequest()
 {
     QFETCH(QString, call);
     QFETCH(QByteArray, target);
-    RawHttpPeer peer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 13\r\n\r\n{\"token\":\"t\"}");
+    RawHttpPeer peer(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 13\r\n\r\n{\"token\":\"t\"}");
     auto store = std::make_shared<MemorySessionStore>();
     ApiRepository repository(store, std::make_shared<HttpClient>());
     // Quotes, a backslash, a control character and letters beyond ASCII, in name and password.
@@ -122,14 +130,22 @@ void SignInTest::sendsExactlyThisRequest()
 
     QCOMPARE(outcomeOf(signInBy(repository, call, username, password, peer.baseUrl())).kind, QString("success"));
 
-    const QByteArray body = "{\"username\":\"Zo\xc3\xab \\\"Z\\\"\",\"cleartext_password\":\"p\\\"w\\\\d\\t\xe2\x82\xac\xf0\x9f\x98\x80\"}";
+    const QByteArray body = "{\"username\":\"Zo\xc3\xab "
+                            "\\\"Z\\\"\",\"cleartext_password\":\"p\\\"w\\\\d\\t\xe2\x82\xac\xf0\x9f\x98\x80\"}";
     const QByteArray port = QByteArray::number(peer.baseUrl().section(':', -1).toInt());
     QCOMPARE(peer.requests().size(), 1);
-    QCOMPARE(peer.requests().first(), "POST " + target + " HTTP/1.1\r\n"
-                                      "Host: 127.0.0.1:" + port + "\r\n"
-                                      "content-type: application/json; charset=utf-8\r\n"
-                                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-                                      "\r\n" + body);
+    QCOMPARE(peer.requests().first(),
+             "POST " + target
+                 + " HTTP/1.1\r\n"
+                   "Host: 127.0.0.1:"
+                 + port
+                 + "\r\n"
+                   "content-type: application/json; charset=utf-8\r\n"
+                   "Content-Length: "
+                 + QByteArray::number(body.size())
+                 + "\r\n"
+                   "\r\n"
+                 + body);
 }
 
 void SignInTest::turnsRefusalsIntoErrorsAndStoresNothing_data()
@@ -142,27 +158,51 @@ void SignInTest::turnsRefusalsIntoErrorsAndStoresNothing_data()
     QTest::addColumn<QString>("text");
 
     const QByteArray json = "application/json";
-    QTest::newRow("JSON string") << "login" << 401 << json << QByteArray("\"wrong password\"") << "RequestFailure" << "Exception: wrong password";
-    QTest::newRow("JSON null") << "login" << 400 << json << QByteArray("null") << "RequestFailure" << "Exception";
-    QTest::newRow("JSON object, members in order") << "login" << 403 << json << QByteArray(R"({"error":"bad","code":7,"at":[1.5,true]})")
-                                                   << "RequestFailure" << "Exception: {error: bad, code: 7, at: [1.5, true]}";
-    QTest::newRow("201 is no success") << "login" << 201 << json << tokenAnswer << "RequestFailure" << "Exception: {token: tok-new, expires: never}";
-    QTest::newRow("401, empty body") << "login" << 401 << json << QByteArray() << "FormatError" << "";
-    QTest::newRow("204, empty body") << "login" << 204 << json << QByteArray() << "FormatError" << "";
-    QTest::newRow("HTML error page") << "login" << 500 << QByteArray("text/html") << QByteArray("<html><body>down</body></html>") << "FormatError" << "";
-    QTest::newRow("JSON without charset is UTF-8") << "login" << 401 << json << QByteArray("\"caf\xc3\xa9\"") << "RequestFailure" << QString::fromUtf8("Exception: café");
-    QTest::newRow("JSON in Latin-1") << "login" << 401 << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("\"caf\xe9\"") << "RequestFailure" << QString::fromUtf8("Exception: café");
-    QTest::newRow("JSON, invalid UTF-8") << "login" << 401 << json << QByteArray("\"caf\xe9\"") << "FormatError" << "";
-    QTest::newRow("200, no JSON") << "login" << 200 << json << QByteArray("welcome") << "FormatError" << "";
-    QTest::newRow("200, empty body") << "login" << 200 << json << QByteArray() << "FormatError" << "";
-    QTest::newRow("200, not an object") << "login" << 200 << json << QByteArray("[\"tok\"]") << "TypeError" << "";
-    QTest::newRow("200, no token") << "login" << 200 << json << QByteArray("{\"user\":\"ann\"}") << "TypeError" << "";
-    QTest::newRow("200, token not a text") << "login" << 200 << json << QByteArray("{\"token\":42}") << "TypeError" << "";
-    QTest::newRow("200, token null") << "login" << 200 << json << QByteArray("{\"token\":null}") << "TypeError" << "";
-    QTest::newRow("register, JSON string") << "register" << 409 << json << QByteArray("\"name taken\"") << "RequestFailure" << "Exception: name taken";
-    QTest::newRow("register, 201") << "register" << 201 << json << QByteArray("{}") << "RequestFailure" << "Exception: {}";
-    QTest::newRow("register, HTML error page") << "register" << 502 << QByteArray("text/html") << QByteArray("<h1>bad gateway</h1>") << "FormatError" << "";
-    QTest::newRow("register, 400 empty body") << "register" << 400 << json << QByteArray() << "FormatError" << "";
+    QTest::newRow("JSON string") << "login" << 401 << json << QByteArray("\"wrong password\"") << "RequestFailure"
+                                 << "Exception: wrong password";
+    QTest::newRow("JSON null") << "login" << 400 << json << QByteArray("null") << "RequestFailure"
+                               << "Exception";
+    QTest::newRow("JSON object, members in order")
+        << "login" << 403 << json << QByteArray(R"({"error":"bad","code":7,"at":[1.5,true]})") << "RequestFailure"
+        << "Exception: {error: bad, code: 7, at: [1.5, true]}";
+    QTest::newRow("201 is no success") << "login" << 201 << json << tokenAnswer << "RequestFailure"
+                                       << "Exception: {token: tok-new, expires: never}";
+    QTest::newRow("401, empty body") << "login" << 401 << json << QByteArray() << "FormatError"
+                                     << "";
+    QTest::newRow("204, empty body") << "login" << 204 << json << QByteArray() << "FormatError"
+                                     << "";
+    QTest::newRow("HTML error page") << "login" << 500 << QByteArray("text/html")
+                                     << QByteArray("<html><body>down</body></html>") << "FormatError"
+                                     << "";
+    QTest::newRow("JSON without charset is UTF-8") << "login" << 401 << json << QByteArray("\"caf\xc3\xa9\"")
+                                                   << "RequestFailure" << QString::fromUtf8("Exception: café");
+    QTest::newRow("JSON in Latin-1") << "login" << 401 << QByteArray("application/json; charset=ISO-8859-1")
+                                     << QByteArray("\"caf\xe9\"") << "RequestFailure"
+                                     << QString::fromUtf8("Exception: café");
+    QTest::newRow("JSON, invalid UTF-8") << "login" << 401 << json << QByteArray("\"caf\xe9\"") << "FormatError"
+                                         << "";
+    QTest::newRow("200, no JSON") << "login" << 200 << json << QByteArray("welcome") << "FormatError"
+                                  << "";
+    QTest::newRow("200, empty body") << "login" << 200 << json << QByteArray() << "FormatError"
+                                     << "";
+    QTest::newRow("200, not an object") << "login" << 200 << json << QByteArray("[\"tok\"]") << "TypeError"
+                                        << "";
+    QTest::newRow("200, no token") << "login" << 200 << json << QByteArray("{\"user\":\"ann\"}") << "TypeError"
+                                   << "";
+    QTest::newRow("200, token not a text") << "login" << 200 << json << QByteArray("{\"token\":42}") << "TypeError"
+                                           << "";
+    QTest::newRow("200, token null") << "login" << 200 << json << QByteArray("{\"token\":null}") << "TypeError"
+                                     << "";
+    QTest::newRow("register, JSON string")
+        << "register" << 409 << json << QByteArray("\"name taken\"") << "RequestFailure"
+        << "Exception: name taken";
+    QTest::newRow("register, 201") << "register" << 201 << json << QByteArray("{}") << "RequestFailure"
+                                   << "Exception: {}";
+    QTest::newRow("register, HTML error page")
+        << "register" << 502 << QByteArray("text/html") << QByteArray("<h1>bad gateway</h1>") << "FormatError"
+        << "";
+    QTest::newRow("register, 400 empty body") << "register" << 400 << json << QByteArray() << "FormatError"
+                                              << "";
 }
 
 void SignInTest::turnsRefusalsIntoErrorsAndStoresNothing()
@@ -258,7 +298,8 @@ void SignInTest::unreachableServerIsATransportError()
 void SignInTest::theLastSignInToSucceedDecidesTheStoredValues()
 {
     RepositoryRig rig;
-    rig.server.on("POST", "/first/api/auth/login", ScriptedAnswer::held(ScriptedAnswer::json(200, R"({"token":"first"})")));
+    rig.server.on("POST", "/first/api/auth/login",
+                  ScriptedAnswer::held(ScriptedAnswer::json(200, R"({"token":"first"})")));
     rig.server.on("POST", "/second/api/auth/login", ScriptedAnswer::json(200, R"({"token":"second"})"));
 
     auto first = rig.repository.login("ann", "pw", rig.server.baseUrl() + "/first");

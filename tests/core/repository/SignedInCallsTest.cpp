@@ -26,7 +26,8 @@ QString summary(const Entry &entry)
     QStringList tags;
     for (const Tag &tag : entry.tags)
         tags.append(tag.id);
-    return entry.id + ' ' + entry.name + ' ' + entry.url + ' ' + entry.notes.value_or("-") + " [" + tags.join(',') + ']';
+    return entry.id + ' ' + entry.name + ' ' + entry.url + ' ' + entry.notes.value_or("-") + " [" + tags.join(',')
+        + ']';
 }
 
 template<typename Record> QString summary(const QList<Record> &records)
@@ -41,7 +42,8 @@ const Tag work{"t1", "work"};
 const Tag home{"t2", "home"};
 const Entry docs{"e1", "Docs 2", "https://docs.example", std::nullopt, {work}};
 
-const QByteArray docsJson = R"({"id":"e1","name":"Docs","url":"https://docs.example","notes":null,"tags":[{"id":"t1","name":"work"}],"created":"2024-01-01"})";
+const QByteArray docsJson
+    = R"({"id":"e1","name":"Docs","url":"https://docs.example","notes":null,"tags":[{"id":"t1","name":"work"}],"created":"2024-01-01"})";
 const QByteArray blogJson = R"({"id":"e2","name":"Blog","url":"https://blog.example","notes":"read later","tags":[]})";
 const QString docsSummary = "e1 Docs https://docs.example - [t1]";
 
@@ -58,7 +60,8 @@ struct CallCase {
 QList<CallCase> allCalls()
 {
     return {
-        {"getEntries", [](ApiRepository *r) -> QCoro::Task<QString> {
+        {"getEntries",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const auto result = co_await r->getEntries();
              co_return summary(result);
          },
@@ -70,43 +73,53 @@ QList<CallCase> allCalls()
              const Entry created = co_await r->createNewEntry(entry);
              co_return summary(created);
          },
-         "POST", "/api/entries", QByteArray(R"({"name":"Docs","url":"https://docs.example","notes":"","tag_ids":["t1","t2"]})"),
-         docsJson, docsSummary},
-        {"saveEntry", [](ApiRepository *r) -> QCoro::Task<QString> {
+         "POST", "/api/entries",
+         QByteArray(R"({"name":"Docs","url":"https://docs.example","notes":"","tag_ids":["t1","t2"]})"), docsJson,
+         docsSummary},
+        {"saveEntry",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const auto result = co_await r->saveEntry(docs);
              co_return summary(result);
          },
          "PUT", "/api/entries/e1",
-         QByteArray(R"({"id":"e1","name":"Docs 2","url":"https://docs.example","notes":null,"tags":[{"id":"t1","name":"work"}]})"),
+         QByteArray(
+             R"({"id":"e1","name":"Docs 2","url":"https://docs.example","notes":null,"tags":[{"id":"t1","name":"work"}]})"),
          docsJson, docsSummary},
-        {"deleteEntry", [](ApiRepository *r) -> QCoro::Task<QString> {
+        {"deleteEntry",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const bool done = co_await r->deleteEntry(docs);
              co_return QVariant(done).toString();
          },
          "DELETE", "/api/entries/e1", std::nullopt, "whatever the server says", "true"},
-        {"getTags", [](ApiRepository *r) -> QCoro::Task<QString> {
+        {"getTags",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const auto result = co_await r->getTags();
              co_return summary(result);
          },
-         "GET", "/api/tags", std::nullopt, R"([{"id":"t1","name":"work"},{"id":"t2","name":"home","count":3}])", "t1 work; t2 home"},
-        {"createNewTag", [](ApiRepository *r) -> QCoro::Task<QString> {
+         "GET", "/api/tags", std::nullopt, R"([{"id":"t1","name":"work"},{"id":"t2","name":"home","count":3}])",
+         "t1 work; t2 home"},
+        {"createNewTag",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const NewTag tag{"work"};
              const auto result = co_await r->createNewTag(tag);
              co_return summary(result);
          },
          "POST", "/api/tags", QByteArray(R"({"name":"work"})"), R"({"id":"t1","name":"work"})", "t1 work"},
-        {"saveTag", [](ApiRepository *r) -> QCoro::Task<QString> {
+        {"saveTag",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const Tag tag{"t1", "job"};
              const auto result = co_await r->saveTag(tag);
              co_return summary(result);
          },
          "PUT", "/api/tags/t1", QByteArray(R"({"id":"t1","name":"job"})"), R"({"id":"t1","name":"job!"})", "t1 job!"},
-        {"deleteTag", [](ApiRepository *r) -> QCoro::Task<QString> {
+        {"deleteTag",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const bool done = co_await r->deleteTag(work);
              co_return QVariant(done).toString();
          },
          "DELETE", "/api/tags/t1", std::nullopt, "", "true"},
-        {"delteAllUserData", [](ApiRepository *r) -> QCoro::Task<QString> {
+        {"delteAllUserData",
+         [](ApiRepository *r) -> QCoro::Task<QString> {
              const bool done = co_await r->delteAllUserData();
              co_return QVariant(done).toString();
          },
@@ -185,8 +198,10 @@ void SignedInCallsTest::sendsItsRequestAndReadsTheAnswer()
 
 void SignedInCallsTest::putsExactlyTheseBytesOnTheWire()
 {
-    RawHttpPeer peer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 26\r\n\r\n{\"id\":\"t1\",\"name\":\"caf\xc3\xa9\"}");
-    auto store = std::make_shared<MemorySessionStore>(QHash<SessionKey, QString>{{SessionKey::Token, "tok-1"}, {SessionKey::Url, peer.baseUrl()}});
+    RawHttpPeer peer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                     "26\r\n\r\n{\"id\":\"t1\",\"name\":\"caf\xc3\xa9\"}");
+    auto store = std::make_shared<MemorySessionStore>(
+        QHash<SessionKey, QString>{{SessionKey::Token, "tok-1"}, {SessionKey::Url, peer.baseUrl()}});
     ApiRepository repository(store, std::make_shared<HttpClient>());
 
     const Tag saved = runToEnd(repository.saveTag(Tag{"t1", QString::fromUtf8("café \"bar\"")}));
@@ -195,18 +210,25 @@ void SignedInCallsTest::putsExactlyTheseBytesOnTheWire()
     const QByteArray body = "{\"id\":\"t1\",\"name\":\"caf\xc3\xa9 \\\"bar\\\"\"}";
     const QByteArray port = QByteArray::number(peer.baseUrl().section(':', -1).toInt());
     QCOMPARE(peer.requests().size(), 1);
-    QCOMPARE(peer.requests().first(), "PUT /api/tags/t1 HTTP/1.1\r\n"
-                                      "Host: 127.0.0.1:" + port + "\r\n"
-                                      "content-type: application/json; charset=utf-8\r\n"
-                                      "authorization: Bearer tok-1\r\n"
-                                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-                                      "\r\n" + body);
+    QCOMPARE(peer.requests().first(),
+             "PUT /api/tags/t1 HTTP/1.1\r\n"
+             "Host: 127.0.0.1:"
+                 + port
+                 + "\r\n"
+                   "content-type: application/json; charset=utf-8\r\n"
+                   "authorization: Bearer tok-1\r\n"
+                   "Content-Length: "
+                 + QByteArray::number(body.size())
+                 + "\r\n"
+                   "\r\n"
+                 + body);
 }
 
 void SignedInCallsTest::sendsAnEmptyTokenAsBearerAndNothing()
 {
     RawHttpPeer peer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]");
-    auto store = std::make_shared<MemorySessionStore>(QHash<SessionKey, QString>{{SessionKey::Token, ""}, {SessionKey::Url, peer.baseUrl()}});
+    auto store = std::make_shared<MemorySessionStore>(
+        QHash<SessionKey, QString>{{SessionKey::Token, ""}, {SessionKey::Url, peer.baseUrl()}});
     ApiRepository repository(store, std::make_shared<HttpClient>());
 
     QVERIFY(runToEnd(repository.getEntries()).isEmpty());
@@ -267,35 +289,59 @@ void SignedInCallsTest::turnsRefusalsIntoFailures_data()
     const QByteArray html = "<html><body><h1>Internal Server Error</h1></body></html>";
     for (const CallCase &call : allCalls()) {
         const QString name = QString::fromLatin1(call.name);
-        QTest::addRow("%s, 500 HTML page", call.name) << name << ScriptedAnswer::text(500, "text/html", html)
-                                                      << "RequestFailure" << "Exception: " + QString::fromLatin1(html);
+        QTest::addRow("%s, 500 HTML page", call.name)
+            << name << ScriptedAnswer::text(500, "text/html", html) << "RequestFailure"
+            << "Exception: " + QString::fromLatin1(html);
         // The body of a refusal is shown as it came, not decoded as JSON.
-        QTest::addRow("%s, 400 JSON", call.name) << name << ScriptedAnswer::json(400, R"({"error":"bad"})")
-                                                 << "RequestFailure" << R"(Exception: {"error":"bad"})";
-        QTest::addRow("%s, 204 empty", call.name) << name << ScriptedAnswer::json(204, "") << "RequestFailure" << "Exception: ";
-        QTest::addRow("%s, 201 with the success body", call.name) << name << ScriptedAnswer::json(201, call.answer)
-                                                                  << "RequestFailure" << "Exception: " + QString::fromUtf8(call.answer);
+        QTest::addRow("%s, 400 JSON", call.name)
+            << name << ScriptedAnswer::json(400, R"({"error":"bad"})") << "RequestFailure"
+            << R"(Exception: {"error":"bad"})";
+        QTest::addRow("%s, 204 empty", call.name) << name << ScriptedAnswer::json(204, "") << "RequestFailure"
+                                                  << "Exception: ";
+        QTest::addRow("%s, 201 with the success body", call.name)
+            << name << ScriptedAnswer::json(201, call.answer) << "RequestFailure"
+            << "Exception: " + QString::fromUtf8(call.answer);
         if (name == "getTags")
-            QTest::addRow("%s, 401", call.name) << name << ScriptedAnswer::json(401, "expired") << "SessionExpiredException"
-                                                << "Exception: your session has expired, please sign in again";
+            QTest::addRow("%s, 401", call.name)
+                << name << ScriptedAnswer::json(401, "expired") << "SessionExpiredException"
+                << "Exception: your session has expired, please sign in again";
         else
-            QTest::addRow("%s, 401", call.name) << name << ScriptedAnswer::json(401, "expired") << "RequestFailure" << "Exception: expired";
+            QTest::addRow("%s, 401", call.name) << name << ScriptedAnswer::json(401, "expired") << "RequestFailure"
+                                                << "Exception: expired";
     }
     // getTags does not read the body of a 401: bytes that no text could hold do not matter.
-    QTest::newRow("getTags, 401 unreadable body") << "getTags" << ScriptedAnswer::text(401, "text/plain; charset=us-ascii", "\xff\xfe")
-                                                  << "SessionExpiredException" << "";
-    QTest::newRow("getEntries, 500 unreadable body") << "getEntries" << ScriptedAnswer::text(500, "text/plain; charset=us-ascii", "\xff\xfe")
-                                                     << "FormatError" << "";
+    QTest::newRow("getTags, 401 unreadable body")
+        << "getTags" << ScriptedAnswer::text(401, "text/plain; charset=us-ascii", "\xff\xfe")
+        << "SessionExpiredException"
+        << "";
+    QTest::newRow("getEntries, 500 unreadable body")
+        << "getEntries" << ScriptedAnswer::text(500, "text/plain; charset=us-ascii", "\xff\xfe") << "FormatError"
+        << "";
     QTest::newRow("getEntries, one malformed entry")
-        << "getEntries" << ScriptedAnswer::json(200, "[" + docsJson + R"(,{"id":5,"name":"x","url":"y","tags":[]}])") << "TypeError" << "";
-    QTest::newRow("getEntries, object instead of list") << "getEntries" << ScriptedAnswer::json(200, docsJson) << "TypeError" << "";
-    QTest::newRow("getEntries, list of numbers") << "getEntries" << ScriptedAnswer::json(200, "[1]") << "TypeError" << "";
-    QTest::newRow("getEntries, empty body") << "getEntries" << ScriptedAnswer::json(200, "") << "FormatError" << "";
-    QTest::newRow("getTags, tag without name") << "getTags" << ScriptedAnswer::json(200, R"([{"id":"t1"}])") << "TypeError" << "";
-    QTest::newRow("createNewEntry, list instead of object") << "createNewEntry" << ScriptedAnswer::json(200, "[]") << "TypeError" << "";
-    QTest::newRow("createNewTag, number id") << "createNewTag" << ScriptedAnswer::json(200, R"({"id":1,"name":"x"})") << "TypeError" << "";
-    QTest::newRow("saveTag, no JSON") << "saveTag" << ScriptedAnswer::json(200, "saved!") << "FormatError" << "";
-    QTest::newRow("saveEntry, invalid UTF-8") << "saveEntry" << ScriptedAnswer::json(200, "{\"id\":\"\xff\"}") << "FormatError" << "";
+        << "getEntries" << ScriptedAnswer::json(200, "[" + docsJson + R"(,{"id":5,"name":"x","url":"y","tags":[]}])")
+        << "TypeError"
+        << "";
+    QTest::newRow("getEntries, object instead of list")
+        << "getEntries" << ScriptedAnswer::json(200, docsJson) << "TypeError"
+        << "";
+    QTest::newRow("getEntries, list of numbers") << "getEntries" << ScriptedAnswer::json(200, "[1]") << "TypeError"
+                                                 << "";
+    QTest::newRow("getEntries, empty body") << "getEntries" << ScriptedAnswer::json(200, "") << "FormatError"
+                                            << "";
+    QTest::newRow("getTags, tag without name")
+        << "getTags" << ScriptedAnswer::json(200, R"([{"id":"t1"}])") << "TypeError"
+        << "";
+    QTest::newRow("createNewEntry, list instead of object")
+        << "createNewEntry" << ScriptedAnswer::json(200, "[]") << "TypeError"
+        << "";
+    QTest::newRow("createNewTag, number id")
+        << "createNewTag" << ScriptedAnswer::json(200, R"({"id":1,"name":"x"})") << "TypeError"
+        << "";
+    QTest::newRow("saveTag, no JSON") << "saveTag" << ScriptedAnswer::json(200, "saved!") << "FormatError"
+                                      << "";
+    QTest::newRow("saveEntry, invalid UTF-8")
+        << "saveEntry" << ScriptedAnswer::json(200, "{\"id\":\"\xff\"}") << "FormatError"
+        << "";
 }
 
 void SignedInCallsTest::turnsRefusalsIntoFailures()
@@ -324,7 +370,8 @@ void SignedInCallsTest::writesEveryIdAsOnePathSegment_data()
     QTest::newRow("ordinary") << "e1-x_y.z~9" << QByteArray("e1-x_y.z~9");
     QTest::newRow("dot") << "." << QByteArray("%2E");
     QTest::newRow("dot dot") << ".." << QByteArray("%2E%2E");
-    QTest::newRow("climbing to another call") << "../users/me/delete_all_data" << QByteArray("..%2Fusers%2Fme%2Fdelete_all_data");
+    QTest::newRow("climbing to another call")
+        << "../users/me/delete_all_data" << QByteArray("..%2Fusers%2Fme%2Fdelete_all_data");
     QTest::newRow("three dots") << "..." << QByteArray("...");
     QTest::newRow("query and fragment") << "a b?c#d" << QByteArray("a%20b%3Fc%23d");
     QTest::newRow("already percent-encoded") << "%2E%2E" << QByteArray("%252E%252E");
@@ -337,22 +384,26 @@ void SignedInCallsTest::writesEveryIdAsOnePathSegment()
     QFETCH(QString, id);
     QFETCH(QByteArray, segment);
     const QList<std::pair<QByteArray, Call>> calls{
-        {"PUT /api/entries/", [id](ApiRepository *r) -> QCoro::Task<QString> {
+        {"PUT /api/entries/",
+         [id](ApiRepository *r) -> QCoro::Task<QString> {
              const Entry entry{id, "n", "u", std::nullopt, {}};
              const Entry saved = co_await r->saveEntry(entry);
              co_return summary(saved);
          }},
-        {"DELETE /api/entries/", [id](ApiRepository *r) -> QCoro::Task<QString> {
+        {"DELETE /api/entries/",
+         [id](ApiRepository *r) -> QCoro::Task<QString> {
              const Entry entry{id, "n", "u", std::nullopt, {}};
              const bool deleted = co_await r->deleteEntry(entry);
              co_return QVariant(deleted).toString();
          }},
-        {"PUT /api/tags/", [id](ApiRepository *r) -> QCoro::Task<QString> {
+        {"PUT /api/tags/",
+         [id](ApiRepository *r) -> QCoro::Task<QString> {
              const Tag tag{id, "n"};
              const Tag saved = co_await r->saveTag(tag);
              co_return summary(saved);
          }},
-        {"DELETE /api/tags/", [id](ApiRepository *r) -> QCoro::Task<QString> {
+        {"DELETE /api/tags/",
+         [id](ApiRepository *r) -> QCoro::Task<QString> {
              const Tag tag{id, "n"};
              const bool deleted = co_await r->deleteTag(tag);
              co_return QVariant(deleted).toString();
@@ -363,7 +414,8 @@ void SignedInCallsTest::writesEveryIdAsOnePathSegment()
         rig.signIn();
         const QByteArray method = request.split(' ').at(0);
         const QByteArray target = request.split(' ').at(1) + segment;
-        const QByteArray answer = target.startsWith("/api/entries/") ? R"({"id":"x","name":"n","url":"u","tags":[]})" : R"({"id":"x","name":"n"})";
+        const QByteArray answer = target.startsWith("/api/entries/") ? R"({"id":"x","name":"n","url":"u","tags":[]})"
+                                                                     : R"({"id":"x","name":"n"})";
         // Only the one expected target answers; anything else would get a 404.
         rig.server.on(method, target, ScriptedAnswer::json(200, answer));
 

@@ -28,14 +28,15 @@ BookmarkFolder folder(const char *name, bool root = false)
 }
 
 BookmarkLink bookmark(const char *name, const char *url, QList<BookmarkFolder> folders = {}, QStringList tags = {},
-                  const char *notes = "")
+                      const char *notes = "")
 {
     return BookmarkLink{QString::fromUtf8(name), QString::fromUtf8(url), QString::fromUtf8(notes), tags, folders};
 }
 
 QString megabyteOfNotes()
 {
-    const QString line = QString::fromUtf8("Line with \"quotes\", <b>not bold</b> & an ampersand, ünïcödé, 日本語, 🙂.\n");
+    const QString line
+        = QString::fromUtf8("Line with \"quotes\", <b>not bold</b> & an ampersand, ünïcödé, 日本語, 🙂.\n");
     QString notes;
     while (notes.size() < 1024 * 1024)
         notes += line;
@@ -84,7 +85,7 @@ void BookmarkFilesTest::readsAFirefoxExport()
         bookmark("Recent Tags", "place:type=6&sort=14&maxResults=10"),
         bookmark("Get Help", "https://support.mozilla.org/products/firefox", {folder("Mozilla Firefox")}),
         bookmark("Example & Co <home>", "https://Example.COM:443", {toolbar}, {"reading", "news"},
-             "Notes with \"quotes\" & more 🙂"),
+                 "Notes with \"quotes\" & more 🙂"),
         bookmark("Soup", "https://food.example/soup?a=1&b=2", {toolbar, recipes}),
         bookmark("Bookmarklet", "javascript:void(document.title)", {toolbar, recipes}),
         bookmark("", "https://food.example/empty", {toolbar, recipes}),
@@ -116,7 +117,8 @@ void BookmarkFilesTest::decodesTheDeclaredCharset()
     const BookmarkFile file = readBookmarkBytes(fixture("windows-1252.html"));
     QCOMPARE(file.links, QList<BookmarkLink>{bookmark("Café € – crème", "https://café.example/", {}, {}, "Préféré")});
     // A charset named in a title in the list is the title's business, not the file's.
-    const BookmarkFile titled = readBookmarkBytes("<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><A HREF=\"https://a/\">charset=koi8-r caf\xc3\xa9</A></DL>");
+    const BookmarkFile titled = readBookmarkBytes(
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><A HREF=\"https://a/\">charset=koi8-r caf\xc3\xa9</A></DL>");
     QCOMPARE(titled.links.value(0).name, QString::fromUtf8("charset=koi8-r café"));
 }
 
@@ -124,8 +126,10 @@ void BookmarkFilesTest::readsPastHugeIconsAndUnclosedTags()
 {
     // A 4 MB icon in one attribute, <DT> and <p> never closed, attributes in any case and quoting.
     const QByteArray icon = "data:image/png;base64," + QByteArray(4 * 1024 * 1024, 'A');
-    const QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><a href='https://a.example/' icon=\"" + icon
-        + "\" tags=x>A</a>\n<DT><H3>F</H3>\n<DL><p>\n<DT><A HREF=https://b.example/>B</A>\n<DD>two\nlines\n</DL><p>\n</DL>";
+    const QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><a href='https://a.example/' icon=\""
+        + icon
+        + "\" tags=x>A</a>\n<DT><H3>F</H3>\n<DL><p>\n<DT><A "
+          "HREF=https://b.example/>B</A>\n<DD>two\nlines\n</DL><p>\n</DL>";
     const BookmarkFile file = readBookmarkBytes(html);
     const QList<BookmarkLink> expected = {
         bookmark("A", "https://a.example/", {}, {"x"}),
@@ -136,7 +140,8 @@ void BookmarkFilesTest::readsPastHugeIconsAndUnclosedTags()
 
 void BookmarkFilesTest::readsPlainLists()
 {
-    const BookmarkFile file = readBookmarkBytes("https://a.example/\r\n\n  http://b.example/x?y=1  \nnot an address\nhttps://c.example/\n");
+    const BookmarkFile file
+        = readBookmarkBytes("https://a.example/\r\n\n  http://b.example/x?y=1  \nnot an address\nhttps://c.example/\n");
     QCOMPARE(file.format, BookmarkFormat::PlainText);
     const QList<BookmarkLink> expected = {
         bookmark("https://a.example/", "https://a.example/"),
@@ -149,10 +154,10 @@ void BookmarkFilesTest::readsPlainLists()
 
 void BookmarkFilesTest::readsLorvanJson()
 {
-    const BookmarkFile file = readBookmarkBytes(
-        R"({"format":"lorvan-entries","version":1,"entries":[)"
-        R"({"name":"A","url":"https://a.example/","notes":"n","tags":["x","y","x"]},)"
-        R"({"name":"B","url":"https://b.example/","notes":null,"tags":[]}]})");
+    const BookmarkFile file
+        = readBookmarkBytes(R"({"format":"lorvan-entries","version":1,"entries":[)"
+                            R"({"name":"A","url":"https://a.example/","notes":"n","tags":["x","y","x"]},)"
+                            R"({"name":"B","url":"https://b.example/","notes":null,"tags":[]}]})");
     QCOMPARE(file.format, BookmarkFormat::LorvanJson);
     const QList<BookmarkLink> expected = {
         bookmark("A", "https://a.example/", {}, {"x", "y"}, "n"),
@@ -165,11 +170,12 @@ void BookmarkFilesTest::detectsTheFormatFromContent_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<BookmarkFormat>("format");
-    QTest::newRow("Netscape doctype") << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><DL></DL>") << BookmarkFormat::Netscape;
+    QTest::newRow("Netscape doctype") << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><DL></DL>")
+                                      << BookmarkFormat::Netscape;
     QTest::newRow("doctype in lower case after a BOM and blanks")
         << QByteArray("\xEF\xBB\xBF\n  <!doctype netscape-bookmark-file-1><DL></DL>") << BookmarkFormat::Netscape;
-    QTest::newRow("list without a doctype") << QByteArray("<html><DL><DT><A HREF=\"https://a/\">a</A></DL></html>")
-                                            << BookmarkFormat::Netscape;
+    QTest::newRow("list without a doctype")
+        << QByteArray("<html><DL><DT><A HREF=\"https://a/\">a</A></DL></html>") << BookmarkFormat::Netscape;
     QTest::newRow("UTF-16 with a BOM") << QByteArray("\xFF\xFE<\0D\0L\0>\0") << BookmarkFormat::Netscape;
     QTest::newRow("JSON object") << QByteArray(" {\"format\":\"lorvan-entries\"}") << BookmarkFormat::LorvanJson;
     QTest::newRow("URLs") << QByteArray("https://a.example/\n") << BookmarkFormat::PlainText;
@@ -190,39 +196,46 @@ void BookmarkFilesTest::refusesBadFilesInPlainWords_data()
     QTest::newRow("empty") << QByteArray() << QStringLiteral("The file is empty.");
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                             << QStringLiteral("The file is not a text file, so it holds no bookmarks.");
-    QTest::newRow("browser export cut short") << firefox.left(firefox.size() / 2)
-                                              << QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser.");
-    QTest::newRow("cut inside a tag") << firefox.left(firefox.indexOf("ICON=") + 40)
-                                      << QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser.");
+    QTest::newRow("browser export cut short")
+        << firefox.left(firefox.size() / 2)
+        << QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser.");
+    QTest::newRow("cut inside a tag") << firefox.left(
+        firefox.indexOf("ICON=")
+        + 40) << QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser.");
     QTest::newRow("web page") << QByteArray("<!DOCTYPE html><html><body><p>Hello</p></body></html>")
                               << QStringLiteral("The file is a web page or other markup, not a bookmark file.");
     QTest::newRow("doctype but no list") << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><TITLE>x</TITLE>")
                                          << QStringLiteral("The file holds no list of bookmarks.");
     QTest::newRow("prose") << QByteArray("Dear diary,\ntoday I saw https://a.example/ and more.\nThe end.\n")
-                           << QStringLiteral("The file is not a bookmark file: neither a browser export, a Lorvan export, nor a list of links, one per line.");
+                           << QStringLiteral("The file is not a bookmark file: neither a browser export, a Lorvan "
+                                             "export, nor a list of links, one per line.");
     QTest::newRow("declared UTF-8, written in Latin-1")
-        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><META CONTENT=\"text/html; charset=UTF-8\"><DL><DT><A HREF=\"https://a/\">caf\xe9</A></DL>")
-        << QStringLiteral("The file is not valid UTF-8 text: it may be in another character set than the one it names.");
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><META CONTENT=\"text/html; charset=UTF-8\"><DL><DT><A "
+                      "HREF=\"https://a/\">caf\xe9</A></DL>")
+        << QStringLiteral(
+               "The file is not valid UTF-8 text: it may be in another character set than the one it names.");
     QTest::newRow("unknown charset")
         << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><META CONTENT=\"text/html; charset=x-martian\"><DL></DL>")
         << QStringLiteral("The file is written in the character set \"x-martian\", which Lorvan cannot read.");
-    QTest::newRow("plain list in Latin-1") << QByteArray("https://caf\xe9.example/\n")
-                                           << QStringLiteral("The file is not valid UTF-8 text.");
+    QTest::newRow("plain list in Latin-1")
+        << QByteArray("https://caf\xe9.example/\n") << QStringLiteral("The file is not valid UTF-8 text.");
     QTest::newRow("folders nested 100,000 deep")
         << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>") + QByteArray("<DL><p><DT><H3>f</H3>").repeated(100000)
         << QStringLiteral("The file nests its folders more than 1000 levels deep, which no browser export does.");
-    QTest::newRow("other JSON") << QByteArray("{\"bookmarks\":[]}") << QStringLiteral("The file is JSON, but not a Lorvan export.");
-    QTest::newRow("JSON cut short")
-        << QByteArray("{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{\"name\":\"a\",\"url\":\"htt")
-        << QStringLiteral("The file is not complete, valid JSON");
+    QTest::newRow("other JSON") << QByteArray("{\"bookmarks\":[]}")
+                                << QStringLiteral("The file is JSON, but not a Lorvan export.");
+    QTest::newRow("JSON cut short") << QByteArray(
+        "{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{\"name\":\"a\",\"url\":\"htt")
+                                    << QStringLiteral("The file is not complete, valid JSON");
     QTest::newRow("newer version") << QByteArray("{\"format\":\"lorvan-entries\",\"version\":2,\"entries\":[]}")
-                                   << QStringLiteral("The file is a Lorvan export of another version than this Lorvan reads (1).");
-    QTest::newRow("entry without url")
-        << QByteArray("{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{\"name\":\"a\",\"url\":\"https://a/\"},{\"name\":\"b\"}]}")
-        << QStringLiteral("Entry 2 of the file has no url.");
-    QTest::newRow("tag that is no text")
-        << QByteArray("{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{\"name\":\"a\",\"url\":\"https://a/\",\"tags\":[1]}]}")
-        << QStringLiteral("Entry 1 of the file has a tag name that is not a text.");
+                                   << QStringLiteral(
+                                          "The file is a Lorvan export of another version than this Lorvan reads (1).");
+    QTest::newRow("entry without url") << QByteArray("{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{"
+                                                     "\"name\":\"a\",\"url\":\"https://a/\"},{\"name\":\"b\"}]}")
+                                       << QStringLiteral("Entry 2 of the file has no url.");
+    QTest::newRow("tag that is no text") << QByteArray("{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{"
+                                                       "\"name\":\"a\",\"url\":\"https://a/\",\"tags\":[1]}]}")
+                                         << QStringLiteral("Entry 1 of the file has a tag name that is not a text.");
 }
 
 void BookmarkFilesTest::refusesBadFilesInPlainWords()
@@ -241,7 +254,8 @@ void BookmarkFilesTest::refusesFilesOverTheLimitBeforeReading()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(maxBookmarkFileBytes + 1));
     file.close();
-    const QString expected = QStringLiteral("The file is larger than 50 MB, which is more than Lorvan imports at once.");
+    const QString expected
+        = QStringLiteral("The file is larger than 50 MB, which is more than Lorvan imports at once.");
     try {
         readBookmarkFile(path);
         QFAIL("a file over the limit was read");
@@ -271,11 +285,17 @@ void BookmarkFilesTest::writtenFilesReadBackUnchanged()
     for (int i = 0; i < 40; ++i)
         manyTags << QStringLiteral("tag %1 ü").arg(i);
     const QList<ExportedEntry> entries = {
-        {QStringLiteral("Say \"cheese\" & <b>grin</b> 'now'"), QStringLiteral("https://a.example/?q=1&r=<2>"),
-         QStringLiteral("Notes: \"quoted\" <i>&amp;</i> ' \r\n  indented\ttab\n"), {QStringLiteral("x&y"), QStringLiteral("<z>")}},
-        {QString::fromUtf8("日本語 🙂 Ωmega"), QStringLiteral("https://b.example/%E6%97%A5"), megabyteOfNotes(), manyTags},
+        {QStringLiteral("Say \"cheese\" & <b>grin</b> 'now'"),
+         QStringLiteral("https://a.example/?q=1&r=<2>"),
+         QStringLiteral("Notes: \"quoted\" <i>&amp;</i> ' \r\n  indented\ttab\n"),
+         {QStringLiteral("x&y"), QStringLiteral("<z>")}},
+        {QString::fromUtf8("日本語 🙂 Ωmega"), QStringLiteral("https://b.example/%E6%97%A5"), megabyteOfNotes(),
+         manyTags},
         {QStringLiteral("  blanks around  "), QStringLiteral("https://c.example/"), QString(), {}},
-        {QStringLiteral("line\nbreak"), QStringLiteral("http://d.example:8080/p#frag"), QStringLiteral("\n\nleading lines"), {}},
+        {QStringLiteral("line\nbreak"),
+         QStringLiteral("http://d.example:8080/p#frag"),
+         QStringLiteral("\n\nleading lines"),
+         {}},
     };
     const BookmarkFile read = readBookmarkBytes(writeBookmarks(format, entries));
     QCOMPARE(read.format, format);
@@ -293,12 +313,14 @@ void BookmarkFilesTest::writesFilesOnDisk()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("out.html"));
-    const QList<ExportedEntry> entries = {{QStringLiteral("A"), QStringLiteral("https://a.example/"), QStringLiteral("n"), {QStringLiteral("t")}}};
+    const QList<ExportedEntry> entries
+        = {{QStringLiteral("A"), QStringLiteral("https://a.example/"), QStringLiteral("n"), {QStringLiteral("t")}}};
     writeBookmarkFile(path, BookmarkFormat::Netscape, entries);
     const BookmarkFile read = readBookmarkFile(path);
     QCOMPARE(read.links, QList<BookmarkLink>{bookmark("A", "https://a.example/", {}, {"t"}, "n")});
     try {
-        writeBookmarkFile(folder.filePath(QStringLiteral("no/such/folder/out.html")), BookmarkFormat::Netscape, entries);
+        writeBookmarkFile(folder.filePath(QStringLiteral("no/such/folder/out.html")), BookmarkFormat::Netscape,
+                          entries);
         QFAIL("a file was written into a missing folder");
     } catch (const BookmarkFileError &error) {
         QVERIFY2(error.text().startsWith(QStringLiteral("The file could not be written: ")), qPrintable(error.text()));

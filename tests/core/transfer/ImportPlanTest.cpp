@@ -40,11 +40,12 @@ void ImportPlanTest::decidesEachLink_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("new") << "https://new.example/" << LinkDecision::New << "";
     QTest::newRow("blanks around a new one") << "  https://new.example/  " << LinkDecision::New << "";
-    QTest::newRow("in the collection") << "https://kept.example/a" << LinkDecision::Duplicate << "Already in the collection as \"Kept\".";
-    QTest::newRow("in the collection, other case and port") << "HTTPS://Kept.Example:443/a" << LinkDecision::Duplicate
-                                                            << "Already in the collection as \"Kept\".";
-    QTest::newRow("in the collection, empty path") << "https://home.example/" << LinkDecision::Duplicate
-                                                   << "Already in the collection as \"Home\".";
+    QTest::newRow("in the collection") << "https://kept.example/a" << LinkDecision::Duplicate
+                                       << "Already in the collection as \"Kept\".";
+    QTest::newRow("in the collection, other case and port")
+        << "HTTPS://Kept.Example:443/a" << LinkDecision::Duplicate << "Already in the collection as \"Kept\".";
+    QTest::newRow("in the collection, empty path")
+        << "https://home.example/" << LinkDecision::Duplicate << "Already in the collection as \"Home\".";
     QTest::newRow("path case differs") << "https://kept.example/A" << LinkDecision::New << "";
     QTest::newRow("query differs") << "https://kept.example/a?x" << LinkDecision::New << "";
     QTest::newRow("earlier in the file") << "https://first.example" << LinkDecision::Duplicate
@@ -56,8 +57,10 @@ void ImportPlanTest::decidesEachLink_data()
     QTest::newRow("empty") << "" << LinkDecision::Refused << "It has no address.";
     QTest::newRow("fragment") << "https://new.example/#top" << LinkDecision::Refused
                               << "Its address has a #fragment, which the entry form does not accept.";
-    QTest::newRow("blank inside") << "https://new.example/a b" << LinkDecision::Refused << "Its address is not a valid URL.";
-    QTest::newRow("non-ASCII letter") << "https://café.example/" << LinkDecision::Refused << "Its address is not a valid URL.";
+    QTest::newRow("blank inside") << "https://new.example/a b" << LinkDecision::Refused
+                                  << "Its address is not a valid URL.";
+    QTest::newRow("non-ASCII letter") << "https://café.example/" << LinkDecision::Refused
+                                      << "Its address is not a valid URL.";
 }
 
 void ImportPlanTest::decidesEachLink()
@@ -110,9 +113,10 @@ void ImportPlanTest::namesTheTagsToCreate()
 
 void ImportPlanTest::turnsFolderNamesIntoTagsOnlyWhenAsked()
 {
-    const QList<BookmarkFolder> folders = {{QStringLiteral("Bookmarks bar"), true}, {QStringLiteral(" Work "), false},
-                                           {QStringLiteral("news"), false}};
-    const QList<BookmarkLink> links = {link(QStringLiteral("A"), QStringLiteral("https://a.example/"), {QStringLiteral("x")}, folders)};
+    const QList<BookmarkFolder> folders
+        = {{QStringLiteral("Bookmarks bar"), true}, {QStringLiteral(" Work "), false}, {QStringLiteral("news"), false}};
+    const QList<BookmarkLink> links
+        = {link(QStringLiteral("A"), QStringLiteral("https://a.example/"), {QStringLiteral("x")}, folders)};
     const ImportPlan without = planImport(links, collection, tags, {});
     QCOMPARE(without.links[0].tags, QStringList{QStringLiteral("x")});
     QCOMPARE(without.tagsToCreate, QStringList{QStringLiteral("x")});

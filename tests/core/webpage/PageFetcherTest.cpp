@@ -54,27 +54,48 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("description");
-        QTest::newRow("title") << "<html><head><title>Plain</title></head></html>" << "Plain" << "";
+        QTest::newRow("title") << "<html><head><title>Plain</title></head></html>"
+                               << "Plain"
+                               << "";
         QTest::newRow("entities decoded") << "<title>Fish &amp; Chips &lt;3 &eacute;t&#233; &#x1F642;</title>"
-                                          << "Fish & Chips <3 été 🙂" << "";
-        QTest::newRow("white space collapsed") << "<title>\n   Two\t\tlines\r\n  here  </title>" << "Two lines here" << "";
-        QTest::newRow("tags inside the title stay text") << "<title>a <b>bold</b> claim</title>" << "a <b>bold</b> claim" << "";
-        QTest::newRow("og:title without a title")
-            << "<meta property=\"og:title\" content=\" Open  Graph \"><meta property=\"og:description\" content=\"About it\">"
-            << "Open Graph" << "About it";
+                                          << "Fish & Chips <3 été 🙂"
+                                          << "";
+        QTest::newRow("white space collapsed") << "<title>\n   Two\t\tlines\r\n  here  </title>"
+                                               << "Two lines here"
+                                               << "";
+        QTest::newRow("tags inside the title stay text") << "<title>a <b>bold</b> claim</title>"
+                                                         << "a <b>bold</b> claim"
+                                                         << "";
+        QTest::newRow("og:title without a title") << "<meta property=\"og:title\" content=\" Open  Graph \"><meta "
+                                                     "property=\"og:description\" content=\"About it\">"
+                                                  << "Open Graph"
+                                                  << "About it";
         QTest::newRow("title before og:title, description before og:description")
-            << "<meta property=og:title content=OG><title>Own</title><meta name=Description content='Said &quot;here&quot;'>"
+            << "<meta property=og:title content=OG><title>Own</title><meta name=Description content='Said "
+               "&quot;here&quot;'>"
                "<meta property=og:description content=OGD>"
-            << "Own" << "Said \"here\"";
+            << "Own"
+            << "Said \"here\"";
         QTest::newRow("an empty title falls back to og:title")
-            << "<title>  </title><meta property=og:title content=Fallback>" << "Fallback" << "";
-        QTest::newRow("the first title counts") << "<title>First</title><body><title>Second</title>" << "First" << "";
-        QTest::newRow("an svg title is not the page's") << "<body><svg><title>Icon</title></svg></body>" << "" << "";
-        QTest::newRow("none") << "<p>No title at all" << "" << "";
-        QTest::newRow("cut at 300 characters") << "<title>" + QString(400, u'x') + "</title>" << QString(299, u'x') + u'…' << "";
-        QTest::newRow("300 characters stay whole") << "<title>" + QString(300, u'y') + "</title>" << QString(300, u'y') << "";
+            << "<title>  </title><meta property=og:title content=Fallback>"
+            << "Fallback"
+            << "";
+        QTest::newRow("the first title counts") << "<title>First</title><body><title>Second</title>"
+                                                << "First"
+                                                << "";
+        QTest::newRow("an svg title is not the page's") << "<body><svg><title>Icon</title></svg></body>"
+                                                        << ""
+                                                        << "";
+        QTest::newRow("none") << "<p>No title at all"
+                              << ""
+                              << "";
+        QTest::newRow("cut at 300 characters")
+            << "<title>" + QString(400, u'x') + "</title>" << QString(299, u'x') + u'…' << "";
+        QTest::newRow("300 characters stay whole")
+            << "<title>" + QString(300, u'y') + "</title>" << QString(300, u'y') << "";
         QTest::newRow("no half emoji at the cut")
-            << "<title>" + QString(298, u'z') + QString::fromUtf8("🙂🙂") + "</title>" << QString(298, u'z') + u'…' << "";
+            << "<title>" + QString(298, u'z') + QString::fromUtf8("🙂🙂") + "</title>" << QString(298, u'z') + u'…'
+            << "";
     }
     void summary()
     {
@@ -141,12 +162,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("location");
         QTest::addColumn<QString>("error");
-        QTest::newRow("redirect to file:") << QByteArray("file:///etc/passwd")
-                                           << "The page redirects to a \"file:\" address, which Lorvan does not follow.";
+        QTest::newRow("redirect to file:")
+            << QByteArray("file:///etc/passwd")
+            << "The page redirects to a \"file:\" address, which Lorvan does not follow.";
         QTest::newRow("redirect to ftp:") << QByteArray("ftp://127.0.0.1/page.html")
                                           << "The page redirects to a \"ftp:\" address, which Lorvan does not follow.";
-        QTest::newRow("redirect to javascript:") << QByteArray("javascript:alert(1)")
-                                                 << "The page redirects to a \"javascript:\" address, which Lorvan does not follow.";
+        QTest::newRow("redirect to javascript:")
+            << QByteArray("javascript:alert(1)")
+            << "The page redirects to a \"javascript:\" address, which Lorvan does not follow.";
         QTest::newRow("redirect nowhere") << QByteArray() << "The page redirects without saying where to.";
     }
     void refusedAnswers()
@@ -167,28 +190,39 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("error");
         QTest::newRow("Latin-1 by the header") << QByteArray("text/html; charset=ISO-8859-1")
-                                               << QByteArray("<title>Caf\xe9 cr\xe8me</title>") << 200 << "Café crème" << "";
-        QTest::newRow("Latin-1 by the meta") << QByteArray("text/html")
-                                             << QByteArray("<meta charset=\"iso-8859-1\"><title>Gr\xfc\xdf Gott</title>") << 200
-                                             << "Grüß Gott" << "";
-        QTest::newRow("http-equiv meta") << QByteArray("text/html")
-                                         << QByteArray("<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>"
-                                                       "<title>\x93quoted\x94</title>")
-                                         << 200 << "\u201cquoted\u201d" << "";
-        QTest::newRow("header beats meta") << QByteArray("text/html; charset=utf-8")
-                                           << QByteArray("<meta charset=iso-8859-1><title>Gr\xc3\xbc\xc3\x9f</title>") << 200 << "Grüß" << "";
-        QTest::newRow("UTF-8 without any charset") << QByteArray("text/html") << QByteArray("<title>\xe6\x97\xa5\xe6\x9c\xac</title>")
-                                                   << 200 << "日本" << "";
-        QTest::newRow("XHTML") << QByteArray("application/xhtml+xml") << QByteArray("<html><head><title>X</title></head></html>")
-                               << 200 << "X" << "";
-        QTest::newRow("no content type") << QByteArray() << QByteArray("<title>Untyped</title>") << 200 << "Untyped" << "";
-        QTest::newRow("an unknown charset") << QByteArray("text/html; charset=x-martian") << QByteArray("<title>?</title>") << 200 << ""
-                                            << "The page is written in the character set \"x-martian\", which Lorvan cannot read.";
+                                               << QByteArray("<title>Caf\xe9 cr\xe8me</title>") << 200 << "Café crème"
+                                               << "";
+        QTest::newRow("Latin-1 by the meta")
+            << QByteArray("text/html") << QByteArray("<meta charset=\"iso-8859-1\"><title>Gr\xfc\xdf Gott</title>")
+            << 200 << "Grüß Gott"
+            << "";
+        QTest::newRow("http-equiv meta")
+            << QByteArray("text/html")
+            << QByteArray("<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>"
+                          "<title>\x93quoted\x94</title>")
+            << 200 << "\u201cquoted\u201d"
+            << "";
+        QTest::newRow("header beats meta")
+            << QByteArray("text/html; charset=utf-8")
+            << QByteArray("<meta charset=iso-8859-1><title>Gr\xc3\xbc\xc3\x9f</title>") << 200 << "Grüß"
+            << "";
+        QTest::newRow("UTF-8 without any charset")
+            << QByteArray("text/html") << QByteArray("<title>\xe6\x97\xa5\xe6\x9c\xac</title>") << 200 << "日本"
+            << "";
+        QTest::newRow("XHTML") << QByteArray("application/xhtml+xml")
+                               << QByteArray("<html><head><title>X</title></head></html>") << 200 << "X"
+                               << "";
+        QTest::newRow("no content type") << QByteArray() << QByteArray("<title>Untyped</title>") << 200 << "Untyped"
+                                         << "";
+        QTest::newRow("an unknown charset")
+            << QByteArray("text/html; charset=x-martian") << QByteArray("<title>?</title>") << 200 << ""
+            << "The page is written in the character set \"x-martian\", which Lorvan cannot read.";
         QTest::newRow("a PDF") << QByteArray("application/pdf") << QByteArray("%PDF-1.4") << 200 << ""
                                << "That is not an HTML page (it is \"application/pdf\").";
         QTest::newRow("JSON") << QByteArray("application/json") << QByteArray("{\"title\":\"no\"}") << 200 << ""
                               << "That is not an HTML page (it is \"application/json\").";
-        QTest::newRow("no title") << QByteArray("text/html") << QByteArray("<p>Nothing") << 200 << "" << "The page has no title.";
+        QTest::newRow("no title") << QByteArray("text/html") << QByteArray("<p>Nothing") << 200 << ""
+                                  << "The page has no title.";
         QTest::newRow("not found") << QByteArray("text/html") << QByteArray("<title>Not Found</title>") << 404 << ""
                                    << "The page answered with status 404.";
         QTest::newRow("server error") << QByteArray("text/html") << QByteArray("<title>Oops</title>") << 500 << ""
@@ -233,8 +267,10 @@ private slots:
         TestHttpServer server;
         server.on("GET", "/never", ScriptedAnswer::held(html("<title>Late</title>")));
         server.on("GET", "/hop", redirectTo("/never"));
-        QCOMPARE(fetchFrom(server.baseUrl() + QStringLiteral("/never")).error, QStringLiteral("The page did not answer in 0.4 s."));
-        QCOMPARE(fetchFrom(server.baseUrl() + QStringLiteral("/hop")).error, QStringLiteral("The page did not answer in 0.4 s."));
+        QCOMPARE(fetchFrom(server.baseUrl() + QStringLiteral("/never")).error,
+                 QStringLiteral("The page did not answer in 0.4 s."));
+        QCOMPARE(fetchFrom(server.baseUrl() + QStringLiteral("/hop")).error,
+                 QStringLiteral("The page did not answer in 0.4 s."));
         server.releaseHeld();
     }
 
@@ -243,12 +279,16 @@ private slots:
         TestHttpServer server;
         server.on("GET", "/never", ScriptedAnswer::held(html("<title>Late</title>")));
         PageFetcher fetcher(PageFetchLimits{std::chrono::minutes(10), 1024, 5});
-        QTimer::singleShot(0, [&] { QTRY_COMPARE(server.heldCount(), 1); fetcher.cancel(); });
+        QTimer::singleShot(0, [&] {
+            QTRY_COMPARE(server.heldCount(), 1);
+            fetcher.cancel();
+        });
         try {
             runToEnd(fetcher.fetch(server.baseUrl() + QStringLiteral("/never")), std::chrono::seconds(60));
             QFAIL("a cancelled fetch gave a title");
         } catch (const PageFetchError &error) {
-            QVERIFY2(error.text().startsWith(QStringLiteral("The page could not be reached")), qPrintable(error.text()));
+            QVERIFY2(error.text().startsWith(QStringLiteral("The page could not be reached")),
+                     qPrintable(error.text()));
         }
         server.releaseHeld();
     }

@@ -232,7 +232,8 @@ private slots:
         screen.click(screen.find("fetchTitle", screen.topScreen()));
         QQuickItem *error = screen.find("titleFetchError", screen.topScreen());
         QTRY_VERIFY(error->isVisible());
-        QCOMPARE(error->property("text").toString(), QStringLiteral("That is not an HTML page (it is \"application/pdf\")."));
+        QCOMPARE(error->property("text").toString(),
+                 QStringLiteral("That is not an HTML page (it is \"application/pdf\")."));
         QCOMPARE(fieldText(screen, "name"), QString());
         // Editing the URL takes the message away.
         screen.typeInto(screen.find("url", screen.topScreen()), QStringLiteral("x"));

@@ -100,8 +100,10 @@ private slots:
         screen.click(screen.find("submitFab", screen.topScreen()));
         QTRY_COMPARE(screen.screenDepth(), 1);
         QTRY_COMPARE(screen.requestCount("POST", "/api/entries"), 1);
-        QCOMPARE(screen.server.requestsTo("POST", "/api/entries").first().body,
-                 QByteArray("{\"name\":\"  \",\"url\":\"mailto:someone@example.org\",\"notes\":\"\",\"tag_ids\":[\"t3\",\"t1\"]}"));
+        QCOMPARE(
+            screen.server.requestsTo("POST", "/api/entries").first().body,
+            QByteArray(
+                "{\"name\":\"  \",\"url\":\"mailto:someone@example.org\",\"notes\":\"\",\"tag_ids\":[\"t3\",\"t1\"]}"));
         // The list follows the container: it reloads after the change.
         QTRY_VERIFY(screen.requestCount("GET", "/api/entries") >= 2);
     }
@@ -146,7 +148,8 @@ private slots:
         toggleTag(screen, "t2");
         closeTagMenu(screen);
 
-        screen.server.onNext("GET", "/api/tags", ScriptedAnswer::held(ScriptedAnswer::json(200, tagsJson({kWork, kHome}))));
+        screen.server.onNext("GET", "/api/tags",
+                             ScriptedAnswer::held(ScriptedAnswer::json(200, tagsJson({kWork, kHome}))));
         screen.registry().get<TagBloc>()->add(TagEventRefresh{});
         QTRY_VERIFY(!screen.find("tags", screen.topScreen())->isVisible());
 
@@ -155,8 +158,9 @@ private slots:
         retype(screen, "notes", QStringLiteral("first line"));
         screen.click(screen.find("submit", screen.topScreen()));
         QTRY_COMPARE(screen.requestCount("POST", "/api/entries"), 1);
-        QCOMPARE(screen.server.requestsTo("POST", "/api/entries").first().body,
-                 QByteArray("{\"name\":\"N\",\"url\":\"https://n.example\",\"notes\":\"first line\",\"tag_ids\":[\"t2\"]}"));
+        QCOMPARE(
+            screen.server.requestsTo("POST", "/api/entries").first().body,
+            QByteArray("{\"name\":\"N\",\"url\":\"https://n.example\",\"notes\":\"first line\",\"tag_ids\":[\"t2\"]}"));
         screen.server.releaseHeld();
     }
 
@@ -167,9 +171,14 @@ private slots:
         openEditPage(screen, "Recipes");
         QTRY_VERIFY(screen.find("name", screen.topScreen())->hasActiveFocus());
         QCOMPARE(screen.find("name", screen.topScreen())->property("text").toString(), QStringLiteral("Recipes"));
-        QCOMPARE(screen.find("url", screen.topScreen())->property("text").toString(), QStringLiteral("https://example.org/recipes"));
+        QCOMPARE(screen.find("url", screen.topScreen())->property("text").toString(),
+                 QStringLiteral("https://example.org/recipes"));
         QCOMPARE(screen.find("notes", screen.topScreen())->property("text").toString(), QString());
-        QCOMPARE(screen.find("tags", screen.topScreen())->property("selection").value<QObject *>()->property("closedText").toString(),
+        QCOMPARE(screen.find("tags", screen.topScreen())
+                     ->property("selection")
+                     .value<QObject *>()
+                     ->property("closedText")
+                     .toString(),
                  QStringLiteral("home"));
 
         // A toggle redraws the form but keeps what was typed.
@@ -183,7 +192,8 @@ private slots:
         QTRY_COMPARE(screen.screenDepth(), 1);
         QTRY_COMPARE(screen.requestCount("PUT", "/api/entries/e1"), 1);
         QCOMPARE(screen.server.requestsTo("PUT", "/api/entries/e1").first().body,
-                 QByteArray("{\"id\":\"e1\",\"name\":\"Soups\",\"url\":\"https://example.org/recipes\",\"notes\":\"\",\"tags\":[{\"id\":\"t3\",\"name\":\"read\"}]}"));
+                 QByteArray("{\"id\":\"e1\",\"name\":\"Soups\",\"url\":\"https://example.org/"
+                            "recipes\",\"notes\":\"\",\"tags\":[{\"id\":\"t3\",\"name\":\"read\"}]}"));
     }
 
     void leavingTheEditFormChangesNothing()
@@ -202,7 +212,11 @@ private slots:
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryEditPage"));
         QCOMPARE(screen.find("name", screen.topScreen())->property("text").toString(), QStringLiteral("Garden"));
         QCOMPARE(screen.find("notes", screen.topScreen())->property("text").toString(), QStringLiteral("roses"));
-        QCOMPARE(screen.find("tags", screen.topScreen())->property("selection").value<QObject *>()->property("closedText").toString(),
+        QCOMPARE(screen.find("tags", screen.topScreen())
+                     ->property("selection")
+                     .value<QObject *>()
+                     ->property("closedText")
+                     .toString(),
                  QStringLiteral("work , home"));
         QCOMPARE(screen.requestCount("PUT", "/api/entries/e2"), 0);
     }

@@ -21,8 +21,11 @@ QList<ServerEntry> numbered(int count)
     QList<ServerEntry> entries;
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
-        ServerEntry entry{QStringLiteral("e%1").arg(i), QStringLiteral("Entry %1").arg(i),
-                          QStringLiteral("https://example.org/%1").arg(i), std::nullopt, {}};
+        ServerEntry entry{QStringLiteral("e%1").arg(i),
+                          QStringLiteral("Entry %1").arg(i),
+                          QStringLiteral("https://example.org/%1").arg(i),
+                          std::nullopt,
+                          {}};
         if (i % 3 == 0)
             entry.tags.append(kWork);
         entries.append(entry);
@@ -213,9 +216,9 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         screen.pressKey(Qt::Key_Right);
         QTRY_COMPARE(focusedCardName(screen), QStringLiteral("Entry 1"));
-        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers()},
-                                             std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        for (const auto &[key, modifiers] :
+             {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers()}, std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
             screen.setSnackBarDuration(500);
             screen.pressKey(key, modifiers);
             QTRY_COMPARE(screen.snackBarMessage(), QStringLiteral("Do you want to delete Entry Entry 1?"));

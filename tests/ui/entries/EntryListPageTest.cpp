@@ -62,7 +62,8 @@ private slots:
     {
         EntryScreenFixture screen;
         QVERIFY(screen.start(sampleEntries(), sampleTags()));
-        QTRY_COMPARE(screen.shownCardNames(), QStringList({"Gardentips", "Recipes", "URL only", "Blankless", "Other work"}));
+        QTRY_COMPARE(screen.shownCardNames(),
+                     QStringList({"Gardentips", "Recipes", "URL only", "Blankless", "Other work"}));
         QCOMPARE(closedTagText(screen), QStringLiteral("Tags"));
     }
 
@@ -93,8 +94,9 @@ private slots:
         QTRY_COMPARE(screen.shownCards().size(), 5);
         const QList<QQuickItem *> cards = screen.shownCards();
         const qreal firstRowY = cards.first()->mapToScene({0, 0}).y();
-        const auto inFirstRow = std::count_if(cards.cbegin(), cards.cend(),
-                                              [&](QQuickItem *card) { return card->mapToScene({0, 0}).y() == firstRowY; });
+        const auto inFirstRow = std::count_if(cards.cbegin(), cards.cend(), [&](QQuickItem *card) {
+            return card->mapToScene({0, 0}).y() == firstRowY;
+        });
         QCOMPARE(int(inFirstRow), columns);
         for (QQuickItem *card : cards) {
             QCOMPARE(card->width(), cellWidth);
@@ -122,7 +124,8 @@ private slots:
                 return QStringLiteral("unequal");
             const QPointF searchAt = search->mapToScene({0, 0});
             const QPointF selectorAt = selector->mapToScene({0, 0});
-            if (selectorAt.y() > searchAt.y() && selectorAt.x() == searchAt.x() && search->width() == page->width() - 20)
+            if (selectorAt.y() > searchAt.y() && selectorAt.x() == searchAt.x()
+                && search->width() == page->width() - 20)
                 return QStringLiteral("stacked");
             if (selectorAt.y() == searchAt.y() && selectorAt.x() >= searchAt.x() + search->width() + 20)
                 return QStringLiteral("side by side");
@@ -207,7 +210,8 @@ private slots:
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes", "Blankless"}));
 
         // While the tags load the selector is absent and the picks go on filtering.
-        screen.server.onNext("GET", "/api/tags", ScriptedAnswer::held(ScriptedAnswer::json(200, tagsJson({{"t2", "house"}, kRead}))));
+        screen.server.onNext("GET", "/api/tags",
+                             ScriptedAnswer::held(ScriptedAnswer::json(200, tagsJson({{"t2", "house"}, kRead}))));
         screen.registry().get<TagBloc>()->add(TagEventRefresh{});
         QTRY_VERIFY(!screen.find("tagSelector", screen.listPage())->isVisible());
         QCOMPARE(screen.shownCardNames(), QStringList({"Recipes", "Blankless"}));
@@ -219,7 +223,8 @@ private slots:
         QCOMPARE(closedTagText(screen), QStringLiteral("house"));
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes", "URL only", "Blankless"}));
         openTagMenu(screen);
-        QVERIFY(screen.find("tagOption_t2", screen.find("tagSelector", screen.listPage()))->property("checked").toBool());
+        QVERIFY(
+            screen.find("tagOption_t2", screen.find("tagSelector", screen.listPage()))->property("checked").toBool());
     }
 
     void stateViewShowsLoadingAndErrors()
@@ -230,7 +235,8 @@ private slots:
         QQuickItem *stateText = screen.find("stateText", screen.listPage());
         const int loads = screen.requestCount("GET", "/api/entries");
 
-        screen.server.onNext("GET", "/api/entries", ScriptedAnswer::held(ScriptedAnswer::json(500, "the database is down")));
+        screen.server.onNext("GET", "/api/entries",
+                             ScriptedAnswer::held(ScriptedAnswer::json(500, "the database is down")));
         screen.click(screen.find("refresh", screen.listPage()));
         QTRY_VERIFY(stateView->isVisible());
         QVERIFY(!stateText->isVisible()); // a spinner, no text
@@ -353,7 +359,11 @@ private slots:
     {
         QList<ServerEntry> many;
         for (int i = 0; i < 3000; ++i)
-            many.append({QStringLiteral("id%1").arg(i), QStringLiteral("Entry %1").arg(i), QStringLiteral("https://example.org"), std::nullopt, {}});
+            many.append({QStringLiteral("id%1").arg(i),
+                         QStringLiteral("Entry %1").arg(i),
+                         QStringLiteral("https://example.org"),
+                         std::nullopt,
+                         {}});
         EntryScreenFixture screen;
         QVERIFY(screen.start(entriesJson(many), sampleTags()));
         QTRY_VERIFY(!screen.shownCards().isEmpty());
@@ -378,7 +388,11 @@ private slots:
     {
         QList<ServerEntry> many;
         for (int i = 0; i < 3000; ++i)
-            many.append({QStringLiteral("id%1").arg(i), QStringLiteral("Entry %1").arg(i), QStringLiteral("https://example.org"), std::nullopt, {}});
+            many.append({QStringLiteral("id%1").arg(i),
+                         QStringLiteral("Entry %1").arg(i),
+                         QStringLiteral("https://example.org"),
+                         std::nullopt,
+                         {}});
         EntryScreenFixture screen;
         QVERIFY(screen.start(entriesJson(many), sampleTags()));
         QTRY_VERIFY(!screen.shownCards().isEmpty());

@@ -108,12 +108,14 @@ bool EntryScreenFixture::start(const QByteArray &entries, const QByteArray &tags
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         return false;
-    return QTest::qWaitFor([this] {
-        QQuickItem *page = listPage();
-        QQuickItem *stateView = page ? find(QStringLiteral("stateView"), page) : nullptr;
-        QQuickItem *selector = page ? find(QStringLiteral("tagSelector"), page) : nullptr;
-        return stateView && !stateView->isVisible() && selector && selector->isVisible();
-    }, 10000);
+    return QTest::qWaitFor(
+        [this] {
+            QQuickItem *page = listPage();
+            QQuickItem *stateView = page ? find(QStringLiteral("stateView"), page) : nullptr;
+            QQuickItem *selector = page ? find(QStringLiteral("tagSelector"), page) : nullptr;
+            return stateView && !stateView->isVisible() && selector && selector->isVisible();
+        },
+        10000);
 }
 
 QQuickItem *EntryScreenFixture::find(const QString &objectName, QObject *root) const

@@ -58,7 +58,7 @@ public:
     void click(QQuickItem *item) const;
     void longPress(QQuickItem *item) const;
     void typeInto(QQuickItem *field, const QString &text) const; // clicks the field, then types
-    void typeText(const QString &text) const;                     // types where the focus is
+    void typeText(const QString &text) const;                    // types where the focus is
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     void resize(QSize size) const;
 

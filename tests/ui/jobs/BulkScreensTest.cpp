@@ -43,14 +43,16 @@ Account filledAccount(const QString &serverUrl)
     for (const char *name : {"news", "work", "old"})
         account.tags << runToEnd(repository.createNewTag(NewTag{QString::fromLatin1(name)}));
     for (int i = 0; i < 7; ++i)
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Keep %1").arg(i), QStringLiteral("https://keep.example/%1").arg(i),
-                                                    QString(), {account.tags[2]}}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Keep %1").arg(i),
+                                                    QStringLiteral("https://keep.example/%1").arg(i),
+                                                    QString(),
+                                                    {account.tags[2]}}));
     for (int i = 0; i < 5; ++i) {
         QList<Tag> tags{account.tags[2]};
         if (i == 0)
             tags.prepend(account.tags[1]);
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Drop %1").arg(i), QStringLiteral("https://drop.example/%1").arg(i),
-                                                    QString(), tags}));
+        runToEnd(repository.createNewEntry(NewEntry{
+            QStringLiteral("Drop %1").arg(i), QStringLiteral("https://drop.example/%1").arg(i), QString(), tags}));
     }
     return account;
 }
@@ -74,7 +76,8 @@ QQuickItem *card(AppHarness &app, const char *objectName, const char *property, 
         if (item->objectName() != QLatin1String(objectName))
             return false;
         const QVariant shown = item->property(property);
-        const QString name = QByteArray(property) == "entry" ? shown.toMap().value(QStringLiteral("name")).toString() : shown.toString();
+        const QString name = QByteArray(property) == "entry" ? shown.toMap().value(QStringLiteral("name")).toString()
+                                                             : shown.toString();
         return name == value;
     });
 }
@@ -171,7 +174,8 @@ private slots:
         QTRY_COMPARE(selectedText(app), QStringLiteral("3 selected"));
         app.click(app.find(QStringLiteral("bulkAddTags")));
         QTRY_VERIFY(app.find(QStringLiteral("bulkTagHeading")));
-        QCOMPARE(app.find(QStringLiteral("bulkTagHeading"))->property("text").toString(), QStringLiteral("Add tags to 3 entries"));
+        QCOMPARE(app.find(QStringLiteral("bulkTagHeading"))->property("text").toString(),
+                 QStringLiteral("Add tags to 3 entries"));
         QVERIFY(!app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
         // The picker's own tag field, not the page's behind it.
         app.click(app.findVisible([](QQuickItem *item) {

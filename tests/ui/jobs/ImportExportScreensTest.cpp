@@ -83,25 +83,24 @@ void chooseFile(AppHarness &app, const QString &path)
 }
 
 // Shaped like a browser export: unclosed <DT> and <p>, an entity, a browser root folder.
-const QByteArray browserExport =
-    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
-    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
-    "<TITLE>Bookmarks</TITLE>\n"
-    "<H1>Bookmarks</H1>\n"
-    "<DL><p>\n"
-    "<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n"
-    "<DL><p>\n"
-    "<DT><H3>Reading</H3>\n"
-    "<DL><p>\n"
-    "<DT><A HREF=\"https://docs.example/guide\" TAGS=\"docs\">The guide &amp; more</A>\n"
-    "<DD>Read twice\n"
-    "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
-    "<DT><A HREF=\"javascript:alert(1)\">A bookmarklet</A>\n"
-    "<DT><A HREF=\"https://anchors.example/page#part\">With a fragment</A>\n"
-    "</DL><p>\n"
-    "</DL><p>\n"
-    "<DT><A HREF=\"https://news.example/\">News</A>\n"
-    "</DL><p>\n";
+const QByteArray browserExport = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                 "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                                 "<TITLE>Bookmarks</TITLE>\n"
+                                 "<H1>Bookmarks</H1>\n"
+                                 "<DL><p>\n"
+                                 "<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n"
+                                 "<DL><p>\n"
+                                 "<DT><H3>Reading</H3>\n"
+                                 "<DL><p>\n"
+                                 "<DT><A HREF=\"https://docs.example/guide\" TAGS=\"docs\">The guide &amp; more</A>\n"
+                                 "<DD>Read twice\n"
+                                 "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
+                                 "<DT><A HREF=\"javascript:alert(1)\">A bookmarklet</A>\n"
+                                 "<DT><A HREF=\"https://anchors.example/page#part\">With a fragment</A>\n"
+                                 "</DL><p>\n"
+                                 "</DL><p>\n"
+                                 "<DT><A HREF=\"https://news.example/\">News</A>\n"
+                                 "</DL><p>\n";
 
 } // namespace
 
@@ -146,7 +145,8 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     auto store = freshAccount(m_url);
     {
         ApiRepository repository(store, std::make_shared<HttpClient>());
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Mine"), QStringLiteral("https://ALREADY.example"), {}, {}}));
+        runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("Mine"), QStringLiteral("https://ALREADY.example"), {}, {}}));
     }
 
     AppHarness app(store, width);
@@ -212,7 +212,8 @@ void ImportExportScreensTest::importThroughPreviewToReport()
 
     app.click(app.find(QStringLiteral("copyReport")));
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied.startsWith(QStringLiteral("3 of 5 created: 1 skipped as duplicates, 1 refused.\n")), qPrintable(copied));
+    QVERIFY2(copied.startsWith(QStringLiteral("3 of 5 created: 1 skipped as duplicates, 1 refused.\n")),
+             qPrintable(copied));
     QVERIFY(copied.contains(QStringLiteral("Refused\tA bookmarklet\tjavascript:alert(1)\t")));
 
     app.click(app.find(QStringLiteral("saveReport")));
@@ -251,7 +252,8 @@ void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent()
     QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
     app.waitForScreens();
     chooseFile(app, file);
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose another file…"), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose another file…"),
+                              waitMs);
     const QString message = textOf(app, QStringLiteral("importMessage"));
     QVERIFY2(!message.isEmpty() && !message.startsWith(QStringLiteral("Choose a bookmark file")), qPrintable(message));
     QVERIFY(!app.find(QStringLiteral("previewLinks")));
@@ -372,7 +374,8 @@ void ImportExportScreensTest::signingOutMidJobAsksFirst()
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("JobReportPage")), waitMs);
     const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
     QVERIFY2(report.value("notAttempted").toInt() > 0, "the job ended before it could be stopped");
-    QCOMPARE(report.value("done").toInt() + report.value("notAttempted").toInt() + report.value("failed").toInt(), 3000);
+    QCOMPARE(report.value("done").toInt() + report.value("notAttempted").toInt() + report.value("failed").toInt(),
+             3000);
     QCOMPARE(report.value("items").toList().size(), 3000 - report.value("done").toInt());
     QCOMPARE(heldEntries(reader).size(), report.value("done").toInt());
     app.pressKey(Qt::Key_Escape);
@@ -398,9 +401,12 @@ void ImportExportScreensTest::exportIsReadBack()
     {
         ApiRepository repository(store, std::make_shared<HttpClient>());
         const Tag work = runToEnd(repository.createNewTag(NewTag{QStringLiteral("work")}));
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Quotes \"<&>\" 🙂"), QStringLiteral("https://a.example/"),
-                                                    QStringLiteral("notes & more"), {work}}));
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Plain"), QStringLiteral("https://b.example/x"), {}, {}}));
+        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Quotes \"<&>\" 🙂"),
+                                                    QStringLiteral("https://a.example/"),
+                                                    QStringLiteral("notes & more"),
+                                                    {work}}));
+        runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("Plain"), QStringLiteral("https://b.example/x"), {}, {}}));
     }
     QTemporaryDir folder;
 
@@ -416,8 +422,9 @@ void ImportExportScreensTest::exportIsReadBack()
     app.click(app.find(QStringLiteral("chooseExportFile")));
     chooseFile(app, folder.filePath(typedName));
 
-    const QString path = folder.filePath(typedName.endsWith(".json") ? typedName
-                                         : typedName + (json ? QStringLiteral(".json") : QStringLiteral(".html")));
+    const QString path = folder.filePath(typedName.endsWith(".json")
+                                             ? typedName
+                                             : typedName + (json ? QStringLiteral(".json") : QStringLiteral(".html")));
     QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
                               QStringLiteral("Exported 2 entries to %1.").arg(QFileInfo(path).fileName()), waitMs);
     const BookmarkFile read = readBookmarkFile(path);
@@ -437,10 +444,14 @@ void ImportExportScreensTest::exportOfOnlyTheShownEntries()
     {
         ApiRepository repository(store, std::make_shared<HttpClient>());
         const Tag work = runToEnd(repository.createNewTag(NewTag{QStringLiteral("work")}));
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Alpha one"), QStringLiteral("https://a.example/1"), {}, {work}}));
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Beta"), QStringLiteral("https://b.example/"), {}, {}}));
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("alpha two"), QStringLiteral("https://a.example/2"), {}, {}}));
-        runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Gamma"), QStringLiteral("https://c.example/"), {}, {work}}));
+        runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("Alpha one"), QStringLiteral("https://a.example/1"), {}, {work}}));
+        runToEnd(
+            repository.createNewEntry(NewEntry{QStringLiteral("Beta"), QStringLiteral("https://b.example/"), {}, {}}));
+        runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("alpha two"), QStringLiteral("https://a.example/2"), {}, {}}));
+        runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("Gamma"), QStringLiteral("https://c.example/"), {}, {work}}));
     }
     QTemporaryDir folder;
 

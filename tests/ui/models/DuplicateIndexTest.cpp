@@ -32,25 +32,44 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("same");
-        QTest::newRow("identical") << "https://example.org/a" << "https://example.org/a" << true;
-        QTest::newRow("scheme case") << "https://example.org/a" << "HTTPS://example.org/a" << true;
-        QTest::newRow("host case") << "https://example.org/a" << "https://EXAMPLE.Org/a" << true;
-        QTest::newRow("path case differs") << "https://example.org/a" << "https://example.org/A" << false;
-        QTest::newRow("http default port") << "http://example.org/" << "http://example.org:80/" << true;
-        QTest::newRow("https default port") << "https://example.org/x" << "https://example.org:443/x" << true;
-        QTest::newRow("other port differs") << "https://example.org/" << "https://example.org:8443/" << false;
-        QTest::newRow("http port on https differs") << "https://example.org/" << "https://example.org:80/" << false;
-        QTest::newRow("empty path") << "https://example.org/" << "https://example.org" << true;
-        QTest::newRow("scheme differs") << "http://example.org/" << "https://example.org/" << false;
-        QTest::newRow("query kept distinct") << "https://example.org/p?a=1" << "https://example.org/p?a=2" << false;
-        QTest::newRow("query against none") << "https://example.org/p" << "https://example.org/p?" << false;
-        QTest::newRow("query order kept distinct") << "https://e.org/?a=1&b=2" << "https://e.org/?b=2&a=1" << false;
-        QTest::newRow("fragment kept distinct") << "https://example.org/p#one" << "https://example.org/p#two" << false;
-        QTest::newRow("fragment against none") << "https://example.org/p" << "https://example.org/p#one" << false;
-        QTest::newRow("trailing slash kept distinct") << "https://example.org/p" << "https://example.org/p/" << false;
-        QTest::newRow("same query and fragment, host case") << "https://E.org/p?q=X#F" << "https://e.ORG/p?q=X#F" << true;
-        QTest::newRow("not a URI equals itself") << "not a uri" << "not a uri" << true;
-        QTest::newRow("not a URI, other case") << "not a uri" << "Not a uri" << false;
+        QTest::newRow("identical") << "https://example.org/a"
+                                   << "https://example.org/a" << true;
+        QTest::newRow("scheme case") << "https://example.org/a"
+                                     << "HTTPS://example.org/a" << true;
+        QTest::newRow("host case") << "https://example.org/a"
+                                   << "https://EXAMPLE.Org/a" << true;
+        QTest::newRow("path case differs") << "https://example.org/a"
+                                           << "https://example.org/A" << false;
+        QTest::newRow("http default port") << "http://example.org/"
+                                           << "http://example.org:80/" << true;
+        QTest::newRow("https default port") << "https://example.org/x"
+                                            << "https://example.org:443/x" << true;
+        QTest::newRow("other port differs") << "https://example.org/"
+                                            << "https://example.org:8443/" << false;
+        QTest::newRow("http port on https differs") << "https://example.org/"
+                                                    << "https://example.org:80/" << false;
+        QTest::newRow("empty path") << "https://example.org/"
+                                    << "https://example.org" << true;
+        QTest::newRow("scheme differs") << "http://example.org/"
+                                        << "https://example.org/" << false;
+        QTest::newRow("query kept distinct") << "https://example.org/p?a=1"
+                                             << "https://example.org/p?a=2" << false;
+        QTest::newRow("query against none") << "https://example.org/p"
+                                            << "https://example.org/p?" << false;
+        QTest::newRow("query order kept distinct") << "https://e.org/?a=1&b=2"
+                                                   << "https://e.org/?b=2&a=1" << false;
+        QTest::newRow("fragment kept distinct") << "https://example.org/p#one"
+                                                << "https://example.org/p#two" << false;
+        QTest::newRow("fragment against none") << "https://example.org/p"
+                                               << "https://example.org/p#one" << false;
+        QTest::newRow("trailing slash kept distinct") << "https://example.org/p"
+                                                      << "https://example.org/p/" << false;
+        QTest::newRow("same query and fragment, host case") << "https://E.org/p?q=X#F"
+                                                            << "https://e.ORG/p?q=X#F" << true;
+        QTest::newRow("not a URI equals itself") << "not a uri"
+                                                 << "not a uri" << true;
+        QTest::newRow("not a URI, other case") << "not a uri"
+                                               << "Not a uri" << false;
     }
     void sameAddress()
     {
@@ -78,11 +97,14 @@ private slots:
         QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://two.example/"), QStringLiteral("b")), std::nullopt);
         QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://two.example/"), QString()), std::optional<int>(1));
         // Editing "a" names "c", editing "c" names "a", a new entry names the first of them.
-        QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example"), QStringLiteral("a")), std::optional<int>(2));
-        QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example"), QStringLiteral("c")), std::optional<int>(0));
+        QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example"), QStringLiteral("a")),
+                 std::optional<int>(2));
+        QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example"), QStringLiteral("c")),
+                 std::optional<int>(0));
         QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example"), QString()), std::optional<int>(0));
         // Editing "b" into the URL of "a" names "a".
-        QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example/"), QStringLiteral("b")), std::optional<int>(0));
+        QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://one.example/"), QStringLiteral("b")),
+                 std::optional<int>(0));
         QCOMPARE(index.otherRowWithUrl(QStringLiteral("https://three.example/"), QString()), std::nullopt);
     }
 
@@ -100,7 +122,8 @@ private slots:
         // Each URL's entries together in list order, the groups in the order they first appear;
         // an entry whose URL is held once (also one that differs by its query) is left out.
         QCOMPARE(idsAt(index, index.duplicateRows()), QStringList({"a1", "a2", "a3", "b1", "b2"}));
-        QCOMPARE(DuplicateIndex({entry(QStringLiteral("x"), QStringLiteral("https://x.example/"))}).duplicateRows(), QList<int>());
+        QCOMPARE(DuplicateIndex({entry(QStringLiteral("x"), QStringLiteral("https://x.example/"))}).duplicateRows(),
+                 QList<int>());
         QCOMPARE(DuplicateIndex().duplicateRows(), QList<int>());
         QCOMPARE(DuplicateIndex().otherRowWithUrl(QStringLiteral("https://x.example/"), QString()), std::nullopt);
     }
@@ -112,9 +135,11 @@ private slots:
         QList<Entry> entries;
         entries.reserve(100000);
         for (int i = 0; i < 99000; ++i)
-            entries.append(entry(QString::number(i), QStringLiteral("https://site%1.example/page/%2").arg(i % 997).arg(i)));
+            entries.append(
+                entry(QString::number(i), QStringLiteral("https://site%1.example/page/%2").arg(i % 997).arg(i)));
         for (int i = 0; i < 1000; ++i)
-            entries.append(entry(QStringLiteral("copy%1").arg(i), QStringLiteral("HTTPS://SITE%1.example:443/page/%2").arg((i * 97) % 997).arg(i * 97)));
+            entries.append(entry(QStringLiteral("copy%1").arg(i),
+                                 QStringLiteral("HTTPS://SITE%1.example:443/page/%2").arg((i * 97) % 997).arg(i * 97)));
         const DuplicateIndex index(entries);
 
         const QList<int> rows = index.duplicateRows();
@@ -122,7 +147,8 @@ private slots:
         for (qsizetype i = 0; i < rows.size(); i += 2) {
             const Entry &original = index.entries().at(rows[i]);
             const Entry &copy = index.entries().at(rows[i + 1]);
-            QVERIFY2(copy.id == QStringLiteral("copy") + QString::number(original.id.toInt() / 97), qPrintable(original.id + u' ' + copy.id));
+            QVERIFY2(copy.id == QStringLiteral("copy") + QString::number(original.id.toInt() / 97),
+                     qPrintable(original.id + u' ' + copy.id));
         }
 
         const QString typed = QStringLiteral("https://site%1.example/page/%2").arg((500 * 97) % 997).arg(500 * 97);

@@ -16,7 +16,8 @@ const Tag kOtherWork{QStringLiteral("t9"), QStringLiteral("work")}; // same name
 Entry makeEntry(const char *id, const char *name, std::optional<QString> notes, QList<Tag> tags,
                 const char *url = "https://example.org")
 {
-    return Entry{QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(url), std::move(notes), std::move(tags)};
+    return Entry{QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(url), std::move(notes),
+                 std::move(tags)};
 }
 
 QList<Entry> sampleEntries()
@@ -50,17 +51,20 @@ private slots:
         QTest::addColumn<QStringList>("tagIds");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no filter keeps all, in order") << QStringList() << "" << QStringList({"e1", "e2", "e3", "e4", "e5", "e6"});
+        QTest::newRow("no filter keeps all, in order")
+            << QStringList() << "" << QStringList({"e1", "e2", "e3", "e4", "e5", "e6"});
         QTest::newRow("capitals find a name inside a word and mixed-case notes, not the URL")
             << QStringList() << "TIPS" << QStringList({"e1", "e2"});
         QTest::newRow("one blank is searched like any character")
             << QStringList() << " " << QStringList({"e2", "e3", "e5"});
         QTest::newRow("leading blank is not trimmed") << QStringList() << " tips" << QStringList({"e2"});
-        QTest::newRow("non-ASCII letters fold to lower case") << QStringList() << "\u00c4RGER IM B\u00dcRO" << QStringList({"e5"});
+        QTest::newRow("non-ASCII letters fold to lower case")
+            << QStringList() << "\u00c4RGER IM B\u00dcRO" << QStringList({"e5"});
         QTest::newRow("notes are searched, entries without notes by name only")
             << QStringList() << "here" << QStringList({"e3"});
         QTest::newRow("nothing matches") << QStringList() << "zzz" << QStringList();
-        QTest::newRow("a tag matches by id, not by name") << QStringList({"t1"}) << "" << QStringList({"e1", "e2", "e4"});
+        QTest::newRow("a tag matches by id, not by name")
+            << QStringList({"t1"}) << "" << QStringList({"e1", "e2", "e4"});
         QTest::newRow("all selected tags are needed") << QStringList({"t1", "t2"}) << "" << QStringList({"e2", "e4"});
         QTest::newRow("tag order does not matter") << QStringList({"t2", "t1"}) << "" << QStringList({"e2", "e4"});
         QTest::newRow("ids compare case-sensitively") << QStringList({"T1"}) << "" << QStringList();
@@ -85,8 +89,8 @@ private slots:
         EntryFilterModel model;
         model.setEntries(sampleEntries());
         const QList<QPair<QStringList, QString>> steps = {
-            {{}, "r"}, {{}, "re"}, {{}, "rec"}, {{}, "re"}, {{}, ""},
-            {{"t2"}, ""}, {{"t2", "t1"}, ""}, {{"t2", "t1"}, "s"}, {{"t1"}, "s"}, {{}, "s"}, {{}, "S "},
+            {{}, "r"},          {{}, "re"},          {{}, "rec"},   {{}, "re"}, {{}, ""},   {{"t2"}, ""},
+            {{"t2", "t1"}, ""}, {{"t2", "t1"}, "s"}, {{"t1"}, "s"}, {{}, "s"},  {{}, "S "},
         };
         for (const auto &[tagIds, text] : steps) {
             model.setTagIds(tagIds);
@@ -166,8 +170,10 @@ private slots:
         QCOMPARE(first.data(EntryFilterModel::NotesRole).toString(), QString());
         QCOMPARE(first.data(EntryFilterModel::TagCountRole).toInt(), 1);
         QCOMPARE(model.index(3).data(EntryFilterModel::TagCountRole).toInt(), 3);
-        QCOMPARE(model.index(2).data(EntryFilterModel::UrlRole).toString(), QStringLiteral("https://tips.example/tips"));
-        QCOMPARE(model.index(1).data(EntryFilterModel::NotesRole).toString(), QStringLiteral("Soup and TiPs for bread"));
+        QCOMPARE(model.index(2).data(EntryFilterModel::UrlRole).toString(),
+                 QStringLiteral("https://tips.example/tips"));
+        QCOMPARE(model.index(1).data(EntryFilterModel::NotesRole).toString(),
+                 QStringLiteral("Soup and TiPs for bread"));
 
         model.setSearchText(QStringLiteral("only"));
         QCOMPARE(model.entryAt(0).id, QStringLiteral("e3"));

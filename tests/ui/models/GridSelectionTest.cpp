@@ -26,8 +26,8 @@ QList<Entry> entries(int count)
         QList<Tag> tags;
         if (i % 2 == 0)
             tags << kWork;
-        list << Entry{QStringLiteral("e%1").arg(i), QStringLiteral("Entry %1").arg(i), QStringLiteral("https://x.example/%1").arg(i),
-                      std::nullopt, tags};
+        list << Entry{QStringLiteral("e%1").arg(i), QStringLiteral("Entry %1").arg(i),
+                      QStringLiteral("https://x.example/%1").arg(i), std::nullopt, tags};
     }
     return list;
 }
@@ -35,7 +35,8 @@ QList<Entry> entries(int count)
 QStringList sorted(const QSet<QString> &ids)
 {
     QStringList list(ids.cbegin(), ids.cend());
-    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a.mid(1).toInt() < b.mid(1).toInt(); });
+    std::sort(list.begin(), list.end(),
+              [](const QString &a, const QString &b) { return a.mid(1).toInt() < b.mid(1).toInt(); });
     return list;
 }
 
@@ -105,10 +106,13 @@ private slots:
         QCOMPARE(picked.first().id, QStringLiteral("e10"));
         QCOMPARE(picked.last().id, QStringLiteral("e18"));
         const QStringList urls = model.urlsOf(&selection);
-        QCOMPARE(urls, (QStringList{"https://x.example/10", "https://x.example/14", "https://x.example/16", "https://x.example/18"}));
+        QCOMPARE(urls,
+                 (QStringList{"https://x.example/10", "https://x.example/14", "https://x.example/16",
+                              "https://x.example/18"}));
         UrlOpener::copy(urls);
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("https://x.example/10\nhttps://x.example/14\nhttps://x.example/16\nhttps://x.example/18"));
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            QStringLiteral("https://x.example/10\nhttps://x.example/14\nhttps://x.example/16\nhttps://x.example/18"));
     }
 
     void filtersKeepTheCardsStillShown()
@@ -142,7 +146,8 @@ private slots:
         // The server no longer has e4; e5 was renamed. New list, same ids elsewhere.
         list.removeAt(4);
         list[4].name = QStringLiteral("Renamed");
-        list.prepend(Entry{QStringLiteral("new"), QStringLiteral("New"), QStringLiteral("https://n.example/"), std::nullopt, {}});
+        list.prepend(Entry{
+            QStringLiteral("new"), QStringLiteral("New"), QStringLiteral("https://n.example/"), std::nullopt, {}});
         model.setEntries(list);
         QCOMPARE(sorted(selection.ids()), (QStringList{"e3", "e5", "e6"}));
         QCOMPARE(selection.selectedRows(), (QList<int>{4, 5, 6}));
@@ -151,7 +156,8 @@ private slots:
     void tagsArePickedByTheirIdsToo()
     {
         TagListModel tags;
-        tags.setTags(QList<Tag>{{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")},
+        tags.setTags(QList<Tag>{{QStringLiteral("a"), QStringLiteral("A")},
+                                {QStringLiteral("b"), QStringLiteral("B")},
                                 {QStringLiteral("c"), QStringLiteral("C")}});
         GridSelection selection;
         selection.setModel(&tags);

@@ -24,9 +24,10 @@ const Tag kRead{QStringLiteral("t3"), QStringLiteral("read")};
 Entry makeEntry(int number, QList<Tag> tags)
 {
     const QString id = QStringLiteral("e%1").arg(number);
-    return Entry{id, QStringLiteral("entry %1 %2").arg(number).arg(number % 3 ? QStringLiteral("tips") : QStringLiteral("news")),
-                 QStringLiteral("https://example.org/%1").arg(number),
-                 number % 2 ? std::optional<QString>(QStringLiteral("notes %1").arg(number)) : std::nullopt, std::move(tags)};
+    return Entry{
+        id, QStringLiteral("entry %1 %2").arg(number).arg(number % 3 ? QStringLiteral("tips") : QStringLiteral("news")),
+        QStringLiteral("https://example.org/%1").arg(number),
+        number % 2 ? std::optional<QString>(QStringLiteral("notes %1").arg(number)) : std::nullopt, std::move(tags)};
 }
 
 QList<Entry> entries(int count)
@@ -60,13 +61,13 @@ void ListModelTesterTest::entryFilterModel()
     EntryFilterModel model;
     const auto tester = watch(&model);
     model.setEntries(entries(40));
-    model.setSearchText(QStringLiteral("tips"));   // narrows
-    model.setSearchText(QStringLiteral("tip"));    // widens
+    model.setSearchText(QStringLiteral("tips")); // narrows
+    model.setSearchText(QStringLiteral("tip"));  // widens
     model.setTagIds({kWork.id});
-    model.setTagIds({kWork.id, kRead.id});          // nothing has both
+    model.setTagIds({kWork.id, kRead.id}); // nothing has both
     QCOMPARE(model.rowCount(), 0);
     model.setTagIds({});
-    model.setEntries(entries(7));                   // a shorter list under the same filter
+    model.setEntries(entries(7)); // a shorter list under the same filter
     model.setEntries(entries(60));
     model.setSearchText(QString());
     model.setEntries({});
@@ -85,11 +86,11 @@ void ListModelTesterTest::gridRowModelOverFilteredEntries()
     grid.setSourceModel(&source);
     source.setEntries(entries(10));
     QCOMPARE(grid.rowCount(), 4);
-    source.setSearchText(QStringLiteral("news"));    // rows removed
-    source.setSearchText(QString());                 // rows inserted
+    source.setSearchText(QStringLiteral("news")); // rows removed
+    source.setSearchText(QString());              // rows inserted
     grid.setColumns(2);
     QCOMPARE(grid.rowCount(), 5);
-    source.setEntries(entries(11));                  // same rows, one more
+    source.setEntries(entries(11)); // same rows, one more
     source.setTagIds({kWork.id});
     grid.setSourceModel(nullptr);
     QCOMPARE(grid.rowCount(), 0);
@@ -112,7 +113,8 @@ void ListModelTesterTest::tagListModel()
     model.setTags({kWork, kHome});                                         // the same: nothing changes
     model.setTags({kWork, Tag{kHome.id, QStringLiteral("house")}, kRead}); // renamed and added
     QCOMPARE(model.index(1, 0).data(TagListModel::NameRole).toString(), QStringLiteral("house"));
-    model.setTagsVariant(QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("t7")}, {QStringLiteral("name"), QStringLiteral("seven")}}});
+    model.setTagsVariant(QVariantList{
+        QVariantMap{{QStringLiteral("id"), QStringLiteral("t7")}, {QStringLiteral("name"), QStringLiteral("seven")}}});
     QCOMPARE(model.rowCount(), 1);
     model.setTags({});
     QCOMPARE(model.rowCount(), 0);
@@ -144,7 +146,8 @@ void ListModelTesterTest::tagOptionsModel()
     model.setSelection(&selection);
     model.toggle(1);
     QVERIFY(model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
-    selection.setTagList(QVariantList{QVariantMap{{QStringLiteral("id"), kRead.id}, {QStringLiteral("name"), kRead.name}}});
+    selection.setTagList(
+        QVariantList{QVariantMap{{QStringLiteral("id"), kRead.id}, {QStringLiteral("name"), kRead.name}}});
     QVERIFY(model.index(2, 0).data(TagOptionsModel::CheckedRole).toBool());
     QVERIFY(!model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
     model.setOptions({kRead});

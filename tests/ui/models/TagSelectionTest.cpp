@@ -77,7 +77,8 @@ private slots:
         QCOMPARE(options.rowCount(), 3);
         QSignalSpy checksChanged(&options, &QAbstractItemModel::dataChanged);
 
-        const auto checked = [&](int row) { return options.data(options.index(row), TagOptionsModel::CheckedRole).toBool(); };
+        const auto checked
+            = [&](int row) { return options.data(options.index(row), TagOptionsModel::CheckedRole).toBool(); };
         QCOMPARE(options.data(options.index(2), TagOptionsModel::NameRole).toString(), QStringLiteral("read later"));
         QVERIFY(!checked(0) && !checked(1) && !checked(2));
 

@@ -20,8 +20,7 @@ namespace lorvan::test {
 
 namespace {
 
-template<class Container>
-void record(ServiceRegistry &registry, QStringList &events)
+template<class Container> void record(ServiceRegistry &registry, QStringList &events)
 {
     QObject::connect(registry.get<Container>().get(), &BlocBase::eventAdded,
                      [&events](const QString &event) { events.append(event); });
@@ -54,11 +53,13 @@ AppHarness::AppHarness(std::shared_ptr<SessionStore> store, int width)
 AppHarness::~AppHarness()
 {
     // Let requests under way finish before the client that carries them goes away.
-    (void)QTest::qWaitFor([this] {
-        return !std::holds_alternative<EntriesStateLoading>(m_registry.get<EntriesBloc>()->state())
-            && !std::holds_alternative<TagStateLoading>(m_registry.get<TagBloc>()->state())
-            && !std::holds_alternative<LoginStateInProgress>(m_registry.get<LoginBloc>()->state());
-    }, 10000);
+    (void)QTest::qWaitFor(
+        [this] {
+            return !std::holds_alternative<EntriesStateLoading>(m_registry.get<EntriesBloc>()->state())
+                && !std::holds_alternative<TagStateLoading>(m_registry.get<TagBloc>()->state())
+                && !std::holds_alternative<LoginStateInProgress>(m_registry.get<LoginBloc>()->state());
+        },
+        10000);
     m_engine.reset();
     m_registry.closeAll();
     QmlServices::install(nullptr);
@@ -124,18 +125,20 @@ bool AppHarness::chooseFile(const QString &path)
     QQuickItem *wrapper = nullptr;
     QObject *dialog = nullptr;
     QObject *chooser = nullptr;
-    const bool open = QTest::qWaitFor([&] {
-        wrapper = find(QStringLiteral("fileChooser"));
-        dialog = wrapper ? wrapper->property("dialog").value<QObject *>() : nullptr;
-        if (!dialog || !dialog->property("visible").toBool())
-            return false;
-        for (QObject *attached : m_window->findChildren<QObject *>()) {
-            if (qstrcmp(attached->metaObject()->className(), "QQuickFileDialogImplAttached") == 0
-                && attached->parent()->property("visible").toBool())
-                chooser = attached->parent();
-        }
-        return chooser != nullptr;
-    }, 10000);
+    const bool open = QTest::qWaitFor(
+        [&] {
+            wrapper = find(QStringLiteral("fileChooser"));
+            dialog = wrapper ? wrapper->property("dialog").value<QObject *>() : nullptr;
+            if (!dialog || !dialog->property("visible").toBool())
+                return false;
+            for (QObject *attached : m_window->findChildren<QObject *>()) {
+                if (qstrcmp(attached->metaObject()->className(), "QQuickFileDialogImplAttached") == 0
+                    && attached->parent()->property("visible").toBool())
+                    chooser = attached->parent();
+            }
+            return chooser != nullptr;
+        },
+        10000);
     if (!open)
         return false;
     const QUrl url = QUrl::fromLocalFile(path);

@@ -15,7 +15,7 @@ class QQmlApplicationEngine;
 namespace lorvan {
 class SessionStore;
 class SnackBarQueue;
-}
+} // namespace lorvan
 
 namespace lorvan::test {
 

@@ -63,9 +63,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QString() << "Please enter some text";
-        QTest::newRow("one blank") << " " << "";
-        QTest::newRow("tab") << "\t" << "";
-        QTest::newRow("word") << "ada" << "";
+        QTest::newRow("one blank") << " "
+                                   << "";
+        QTest::newRow("tab") << "\t"
+                             << "";
+        QTest::newRow("word") << "ada"
+                              << "";
     }
     void requiredTextRejectsOnlyEmptyText()
     {
@@ -79,9 +82,12 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeated");
         QTest::addColumn<bool>("match");
-        QTest::newRow("equal") << "pw" << "pw" << true;
-        QTest::newRow("trailing blank") << "pw" << "pw " << false;
-        QTest::newRow("case") << "pw" << "PW" << false;
+        QTest::newRow("equal") << "pw"
+                               << "pw" << true;
+        QTest::newRow("trailing blank") << "pw"
+                                        << "pw " << false;
+        QTest::newRow("case") << "pw"
+                              << "PW" << false;
         QTest::newRow("composed vs decomposed") << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << false;
     }
     void passwordsMustMatchExactly()

@@ -255,9 +255,8 @@ void ShellScreensTest::loginValidatesOnlyOnSubmit()
     QCOMPARE(errorOf(url), QString());
     QCOMPARE(errorOf(username), QStringLiteral("Please enter some text"));
     QCOMPARE(errorOf(password), QStringLiteral("Please enter some text"));
-    QVERIFY(app.findVisible([](QQuickItem *item) {
-        return item->property("text").toString() == "Please enter some text";
-    }));
+    QVERIFY(app.findVisible(
+        [](QQuickItem *item) { return item->property("text").toString() == "Please enter some text"; }));
     QCOMPARE(app.events(), QStringList());
 
     // A single blank passes and is sent as typed.
@@ -360,7 +359,8 @@ void ShellScreensTest::registerChecksPasswordsThenSendsAndCloses()
     app.typeInto(field("repeatPassword"), QString());
     app.pressKey(Qt::Key_Backspace);
     app.pressKey(Qt::Key_Return); // Enter in a field presses Register
-    QCOMPARE(app.events(), QStringList{"LoginRegisterButtonPressed {url: " + m_server->baseUrl() + ", username: ada }"});
+    QCOMPARE(app.events(),
+             QStringList{"LoginRegisterButtonPressed {url: " + m_server->baseUrl() + ", username: ada }"});
     QTRY_VERIFY(!app.find(QStringLiteral("RegisterPage")));
     QVERIFY(app.find(QStringLiteral("LoginPage")));
 }
@@ -429,14 +429,17 @@ void ShellScreensTest::everyFieldIsNamedByItsLabel()
     checkNames(login, {{"url", "Url"}, {"username", "Username"}, {"password", "Password"}});
     // The name is the label; what was typed stays masked for the screen reader too.
     app.typeInto(fieldOf(login, "password"), QStringLiteral("sesame"));
-    QAccessibleInterface *password = QAccessible::queryAccessibleInterface(fieldOf(login, "password")->property("input").value<QQuickItem *>());
+    QAccessibleInterface *password
+        = QAccessible::queryAccessibleInterface(fieldOf(login, "password")->property("input").value<QQuickItem *>());
     QCOMPARE(password->text(QAccessible::Name), QStringLiteral("Password"));
     QCOMPARE(password->text(QAccessible::Value), QString(6, QChar(0x2022)));
-    QCOMPARE(password->textInterface()->text(0, password->textInterface()->characterCount()), QString(6, QChar(0x2022)));
+    QCOMPARE(password->textInterface()->text(0, password->textInterface()->characterCount()),
+             QString(6, QChar(0x2022)));
     QQuickItem *page = openRegisterPage(app);
     QVERIFY(page);
-    checkNames(page, {{"url", "Url"}, {"username", "Username"}, {"password", "Password"},
-                      {"repeatPassword", "Repeat Password"}});
+    checkNames(
+        page,
+        {{"url", "Url"}, {"username", "Username"}, {"password", "Password"}, {"repeatPassword", "Repeat Password"}});
 }
 
 void ShellScreensTest::signInFormsAreCentredInTheBody_data()
@@ -479,8 +482,10 @@ void ShellScreensTest::firstWindowFitsTheScreenAndIsCentred()
     QCOMPARE(window->geometry().size(), expected.size());
     // A platform may nudge the window by its frame to keep the frame on screen.
     const QMargins frame = window->frameMargins();
-    QVERIFY2(qAbs(window->x() - expected.x()) <= qMax(frame.left(), frame.right()), qPrintable(QString::number(window->x())));
-    QVERIFY2(qAbs(window->y() - expected.y()) <= qMax(frame.top(), frame.bottom()), qPrintable(QString::number(window->y())));
+    QVERIFY2(qAbs(window->x() - expected.x()) <= qMax(frame.left(), frame.right()),
+             qPrintable(QString::number(window->x())));
+    QVERIFY2(qAbs(window->y() - expected.y()) <= qMax(frame.top(), frame.bottom()),
+             qPrintable(QString::number(window->y())));
 }
 
 void ShellScreensTest::snackBarIsAnAlertAndSwipesAway()
@@ -497,9 +502,9 @@ void ShellScreensTest::snackBarIsAnAlertAndSwipesAway()
 
     QQuickItem *alert = nullptr;
     QTRY_VERIFY((alert = app.findVisible([](QQuickItem *item) {
-                     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
-                     return face && face->role() == QAccessible::AlertMessage;
-                 })));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face && face->role() == QAccessible::AlertMessage;
+    })));
     QCOMPARE(QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name), bar.message);
     QQuickItem *action = nullptr;
     QTRY_VERIFY((action = app.findByText(QStringLiteral("Delete"))));

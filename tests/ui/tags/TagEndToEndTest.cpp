@@ -195,7 +195,8 @@ void TagEndToEndTest::createRenameDeleteAndTheEntryLosesTheTag()
     QTRY_COMPARE(tagNamesOfFirstEntry(*entries), QStringList());
     QCOMPARE(app.events(), QStringList({"TagEventDeleteTag", "EntriesEventRefresh"}));
     app.click(app.findByText("Entries"));
-    QTRY_COMPARE(app.find("tagCount") ? app.find("tagCount")->property("text").toString() : QString(), QStringLiteral("0"));
+    QTRY_COMPARE(app.find("tagCount") ? app.find("tagCount")->property("text").toString() : QString(),
+                 QStringLiteral("0"));
     QStringList order;
     for (const RecordedRequest &request : server.requests())
         order.append(request.method + ' ' + request.target);

@@ -135,9 +135,12 @@ void TagFormsTest::creationSendsTheNameAsTyped_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("submitWith");
-    QTest::newRow("one blank, Submit button") << " " << "submit";
-    QTest::newRow("blanks around, floating Submit") << "  a b  " << "submitFab";
-    QTest::newRow("quotes and accents, Enter") << "caf\u00e9 \"x\"" << "Enter";
+    QTest::newRow("one blank, Submit button") << " "
+                                              << "submit";
+    QTest::newRow("blanks around, floating Submit") << "  a b  "
+                                                    << "submitFab";
+    QTest::newRow("quotes and accents, Enter") << "caf\u00e9 \"x\""
+                                               << "Enter";
 }
 
 void TagFormsTest::creationSendsTheNameAsTyped()
@@ -160,8 +163,7 @@ void TagFormsTest::creationSendsTheNameAsTyped()
     QCOMPARE(harness.tagEvents(), QStringList({"TagEventCreateTag"}));
     QTRY_COMPARE(harness.screenCount(), 1);
     QTRY_COMPARE(m_server->requestsTo("POST", "/api/tags").size(), 1);
-    QCOMPARE(bodyOf(m_server->requestsTo("POST", "/api/tags").first()),
-             QJsonObject({{"name", name}}));
+    QCOMPARE(bodyOf(m_server->requestsTo("POST", "/api/tags").first()), QJsonObject({{"name", name}}));
 }
 
 void TagFormsTest::submissionClosesBeforeTheServerAnswers()
@@ -169,7 +171,8 @@ void TagFormsTest::submissionClosesBeforeTheServerAnswers()
     m_server->on("POST", "/api/tags", ScriptedAnswer::held(tagAnswer("t3", "travel")));
     TagPageHarness harness(signedInStore(*m_server), 400);
     QVERIFY(openCreationForm(harness));
-    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}, {"t3", "travel"}})));
+    m_server->on("GET", "/api/tags",
+                 ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}, {"t3", "travel"}})));
 
     harness.typeInto(harness.find("nameField"), "travel");
     harness.pressKey(Qt::Key_Enter);

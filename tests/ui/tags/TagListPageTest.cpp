@@ -175,8 +175,7 @@ void TagListPageTest::stateViewFollowsTagBloc()
         QTRY_VERIFY(std::holds_alternative<AuthenticationBlocStateLoggedOut>(authentication->state()));
         QVERIFY(std::holds_alternative<TagStateInitial>(bloc->state()));
     }
-    QTRY_COMPARE(harness.find("stateText") ? harness.find("stateText")->property("text").toString() : QString(),
-                 shown);
+    QTRY_COMPARE(harness.find("stateText") ? harness.find("stateText")->property("text").toString() : QString(), shown);
     QVERIFY(harness.findAll("tagCard").isEmpty());
     QVERIFY(!harness.find("stateSpinner"));
     // The action row and the add button stay usable whatever the state.
@@ -215,7 +214,8 @@ void TagListPageTest::emptyListShowsOnlyTheActionRow()
 
 void TagListPageTest::cardsNameTheirTagsInOrder()
 {
-    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"b", "Zeta"}, {"a", "alpha beta"}, {"c", "  "}})));
+    m_server->on("GET", "/api/tags",
+                 ScriptedAnswer::json(200, tagListJson({{"b", "Zeta"}, {"a", "alpha beta"}, {"c", "  "}})));
     TagPageHarness harness(signedInStore(*m_server), 700);
     QTRY_COMPARE(harness.findAll("tagCard").size(), 3);
 
@@ -278,7 +278,10 @@ void TagListPageTest::refreshControlsReloadTheTags_data()
 
 void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
 {
-    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}, {"t3", "travel"}, {"t4", "books"}, {"t5", "music"}})));
+    m_server->on(
+        "GET", "/api/tags",
+        ScriptedAnswer::json(
+            200, tagListJson({{"t1", "work"}, {"t2", "home"}, {"t3", "travel"}, {"t4", "books"}, {"t5", "music"}})));
     TagPageHarness harness(signedInStore(*m_server), 1024);
     QTRY_COMPARE(harness.findAll("tagCard").size(), 5);
     m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t2", "home"}, {"t5", "music"}})));
@@ -299,7 +302,8 @@ void TagListPageTest::cardsGoneFromTheListLeaveFocusAndAccessibility()
         }
         return cards;
     };
-    QTRY_VERIFY(std::none_of(cardsNotShown().cbegin(), cardsNotShown().cend(), [](QQuickItem *card) { return card->isVisible(); }));
+    QTRY_VERIFY(std::none_of(cardsNotShown().cbegin(), cardsNotShown().cend(),
+                             [](QQuickItem *card) { return card->isVisible(); }));
     for (QQuickItem *card : cardsNotShown())
         QVERIFY(QAccessible::queryAccessibleInterface(card)->state().invisible);
 

@@ -26,7 +26,10 @@ QByteArray entryJson(const QString &id, const QList<QPair<QString, QString>> &ta
     QJsonArray list;
     for (const auto &[tagId, name] : tags)
         list.append(tagObject(tagId, name));
-    const QJsonObject entry{{"id", id}, {"name", "Entry " + id}, {"url", "https://example.org/" + id}, {"notes", QJsonValue::Null},
+    const QJsonObject entry{{"id", id},
+                            {"name", "Entry " + id},
+                            {"url", "https://example.org/" + id},
+                            {"notes", QJsonValue::Null},
                             {"tags", list}};
     return QJsonDocument(entry).toJson(QJsonDocument::Compact);
 }
@@ -72,8 +75,10 @@ private slots:
         harness.click(harness.find("saveFab"));
         // The choice comes first; nothing was sent.
         QTRY_VERIFY(harness.find("mergeQuestion"));
-        QVERIFY(harness.find("mergeQuestion")->property("text").toString().startsWith(
-            QString::fromUtf8("A tag named \u201chome\u201d exists already.")));
+        QVERIFY(harness.find("mergeQuestion")
+                    ->property("text")
+                    .toString()
+                    .startsWith(QString::fromUtf8("A tag named \u201chome\u201d exists already.")));
         QCOMPARE(harness.tagEvents(), QStringList());
         QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 0);
 
@@ -103,10 +108,14 @@ private slots:
         QTRY_VERIFY(harness.find("mergeButton"));
         harness.click(harness.find("mergeButton"));
         QTRY_VERIFY(harness.find("mergeSummary"));
-        QCOMPARE(harness.find("mergeSummary")->property("text").toString(), QStringLiteral("1 of 3 done: 1 failed, 1 not attempted."));
+        QCOMPARE(harness.find("mergeSummary")->property("text").toString(),
+                 QStringLiteral("1 of 3 done: 1 failed, 1 not attempted."));
         const QString details = harness.find("mergeDetails")->property("text").toString();
-        QVERIFY2(details.contains(QStringLiteral("Failed \u2013 Entry e2 \u2013 https://example.org/e2")), qPrintable(details));
-        QVERIFY2(details.contains(QStringLiteral("Tag \"work\" \u2013 Kept, because 1 of its entries could not be saved")), qPrintable(details));
+        QVERIFY2(details.contains(QStringLiteral("Failed \u2013 Entry e2 \u2013 https://example.org/e2")),
+                 qPrintable(details));
+        QVERIFY2(
+            details.contains(QStringLiteral("Tag \"work\" \u2013 Kept, because 1 of its entries could not be saved")),
+            qPrintable(details));
         QCOMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 0);
     }
 
@@ -160,7 +169,8 @@ private:
             if (card->property("name").toString() == name)
                 harness.click(card);
         }
-        return QTest::qWaitFor([&harness] { return harness.topScreen()->objectName() == "TagEditPage"; }) && harness.waitForScreens();
+        return QTest::qWaitFor([&harness] { return harness.topScreen()->objectName() == "TagEditPage"; })
+            && harness.waitForScreens();
     }
 
     void renameTo(TagPageHarness &harness, const QString &name)

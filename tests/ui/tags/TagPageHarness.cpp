@@ -36,9 +36,10 @@ Window {
     }
     SnackBarHost { anchors.fill: parent }
 }
-)").replace("%1", QByteArray::number(width)).replace("%2", QByteArray::number(height));
+)")
+        .replace("%1", QByteArray::number(width))
+        .replace("%2", QByteArray::number(height));
 }
-
 
 } // namespace
 
@@ -136,22 +137,24 @@ QQuickItem *TagPageHarness::snackBarAction() const
     // once the bar has started to fade in. The bar stays for seconds, so the wait may be as
     // patient as the harness's others: a loaded machine can take over a second to show it.
     QQuickItem *action = nullptr;
-    const bool shown = QTest::qWaitFor([this, &action] {
-        const SnackBarQueue *bars = snackBars();
-        if (!bars->isShowing() || bars->actionLabel().isEmpty())
-            return false;
-        QList<QQuickItem *> found;
-        const auto layers = m_window->contentItem()->childItems();
-        for (QQuickItem *layer : layers) {
-            if (layer->objectName() == QStringLiteral("lorvanScreenStack"))
-                continue;
-            found += shownItems(layer, [label = bars->actionLabel()](QQuickItem *item) {
-                return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
-            });
-        }
-        action = found.isEmpty() ? nullptr : found.last();
-        return action != nullptr;
-    }, 5000);
+    const bool shown = QTest::qWaitFor(
+        [this, &action] {
+            const SnackBarQueue *bars = snackBars();
+            if (!bars->isShowing() || bars->actionLabel().isEmpty())
+                return false;
+            QList<QQuickItem *> found;
+            const auto layers = m_window->contentItem()->childItems();
+            for (QQuickItem *layer : layers) {
+                if (layer->objectName() == QStringLiteral("lorvanScreenStack"))
+                    continue;
+                found += shownItems(layer, [label = bars->actionLabel()](QQuickItem *item) {
+                    return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
+                });
+            }
+            action = found.isEmpty() ? nullptr : found.last();
+            return action != nullptr;
+        },
+        5000);
     return shown ? action : nullptr;
 }
 

@@ -15,7 +15,7 @@ class QQmlEngine;
 namespace lorvan {
 class SessionStore;
 class SnackBarQueue;
-}
+} // namespace lorvan
 
 namespace lorvan::test {
 
@@ -51,7 +51,7 @@ public:
     QQuickItem *snackBarAction() const;
 
     void click(QQuickItem *item);
-    void longPress(QQuickItem *item); // held until the item reacts to the long press
+    void longPress(QQuickItem *item);                      // held until the item reacts to the long press
     void typeInto(QQuickItem *field, const QString &text); // clicks the field first
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

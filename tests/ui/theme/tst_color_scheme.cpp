@@ -27,8 +27,7 @@ const std::map<QString, TonalPalette TonalSpotPalettes::*> &palettesByName()
 
 } // namespace
 
-class TestColorScheme : public QObject
-{
+class TestColorScheme : public QObject {
     Q_OBJECT
 
 private slots:
@@ -78,10 +77,8 @@ void TestColorScheme::palettesMatchReference_data()
     for (const ReferenceScheme &scheme : referenceSchemes()) {
         for (const ReferencePalette &palette : scheme.palettes) {
             for (const auto &[tone, color] : palette.tones) {
-                QTest::addRow("%s %s %d", qPrintable(scheme.seedText), qPrintable(palette.name),
-                              tone)
-                    << scheme.seed << palette.name << palette.hue << palette.chroma << tone
-                    << formatHexColor(color);
+                QTest::addRow("%s %s %d", qPrintable(scheme.seedText), qPrintable(palette.name), tone)
+                    << scheme.seed << palette.name << palette.hue << palette.chroma << tone << formatHexColor(color);
             }
         }
     }
@@ -124,8 +121,8 @@ void TestColorScheme::rolesMatchReference()
     QFETCH(QString, expected);
 
     const auto colors = ColorScheme::lightFromSeed(seed).namedColors();
-    const auto found = std::find_if(colors.begin(), colors.end(),
-                                    [&](const auto &named) { return named.first == role; });
+    const auto found
+        = std::find_if(colors.begin(), colors.end(), [&](const auto &named) { return named.first == role; });
     QVERIFY2(found != colors.end(), qPrintable(role + QStringLiteral(" is not a role")));
     QCOMPARE(formatHexColor(found->second), expected);
 }
@@ -146,16 +143,39 @@ void TestColorScheme::membersAgreeWithNamedColors()
     const ColorScheme scheme = ColorScheme::lightFromSeed(referenceSchemes().first().seed);
 #define MEMBER(name) std::pair(QStringLiteral(#name), scheme.name)
     const QList<std::pair<QString, QRgb>> members{
-        MEMBER(primary), MEMBER(onPrimary), MEMBER(primaryContainer),
-        MEMBER(onPrimaryContainer), MEMBER(secondary), MEMBER(onSecondary),
-        MEMBER(secondaryContainer), MEMBER(onSecondaryContainer), MEMBER(tertiary),
-        MEMBER(onTertiary), MEMBER(tertiaryContainer), MEMBER(onTertiaryContainer),
-        MEMBER(error), MEMBER(onError), MEMBER(errorContainer), MEMBER(onErrorContainer),
-        MEMBER(background), MEMBER(onBackground), MEMBER(surface), MEMBER(onSurface),
-        MEMBER(surfaceVariant), MEMBER(onSurfaceVariant), MEMBER(outline),
-        MEMBER(outlineVariant), MEMBER(shadow), MEMBER(scrim), MEMBER(inverseSurface),
-        MEMBER(inverseOnSurface), MEMBER(inversePrimary), MEMBER(surfaceContainerLowest),
-        MEMBER(surfaceContainerLow), MEMBER(surfaceContainer), MEMBER(surfaceContainerHigh),
+        MEMBER(primary),
+        MEMBER(onPrimary),
+        MEMBER(primaryContainer),
+        MEMBER(onPrimaryContainer),
+        MEMBER(secondary),
+        MEMBER(onSecondary),
+        MEMBER(secondaryContainer),
+        MEMBER(onSecondaryContainer),
+        MEMBER(tertiary),
+        MEMBER(onTertiary),
+        MEMBER(tertiaryContainer),
+        MEMBER(onTertiaryContainer),
+        MEMBER(error),
+        MEMBER(onError),
+        MEMBER(errorContainer),
+        MEMBER(onErrorContainer),
+        MEMBER(background),
+        MEMBER(onBackground),
+        MEMBER(surface),
+        MEMBER(onSurface),
+        MEMBER(surfaceVariant),
+        MEMBER(onSurfaceVariant),
+        MEMBER(outline),
+        MEMBER(outlineVariant),
+        MEMBER(shadow),
+        MEMBER(scrim),
+        MEMBER(inverseSurface),
+        MEMBER(inverseOnSurface),
+        MEMBER(inversePrimary),
+        MEMBER(surfaceContainerLowest),
+        MEMBER(surfaceContainerLow),
+        MEMBER(surfaceContainer),
+        MEMBER(surfaceContainerHigh),
         MEMBER(surfaceContainerHighest),
     };
 #undef MEMBER

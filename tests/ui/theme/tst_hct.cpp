@@ -17,8 +17,7 @@ double hueDistance(double a, double b)
 
 } // namespace
 
-class TestHct : public QObject
-{
+class TestHct : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,8 +71,7 @@ void TestHct::roundTripKeepsColor()
 {
     QFETCH(QRgb, color);
     const Hct hct = Hct::fromArgb(color);
-    QCOMPARE(formatHexColor(Hct::from(hct.hue(), hct.chroma(), hct.tone()).toArgb()),
-             formatHexColor(color));
+    QCOMPARE(formatHexColor(Hct::from(hct.hue(), hct.chroma(), hct.tone()).toArgb()), formatHexColor(color));
 }
 
 void TestHct::outOfGamutChromaKeepsHueAndTone_data()

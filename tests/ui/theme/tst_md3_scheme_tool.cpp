@@ -27,8 +27,7 @@ ToolRun runTool(const QStringList &arguments)
 
 } // namespace
 
-class TestMd3SchemeTool : public QObject
-{
+class TestMd3SchemeTool : public QObject {
     Q_OBJECT
 
 private slots:
@@ -45,8 +44,7 @@ void TestMd3SchemeTool::printsReferenceRoles_data()
     const QList<ReferenceScheme> &schemes = referenceSchemes();
     for (int i = 0; i < schemes.size(); ++i)
         QTest::newRow(qPrintable(schemes[i].seedText)) << schemes[i].seedText << i;
-    QTest::newRow("upper case, no hash")
-        << schemes[0].seedText.mid(1).toUpper() << 0;
+    QTest::newRow("upper case, no hash") << schemes[0].seedText.mid(1).toUpper() << 0;
 }
 
 void TestMd3SchemeTool::printsReferenceRoles()
@@ -99,8 +97,7 @@ void TestMd3SchemeTool::rejectsWhatIsNotAColor()
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.trimmed().isEmpty());
     if (arguments.size() == 1)
-        QVERIFY2(run.err.contains(("\"" + arguments.first() + "\" is not a colour").toUtf8()),
-                 run.err.constData());
+        QVERIFY2(run.err.contains(("\"" + arguments.first() + "\" is not a colour").toUtf8()), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestMd3SchemeTool)

@@ -37,7 +37,7 @@ struct EntriesEventDeleteEntry {
     auto equalityFields() const { return std::tuple<>(); }
 };
 
-using EntriesEvent =
-    std::variant<EntriesEventRefresh, EntriesEventCreateEntry, EntriesEventSaveEntry, EntriesEventDeleteEntry>;
+using EntriesEvent
+    = std::variant<EntriesEventRefresh, EntriesEventCreateEntry, EntriesEventSaveEntry, EntriesEventDeleteEntry>;
 
 } // namespace lorvan

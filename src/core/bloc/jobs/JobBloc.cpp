@@ -82,7 +82,8 @@ QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
         QList<Tag> tags = co_await whileAlive(m_repository->getTags());
         const ImportOptions options = event.options;
         const QList<BookmarkLink> links = file.links;
-        auto planning = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
+        auto planning
+            = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
         ImportPlan plan = co_await whileAlive(std::move(planning));
         if (m_abandonedJob == job) {
             emitState(JobStateIdle{});
@@ -107,7 +108,8 @@ QCoro::Task<> JobBloc::onChangeImportOptions(JobEventChangeImportOptions event)
     const QList<Entry> collection = m_collection;
     const QList<Tag> tags = m_collectionTags;
     const ImportOptions options = event.options;
-    auto planning = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
+    auto planning
+        = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
     changed.plan = co_await whileAlive(std::move(planning));
     // The user may have started, left or replaced the preview meanwhile.
     const auto *current = std::get_if<JobStatePreview>(&state());
@@ -161,7 +163,8 @@ QCoro::Task<> JobBloc::onMergeTags(JobEventMergeTags event)
         endJob(job, runner, std::move(nothingSent), false);
         co_return;
     }
-    auto merging = runTagMerge(m_repository, std::move(collection), event.from, event.into, runner, progressOf(job, runner));
+    auto merging
+        = runTagMerge(m_repository, std::move(collection), event.from, event.into, runner, progressOf(job, runner));
     TagMergeResult result = co_await whileAlive(std::move(merging));
     const bool changed = result.tagDeleted || result.report.count(ReportOutcome::Done) > 0;
     endJob(job, runner, std::move(result.report), changed);
@@ -292,8 +295,8 @@ QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
 QCoro::Task<> JobBloc::onAddTags(JobEventAddTags event)
 {
     auto repository = m_repository;
-    auto start = [repository, entries = std::move(event.entries), tags = std::move(event.tags)](
-                     std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+    auto start = [repository, entries = std::move(event.entries),
+                  tags = std::move(event.tags)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
         return runAddTags(repository, entries, tags, std::move(runner), std::move(progress));
     };
     return runBulk(QStringLiteral("Saving entries"), std::move(start), false);
@@ -302,8 +305,8 @@ QCoro::Task<> JobBloc::onAddTags(JobEventAddTags event)
 QCoro::Task<> JobBloc::onRemoveTags(JobEventRemoveTags event)
 {
     auto repository = m_repository;
-    auto start = [repository, entries = std::move(event.entries), tags = std::move(event.tags)](
-                     std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+    auto start = [repository, entries = std::move(event.entries),
+                  tags = std::move(event.tags)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
         return runRemoveTags(repository, entries, tags, std::move(runner), std::move(progress));
     };
     return runBulk(QStringLiteral("Saving entries"), std::move(start), false);
@@ -312,9 +315,10 @@ QCoro::Task<> JobBloc::onRemoveTags(JobEventRemoveTags event)
 QCoro::Task<> JobBloc::onDeleteEntries(JobEventDeleteEntries event)
 {
     auto repository = m_repository;
-    auto start = [repository, entries = std::move(event.entries)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
-        return runDeleteEntries(repository, entries, std::move(runner), std::move(progress));
-    };
+    auto start
+        = [repository, entries = std::move(event.entries)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+              return runDeleteEntries(repository, entries, std::move(runner), std::move(progress));
+          };
     return runBulk(QStringLiteral("Deleting entries"), std::move(start), false);
 }
 

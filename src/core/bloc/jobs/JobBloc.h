@@ -26,8 +26,7 @@ class TagBloc;
 class JobBloc : public Bloc<JobEvent, JobState> {
 public:
     JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<AuthenticationBloc> authentication,
-            std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags,
-            JobRunnerOptions runnerOptions = {});
+            std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions = {});
 
 private:
     QCoro::Task<> onReadImportFile(JobEventReadImportFile event);

@@ -46,7 +46,8 @@ struct JobEventMergeTags {
     auto equalityFields() const { return std::tie(from.id, into.id); }
     QString text() const
     {
-        return QStringLiteral("JobEventMergeTags { from: ") + from.name + QStringLiteral(", into: ") + into.name + QStringLiteral(" }");
+        return QStringLiteral("JobEventMergeTags { from: ") + from.name + QStringLiteral(", into: ") + into.name
+            + QStringLiteral(" }");
     }
 };
 
@@ -73,7 +74,10 @@ struct JobEventAddTags {
     QList<Entry> entries;
     QList<Tag> tags;
     auto equalityFields() const { return std::tuple<>(); }
-    QString text() const { return QStringLiteral("JobEventAddTags { entries: %1, tags: %2 }").arg(entries.size()).arg(tags.size()); }
+    QString text() const
+    {
+        return QStringLiteral("JobEventAddTags { entries: %1, tags: %2 }").arg(entries.size()).arg(tags.size());
+    }
 };
 
 // Take the tags off each of the entries, one save per entry that has any of them.
@@ -82,7 +86,10 @@ struct JobEventRemoveTags {
     QList<Entry> entries;
     QList<Tag> tags;
     auto equalityFields() const { return std::tuple<>(); }
-    QString text() const { return QStringLiteral("JobEventRemoveTags { entries: %1, tags: %2 }").arg(entries.size()).arg(tags.size()); }
+    QString text() const
+    {
+        return QStringLiteral("JobEventRemoveTags { entries: %1, tags: %2 }").arg(entries.size()).arg(tags.size());
+    }
 };
 
 // Delete the entries on the server.
@@ -107,8 +114,8 @@ struct JobEventDismiss {
     auto equalityFields() const { return std::tuple<>(); }
 };
 
-using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport, JobEventMergeTags,
-                              JobEventCancel, JobEventExport, JobEventAddTags, JobEventRemoveTags,
+using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport,
+                              JobEventMergeTags, JobEventCancel, JobEventExport, JobEventAddTags, JobEventRemoveTags,
                               JobEventDeleteEntries, JobEventDeleteTags, JobEventDismiss>;
 
 } // namespace lorvan

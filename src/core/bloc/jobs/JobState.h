@@ -84,10 +84,7 @@ struct JobStateExported {
     QString path;
     int count = 0;
     auto equalityFields() const { return std::tie(job); }
-    QString text() const
-    {
-        return QStringLiteral("JobStateExported { %1 entries to %2 }").arg(count).arg(path);
-    }
+    QString text() const { return QStringLiteral("JobStateExported { %1 entries to %2 }").arg(count).arg(path); }
 };
 
 // The job could not start or the file could not be read or written; nothing was sent.

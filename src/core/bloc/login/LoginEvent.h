@@ -38,8 +38,8 @@ struct LoginRegisterButtonPressed {
     auto equalityFields() const { return std::tie(url, username, password); }
     QString text() const
     {
-        return QStringLiteral("LoginRegisterButtonPressed {url: ") + url + QStringLiteral(", username: ")
-            + username + QStringLiteral(" }");
+        return QStringLiteral("LoginRegisterButtonPressed {url: ") + url + QStringLiteral(", username: ") + username
+            + QStringLiteral(" }");
     }
 };
 

@@ -48,7 +48,7 @@ struct LoginStateFailure {
     QString text() const { return QStringLiteral("LoginStateFailure { error: ") + error + QStringLiteral(" }"); }
 };
 
-using LoginState =
-    std::variant<LoginStateInitial, LoginStateInitialData, LoginStateInProgress, LoginStateDone, LoginStateFailure>;
+using LoginState
+    = std::variant<LoginStateInitial, LoginStateInitialData, LoginStateInProgress, LoginStateDone, LoginStateFailure>;
 
 } // namespace lorvan
