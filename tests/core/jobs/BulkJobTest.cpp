@@ -231,6 +231,8 @@ void BulkJobTest::removingTagsSavesOnlyEntriesThatHaveThem()
         QCOMPARE(held.at(QStringLiteral("https://bulk.example/%1").arg(i)), expected);
     }
     QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), 1, waitMs);
+    // The reload ends before the containers go: a request left in flight would leak its transfer.
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
     QCOMPARE(rig.tagEvents.size(), 0);
 }
 
@@ -400,6 +402,7 @@ void BulkJobTest::aSecondJobWaitsForTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<JobStateReport>(rig.jobs->state()), waitMs);
     QCOMPARE(std::get<JobStateReport>(rig.jobs->state()).report.total(), 4);
     QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), 1, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
     QCOMPARE(heldTags(account.session).size(), size_t(4));
 }
 
