@@ -254,6 +254,10 @@ void BulkJobTest::deletingEntriesUnderFaults()
     const Account account = filledAccount(serverUrl(), total);
     const QByteArray stubborn1 = "DELETE " + targetOf(account.entries[7]);
     const QByteArray stubborn2 = "DELETE " + targetOf(account.entries[21]);
+    // Chosen by entry, not by arrival: a retry that happens to arrive fifth would escape the fault.
+    std::set<QByteArray> resetOnce;
+    for (int i = 0; i < selected; i += 5)
+        resetOnce.insert("DELETE " + targetOf(account.entries[i]));
     SentRequests sent;
     std::atomic<int> deletions{0};
     FaultProxy proxy(m_server->port(), [&, fault](const FaultProxy::Request &request) {
@@ -266,7 +270,7 @@ void BulkJobTest::deletingEntriesUnderFaults()
         case Fault::Persistent500:
             return key == stubborn1 || key == stubborn2 ? FaultProxy::Action::Answer500 : FaultProxy::Action::Forward;
         case Fault::ResetOnce:
-            return deletion % 5 == 0 && times == 1 ? FaultProxy::Action::Reset : FaultProxy::Action::Forward;
+            return resetOnce.count(key) == 1 && times == 1 ? FaultProxy::Action::Reset : FaultProxy::Action::Forward;
         case Fault::Expired401:
             return deletion > 15 ? FaultProxy::Action::Answer401 : FaultProxy::Action::Forward;
         case Fault::None:
@@ -304,8 +308,12 @@ void BulkJobTest::deletingEntriesUnderFaults()
     case Fault::ResetOnce:
         QCOMPARE(report->count(ReportOutcome::Done), selected);
         QCOMPARE(report->end(), JobEnd::Finished);
-        if (fault == Fault::ResetOnce)
-            QVERIFY(proxy.faults() >= 5);
+        if (fault == Fault::ResetOnce) {
+            QCOMPARE(proxy.faults(), int(resetOnce.size()));
+            for (const QByteArray &key : resetOnce)
+                QCOMPARE(sent.of(key), 2);
+            QCOMPARE(sent.total("DELETE"), selected + int(resetOnce.size()));
+        }
         break;
     case Fault::Persistent500:
         QCOMPARE(report->count(ReportOutcome::Done), selected - 2);

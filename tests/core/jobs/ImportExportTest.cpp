@@ -9,6 +9,7 @@
 #include "transfer/BookmarkFileWriter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -415,11 +416,16 @@ void ImportExportTest::overloadedAnswersAreRetriedAndPersistentOnesReported()
 void ImportExportTest::resetConnectionsAreRetriedWithoutDuplicates()
 {
     const auto account = freshAccount(serverUrl());
-    // Each link's request is reset at most once: a retry that met the rule again could use up
-    // its retries, which is not what this test is about (a link that keeps failing is).
+    // The first try of every seventh link is reset, chosen by its URL rather than by arrival so
+    // that the count is exact; each only once, since a link that keeps failing is another test.
+    const auto isChosen = [](const QByteArray &body) {
+        static const QRegularExpression page(QStringLiteral("page-(\\d+)"));
+        const QRegularExpressionMatch match = page.match(QString::fromUtf8(body));
+        return match.hasMatch() && match.captured(1).toInt() % 7 == 3;
+    };
     std::set<QByteArray> resetBodies;
-    FaultProxy proxy(m_server->port(), [&resetBodies](const FaultProxy::Request &request) {
-        if (request.entryCreation % 7 != 3 || !resetBodies.insert(request.body).second)
+    FaultProxy proxy(m_server->port(), [&](const FaultProxy::Request &request) {
+        if (request.entryCreation == 0 || !isChosen(request.body) || !resetBodies.insert(request.body).second)
             return FaultProxy::Action::Forward;
         return FaultProxy::Action::Reset;
     });
@@ -429,7 +435,7 @@ void ImportExportTest::resetConnectionsAreRetriedWithoutDuplicates()
     const JobReport *report = runToReport(rig);
     QVERIFY(report);
     verifyCountsAddUp(*report, 60);
-    QVERIFY(proxy.faults() >= 5);
+    QCOMPARE(proxy.faults(), 9); // pages 3, 10, ..., 59
     QCOMPARE(report->count(ReportOutcome::Done), 60);
     const std::map<QString, Held> held = heldBy(account);
     QCOMPARE(held.size(), size_t(60));
