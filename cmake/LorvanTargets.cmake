@@ -14,7 +14,9 @@ set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 # In a unity source every file is the main file, so GCC takes a coroutine frame or a class that
 # holds a type from its own file's anonymous namespace for one that leaks it from a header.
-add_compile_options(-Wno-subobject-linkage)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # Shared compiler settings for every target of the project.
 function(lorvan_target_defaults target)
@@ -24,6 +26,11 @@ function(lorvan_target_defaults target)
     # debug information.
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -g1)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang 14 cannot emit the function-type check for a coroutine's split-off parts
+      # ("Cannot represent a difference across sections"); GCC has no such check either.
+      target_compile_options(${target} PRIVATE -fno-sanitize=function)
+    endif()
   endif()
 endfunction()
 

@@ -89,10 +89,9 @@ int main(int argc, char **argv)
 
     // The same answer fetched with the HTTP client alone.
     HttpClient client;
-    const HttpRequest request{"GET",
-                              server.baseUrl() + QStringLiteral("/api/entries"),
-                              {{"content-type", "application/json"}, {"authorization", "Bearer bench-token"}},
-                              std::nullopt};
+    HttpRequest request;
+    request.url = server.baseUrl() + QStringLiteral("/api/entries");
+    request.headers = {{"content-type", "application/json"}, {"authorization", "Bearer bench-token"}};
     std::vector<double> transferMilliseconds;
     for (int run = 0; run < warmUpRuns + runs; ++run) {
         qsizetype bodySize = 0;

@@ -22,10 +22,8 @@ QString megabyteOfNotes()
 {
     const QString line = QString::fromUtf8(
         "Line with \"quotes\", a back\\slash, a tab\there, ünïcödé, 日本語, 🙂 and 𝄞.\n");
-    QString notes;
-    while (notes.toUtf8().size() < 1024 * 1024)
-        notes += line;
-    return notes;
+    const qsizetype lineBytes = line.toUtf8().size();
+    return line.repeated((1024 * 1024 + lineBytes - 1) / lineBytes);
 }
 
 } // namespace

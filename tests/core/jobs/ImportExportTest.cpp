@@ -29,10 +29,8 @@ QString megabyteOfNotes()
 {
     const QString line
         = QString::fromUtf8("Line with \"quotes\", <b>tags</b> & ampersands, ünïcödé, 日本語, 🙂.\n");
-    QString notes;
-    while (notes.toUtf8().size() < 1024 * 1024)
-        notes += line;
-    return notes;
+    const qsizetype lineBytes = line.toUtf8().size();
+    return line.repeated((1024 * 1024 + lineBytes - 1) / lineBytes);
 }
 
 struct Held {
