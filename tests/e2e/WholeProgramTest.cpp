@@ -42,6 +42,9 @@ namespace {
 
 const QString userName = QStringLiteral("ada");
 const QString password = QStringLiteral("correct horse \"battery\"");
+// Signing in waits for the keyring, which answers in its own time when the machine is busy;
+// a slow answer is not what these steps test.
+constexpr int signInWaitMs = 60000;
 
 } // namespace
 
@@ -145,7 +148,7 @@ void WholeProgramTest::registerThenSignIn()
 
     app.typeInto(UserActions::findShown(login, QStringLiteral("password")), password);
     app.pressKey(Qt::Key_Return);
-    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("mainLayout")), signInWaitMs);
     QTRY_VERIFY(app.find(QStringLiteral("EntryListPage")));
     QTRY_VERIFY(app.find(QStringLiteral("EntryListPage"))->property("showsGrid").toBool());
     QCOMPARE(m_user->entryCardNames(), QStringList());
@@ -263,7 +266,7 @@ void WholeProgramTest::restartedWindowIsStillSignedIn()
 {
     STEP(stopProgram());
     startProgram();
-    QTRY_VERIFY(m_app->find(QStringLiteral("mainLayout")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->find(QStringLiteral("mainLayout")), signInWaitMs);
     QTRY_COMPARE(m_user->entryCardNames(), (QStringList{"Qt docs", "Family recipes", "Weekly paper"}));
     QCOMPARE(m_user->tagCountOn(QStringLiteral("Qt docs")), 1);
     STEP(m_user->openDestination(QStringLiteral("Tags")));
@@ -297,7 +300,7 @@ void WholeProgramTest::restartedProgramIsStillSignedIn()
 void WholeProgramTest::signOutKeepsTheFormFilled()
 {
     AppHarness &app = *m_app;
-    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("mainLayout")), signInWaitMs);
     app.click(app.findByText(QStringLiteral("Logout")));
     QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
     QQuickItem *login = app.find(QStringLiteral("LoginPage"));
@@ -321,7 +324,7 @@ void WholeProgramTest::deleteAllDataEndsTheAccount()
     QTRY_COMPARE(UserActions::findShown(login, QStringLiteral("url"))->property("text").toString(), serverUrl());
     app.typeInto(UserActions::findShown(login, QStringLiteral("password")), password);
     app.pressKey(Qt::Key_Return);
-    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("mainLayout")), signInWaitMs);
     QTRY_COMPARE(m_user->entryCardNames().size(), 3);
 
     STEP(app.openDrawer());

@@ -65,7 +65,8 @@ void SignUpToFarewellTest::registerSignInDeleteEverything()
     // Sign in with Enter in the password field.
     app.typeInto(app.findByText(QStringLiteral("Password")), QStringLiteral("s3cret \"pw\""));
     app.pressKey(Qt::Key_Return);
-    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    // Signing in waits for the keyring, which answers in its own time when the machine is busy.
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("mainLayout")), 60000);
     QTRY_VERIFY(!server.requestsTo("GET", "/api/entries").isEmpty());
 
     // Profile, confirm, and the deletion signs the user out with a farewell.
