@@ -50,7 +50,7 @@ T.Popup {
         Accessible.name: root.title
 
         StyledText {
-            width: parent.width
+            width: root.availableWidth
             role: "headlineSmall"
             text: root.title
             color: Theme.onSurface
@@ -60,7 +60,7 @@ T.Popup {
             Accessible.name: text
         }
         StyledText {
-            width: parent.width
+            width: root.availableWidth
             role: "bodyMedium"
             text: root.text
             color: Theme.onSurfaceVariant

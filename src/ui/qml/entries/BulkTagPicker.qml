@@ -58,7 +58,7 @@ T.Popup {
         StyledText {
             id: heading
             objectName: "bulkTagHeading"
-            width: parent.width
+            width: root.availableWidth
             role: "headlineSmall"
             text: (root.adding ? "Add tags to " : "Remove tags from ")
                   + root.entryCount + (root.entryCount === 1 ? " entry" : " entries")
@@ -70,7 +70,7 @@ T.Popup {
         }
         TagSelector {
             objectName: "bulkTagSelector"
-            width: parent.width
+            width: root.availableWidth
             focus: true
             selection: picks
             options: root.options
