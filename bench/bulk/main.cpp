@@ -1,18 +1,26 @@
-// Bulk tagging at scale, in the real program window against a real lorvan-server holding
-// ENTRIES demo entries (default 100,000): the grid is narrowed by a search (default "Notes on",
-// about a seventh of the demo titles), every shown entry is picked with select-all (as Ctrl+A
-// does), and one tag is added to all of them as one job (four requests in flight). Prints the
-// entries shown, the work of selecting all, the time from the start of the job to its report
-// and to the reloaded list, and the longest time the user-interface thread was busy in one
-// go meanwhile: no frame can be drawn faster than that.
+// Bulk tagging at scale, in the real program window against a real lorvan-server: ENTRIES
+// generated entries (the server's demo data, default 100,000), of which every n-th also
+// carries the tag "bench sample" so that exactly SHOWN of them (default 10,000) pass the
+// list page's tag filter. With that tag picked in the filter, Ctrl+A on the grid picks every
+// card shown, and "Add tags" adds one more tag to all of them through the picker, as a user
+// does it: one job, four requests in flight, then one reload of the collection.
+//
+// Prints the entries shown and picked; the work of Ctrl+A (the key event handled on the
+// user-interface thread, the marks of the cards in view included; median of 7) and its time to
+// the next frame; the time from the picker's confirmation to the job's report and to the
+// reloaded list on screen; and, during the job and during the reload, the longest frame
+// (start to swap) and the longest stall of the user-interface thread (no frame can be shown
+// while it lasts).
 // Run it on a display (xvfb-run). Never fails on a time.
-//   bench_bulk_tagging [ENTRIES] [SEARCH]
+//   bench_bulk_tagging [ENTRIES] [SHOWN]
 
 #include "AppHarness.h"
+#include "FrameLog.h"
+#include "GridSelection.h"
+#include "RunUntil.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
-#include "GridSelection.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "bloc/jobs/JobBloc.h"
 #include "bloc/tags/TagBloc.h"
@@ -24,7 +32,8 @@
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QTest>
-#include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,43 +42,67 @@
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
 
 using namespace lorvan;
+using lorvan::bench::FrameLog;
+using lorvan::bench::runUntil;
 
 namespace {
 
 const QString user = QStringLiteral("bench");
 const QString password = QStringLiteral("bench-password");
+const QString sampleTag = QStringLiteral("bench sample");
 
-// The longest gap between turns of the event loop, watched by a timer that fires at every turn.
-class StallWatch {
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
+// Gives the tag "bench sample" to every n-th entry of the demo user in id order, `shown` in
+// all, straight in the server's database: through the API this alone would be a bulk job as
+// long as the one measured. The server keeps nothing in memory between requests, and SQLite
+// in WAL mode lets this connection write beside it.
+bool markSample(const QString &databasePath, int entries, int shown)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(databasePath.toUtf8().constData(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(databasePath), sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
     }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double stopMs()
-    {
-        m_timer.stop();
-        return m_longest / 1e6;
-    }
+    sqlite3_busy_timeout(db, 10000);
+    const QByteArray sql = QStringLiteral(R"sql(
+        BEGIN;
+        INSERT INTO tags (user_id, name) SELECT id, '%1' FROM users WHERE username = '%2';
+        INSERT INTO entry_tags (entry_id, tag_id, position)
+            SELECT id, (SELECT t.id FROM tags t JOIN users u ON u.id = t.user_id
+                        WHERE u.username = '%2' AND t.name = '%1'), 100 FROM (
+                SELECT e.id, row_number() OVER (ORDER BY e.id) AS n FROM entries e
+                JOIN users u ON u.id = e.user_id WHERE u.username = '%2')
+            WHERE n % %3 = 0 LIMIT %4;
+        COMMIT;)sql")
+                               .arg(sampleTag, user)
+                               .arg(std::max(1, entries / shown))
+                               .arg(shown)
+                               .toUtf8();
+    char *error = nullptr;
+    const bool done = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!done)
+        std::fprintf(stderr, "cannot mark the sample: %s\n", error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return done;
+}
 
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+QObject *objectProperty(QObject *object, const char *name)
+{
+    return object ? object->property(name).value<QObject *>() : nullptr;
+}
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    return 1;
+}
 
 } // namespace
 
@@ -79,14 +112,19 @@ int main(int argc, char *argv[])
     setUpQuickUi();
     const QStringList args = QCoreApplication::arguments();
     const int entryCount = args.size() > 1 ? args.at(1).toInt() : 100000;
-    const QString search = args.size() > 2 ? args.at(2) : QStringLiteral("Notes on");
+    const int wanted = args.size() > 2 ? args.at(2).toInt() : 10000;
+    if (entryCount < 1 || wanted < 1 || wanted > entryCount)
+        return fail("usage: bench_bulk_tagging [ENTRIES] [SHOWN], with 0 < SHOWN <= ENTRIES");
 
     ServerProcess server({QStringLiteral("--demo-user"), user, QStringLiteral("--demo-password"), password,
                           QStringLiteral("--demo-entries"), QString::number(entryCount)});
+    server.process().setStandardErrorFile(QProcess::nullDevice());
     if (!server.start()) {
         std::fprintf(stderr, "lorvan-server did not start: %s\n", qPrintable(server.error()));
         return 1;
     }
+    if (!markSample(server.databasePath(), entryCount, wanted))
+        return 1;
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
     auto store = std::make_shared<MemorySessionStore>();
     {
@@ -97,80 +135,117 @@ int main(int argc, char *argv[])
     test::AppHarness app(store, 1024);
     auto entries = app.registry().get<EntriesBloc>();
     auto tags = app.registry().get<TagBloc>();
-    if (!QTest::qWaitFor(
+    QQuickItem *page = nullptr;
+    QObject *filtered = nullptr;
+    if (!runUntil(
             [&] {
+                page = app.find(QStringLiteral("EntryListPage"));
+                filtered = objectProperty(page, "filteredEntries");
                 const auto *data = std::get_if<EntriesStateData>(&entries->state());
-                QQuickItem *page = app.find(QStringLiteral("EntryListPage"));
-                QObject *filtered = page ? page->property("filteredEntries").value<QObject *>() : nullptr;
                 return data && data->entries.size() == entryCount && filtered
                     && filtered->property("count").toInt() == entryCount
                     && std::holds_alternative<TagStateData>(tags->state());
             },
-            120000)) {
-        std::fprintf(stderr, "the entry list did not come up\n");
-        return 1;
-    }
-    QQuickItem *page = app.find(QStringLiteral("EntryListPage"));
-    QObject *filtered = page->property("filteredEntries").value<QObject *>();
-    auto *picks = qobject_cast<GridSelection *>(page->property("picks").value<QObject *>());
-    // Typed into the search field, so that the page keeps filtering by it after the reload.
-    app.find(QStringLiteral("search"))->setProperty("text", search);
-    if (!QTest::qWaitFor([&] { return filtered->property("count").toInt() < entryCount; }, 10000)) {
-        std::fprintf(stderr, "the search did not narrow the list\n");
-        return 1;
-    }
+            120000))
+        return fail("the entry list did not come up");
+    auto *picks = qobject_cast<GridSelection *>(objectProperty(page, "picks"));
+    QObject *filterTags = objectProperty(page, "selectedTags");
+    const QList<Tag> allTags = std::get<TagStateData>(tags->state()).tags;
+    const auto sample
+        = std::find_if(allTags.begin(), allTags.end(), [](const Tag &tag) { return tag.name == sampleTag; });
+    if (!picks || !filterTags || sample == allTags.end())
+        return fail("no picks, tag filter or sample tag on the page");
+    // Ticked in the filter, as the tag selector's menu does it.
+    QMetaObject::invokeMethod(filterTags, "toggle", Q_ARG(QString, sample->id), Q_ARG(QString, sample->name));
+    if (!runUntil([&] { return filtered->property("count").toInt() < entryCount; }, 10000))
+        return fail("the tag filter did not narrow the list");
     const int shown = filtered->property("count").toInt();
-    QTest::qWait(500);
+    std::printf("entries %d, shown by the tag filter \"%s\": %d%s\n", entryCount, qPrintable(sampleTag), shown,
+                shown == wanted ? "" : " (NOT the number asked for)");
 
-    // Select-all as Ctrl+A does it, with the redraw of the marks on the cards in view; the
-    // median of 7 rounds, each after the picks were dropped again.
+    // The grid takes the keyboard at a card clicked with Ctrl (which picks it); Esc drops the
+    // pick and leaves the keyboard there.
+    QQuickItem *card = app.findVisible([](QQuickItem *item) { return item->objectName() == "EntryListCard"; });
+    if (!card)
+        return fail("no card on screen");
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
+    runUntil([] { return false; }, 300);
+
+    // Ctrl+A: the key event is handled synchronously, so its time is the work of selecting
+    // all; the next frame follows. Seven rounds, each after Esc and a quiet moment.
+    FrameLog frames(app.window());
+    std::vector<double> work, marksFrame;
     QElapsedTimer clock;
-    std::vector<double> rounds;
     for (int round = 0; round < 7; ++round) {
-        picks->clear();
-        QTest::qWait(100);
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+        runUntil([] { return false; }, 300);
+        if (picks->count() != 0)
+            return fail("Esc did not drop the picks");
+        frames.start();
         clock.restart();
-        picks->selectAll();
-        rounds.push_back(clock.nsecsElapsed() / 1e6);
+        QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+        work.push_back(clock.nsecsElapsed() / 1e6);
+        runUntil([&] { return false; }, 200);
+        const std::vector<double> after = frames.stop();
+        if (picks->count() != shown)
+            return fail("Ctrl+A did not pick every card shown");
+        marksFrame.push_back(bench::longest(after));
     }
-    std::sort(rounds.begin(), rounds.end());
-    const double selectAllMs = rounds[rounds.size() / 2];
-    QVariant picked;
-    QMetaObject::invokeMethod(filtered, "entriesOf", Q_RETURN_ARG(QVariant, picked),
-                              Q_ARG(lorvan::GridSelection *, picks));
-    const QList<Entry> records = picked.value<QList<Entry>>();
-    const Tag tag = std::get<TagStateData>(tags->state()).tags.constFirst();
-    QTest::qWait(500);
+    std::printf("Ctrl+A picked %d: %.2f ms of work (median of 7; %.2f to %.2f), then a frame of %.1f ms (median)\n",
+                picks->count(), median(work), *std::min_element(work.begin(), work.end()),
+                *std::max_element(work.begin(), work.end()), median(marksFrame));
+
+    // "Add tags", the first demo tag ticked in the picker, then its confirmation.
+    const Tag added = allTags.constFirst();
+    app.click(app.find(QStringLiteral("bulkAddTags")));
+    QQuickItem *pickerTags = nullptr;
+    if (!runUntil(
+            [&] {
+                pickerTags = app.find(QStringLiteral("bulkTagSelector"));
+                return pickerTags != nullptr;
+            },
+            10000))
+        return fail("the tag picker did not open");
+    QMetaObject::invokeMethod(objectProperty(pickerTags, "selection"), "toggle", Q_ARG(QString, added.id),
+                              Q_ARG(QString, added.name));
+    QQuickItem *confirm = app.find(QStringLiteral("bulkTagConfirm"));
+    if (!confirm || !confirm->isEnabled())
+        return fail("the picker cannot be confirmed");
+    runUntil([] { return false; }, 500);
 
     auto jobs = app.registry().get<JobBloc>();
     int listsDelivered = 0;
     const Subscription counting = entries->listen([&listsDelivered](const EntriesState &state) {
         listsDelivered += std::holds_alternative<EntriesStateData>(state) ? 1 : 0;
     });
-    StallWatch stalls;
-    stalls.start();
+    frames.start();
     clock.restart();
-    jobs->add(JobEventAddTags{records, {tag}});
-    if (!QTest::qWaitFor([&] { return std::holds_alternative<JobStateReport>(jobs->state()); }, 600000)) {
-        std::fprintf(stderr, "the job did not end\n");
-        return 1;
-    }
+    app.click(confirm);
+    if (!runUntil([&] { return std::holds_alternative<JobStateReport>(jobs->state()); }, 1200000))
+        return fail("the job did not end");
     const double toReportMs = clock.nsecsElapsed() / 1e6;
-    const double jobStallMs = stalls.stopMs();
-    stalls.start();
-    const bool reloaded
-        = QTest::qWaitFor([&] { return listsDelivered > 0 && filtered->property("count").toInt() == shown; }, 120000);
-    if (!reloaded)
-        std::fprintf(stderr, "the list was not reloaded\n");
-    const double toListMs = clock.nsecsElapsed() / 1e6;
-    const double reloadStallMs = stalls.stopMs();
-    const auto *report = std::get_if<JobStateReport>(&jobs->state());
+    const std::vector<double> during = frames.stop();
+    const double jobStallMs = frames.longestStall();
+    const JobReport report = std::get<JobStateReport>(jobs->state()).report;
 
-    std::printf("entries %d, shown by \"%s\" %d, picked %d\n", entryCount, qPrintable(search), shown, picks->count());
-    std::printf("select all: %.2f ms (median of 7)\n", selectAllMs);
-    std::printf("add one tag: report after %.0f ms, reloaded list after %.0f ms (%s)\n", toReportMs, toListMs,
-                report ? qPrintable(report->report.summary()) : "no report");
-    std::printf("longest user-interface stall: %.1f ms during the job, %.1f ms in the reload after it\n", jobStallMs,
-                reloadStallMs);
+    // The one reload that follows, until the grid shows the new list and a frame is drawn.
+    frames.start();
+    const bool reloaded
+        = runUntil([&] { return listsDelivered > 0 && filtered->property("count").toInt() == shown; }, 120000);
+    const double toListMs = clock.nsecsElapsed() / 1e6;
+    runUntil([] { return false; }, 300);
+    const std::vector<double> reload = frames.stop();
+    const double reloadStallMs = frames.longestStall();
+    if (!reloaded)
+        return fail("the list was not reloaded");
+
+    std::printf("add one tag to %d: report after %.1f s, reloaded list after %.1f s (%s)\n", shown, toReportMs / 1000,
+                toListMs / 1000, qPrintable(report.summary()));
+    std::printf("during the job: %zu frames, longest %.1f ms (median %.1f ms); longest stall of the user-interface "
+                "thread %.1f ms\n",
+                during.size(), bench::longest(during), median(during), jobStallMs);
+    std::printf("during the reload: longest frame %.1f ms, longest stall of the user-interface thread %.1f ms\n",
+                bench::longest(reload), reloadStallMs);
     return 0;
 }

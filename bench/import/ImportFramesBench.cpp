@@ -6,6 +6,8 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/import/bench_import_frames [links] [rounds]
 #include "AppHarness.h"
 #include "BrowserExport.h"
+#include "FrameLog.h"
+#include "RunUntil.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
@@ -17,90 +19,24 @@
 #include "repository/MemorySessionStore.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
 
 using namespace lorvan;
 using namespace lorvan::test;
+using lorvan::bench::FrameLog;
+using lorvan::bench::runUntil;
 
 namespace {
-
-// How long each frame took, from its start to its swap (the render loop calls both on its
-// thread), and the longest the user-interface thread went without running its event loop,
-// from a 10 ms heartbeat: a stall there holds back every frame and every click.
-class FrameLog {
-public:
-    explicit FrameLog(QQuickWindow *window)
-    {
-        m_clock.start();
-        QObject::connect(
-            window, &QQuickWindow::beforeFrameBegin, window, [this] { m_frameStart.store(m_clock.nsecsElapsed()); },
-            Qt::DirectConnection);
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                const qint64 began = m_frameStart.exchange(-1);
-                const std::lock_guard lock(m_mutex);
-                if (m_recording && began >= 0)
-                    m_frames.push_back((m_clock.nsecsElapsed() - began) / 1e6);
-            },
-            Qt::DirectConnection);
-        m_heartbeat.setInterval(10);
-        m_heartbeat.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_lastBeat >= 0)
-                m_longestStall = std::max(m_longestStall, (now - m_lastBeat) / 1e6 - 10);
-            m_lastBeat = now;
-        });
-    }
-
-    void start()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_frames.clear();
-            m_recording = true;
-        }
-        m_lastBeat = -1;
-        m_longestStall = 0;
-        m_heartbeat.start();
-    }
-
-    // The frames since start(), in milliseconds each.
-    std::vector<double> stop()
-    {
-        m_heartbeat.stop();
-        const std::lock_guard lock(m_mutex);
-        m_recording = false;
-        return m_frames;
-    }
-
-    double longestStall() const { return m_longestStall; }
-
-private:
-    QElapsedTimer m_clock;
-    std::atomic<qint64> m_frameStart{-1};
-    std::mutex m_mutex;
-    bool m_recording = false;
-    std::vector<double> m_frames;
-    QTimer m_heartbeat;
-    qint64 m_lastBeat = -1;
-    double m_longestStall = 0;
-};
 
 std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
 {
@@ -110,24 +46,6 @@ std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
     runToEnd(repository.register_(user, QStringLiteral("bench password"), url));
     runToEnd(repository.login(user, QStringLiteral("bench password"), url));
     return store;
-}
-
-// Runs the event loop until `done` holds (checked every 20 ms) or the time is up. Unlike
-// QTest::qWaitFor, it never sleeps between turns, which would hold back the job's requests.
-template<class Check> bool runUntil(Check done, int timeoutMs)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(20);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
 }
 
 double percentile(std::vector<double> values, double share)
@@ -203,10 +121,10 @@ int main(int argc, char *argv[])
         runUntil([] { return false; }, 300);
         const std::vector<double> after = frames.stop();
 
-        longest.push_back(during.empty() ? 0 : *std::max_element(during.begin(), during.end()));
+        longest.push_back(bench::longest(during));
         stalls.push_back(stall);
         jobMs.push_back(ms);
-        reload.push_back(after.empty() ? 0 : *std::max_element(after.begin(), after.end()));
+        reload.push_back(bench::longest(after));
         reloadStalls.push_back(frames.longestStall());
         std::printf("round %d: job %.0f ms, %zu frames, longest frame %.1f ms (median %.1f ms), longest stall %.1f ms; "
                     "over the reload of the collection: longest frame %.1f ms, longest stall %.1f ms; %s\n",

@@ -204,6 +204,78 @@ void tourTagMerge(AppHarness &app, Tour &tour)
     app.waitForScreens();
 }
 
+// Every entry shown picked with Ctrl+A and one tag added to them all through the picker: the
+// picker, the job bar while the job runs (grabbed at once when it has counted some, before it
+// ends), then the bar and the report when it has ended. Wants a few hundred entries, so that
+// the job runs long enough to be caught.
+void tourBulkTagging(AppHarness &app, Tour &tour, int width)
+{
+    // The tags page may still be the one shown.
+    tour.clickTextOnScreen(QStringLiteral("Entries"));
+    QTest::qWait(300);
+    QQuickItem *card = app.findVisible([&app](QQuickItem *item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return item->objectName() == "EntryListCard" && centre.x() >= 0 && centre.x() < app.window()->width()
+            && centre.y() < app.window()->height();
+    });
+    if (!card) {
+        std::fprintf(stderr, "no entry card to pick at width %d\n", width);
+        return;
+    }
+    // A Ctrl+click gives the grid the keyboard, for Ctrl+A.
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
+    QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+    if (!tour.clickNamedOnScreen(QStringLiteral("bulkAddTags")) || !tour.waitFor(QStringLiteral("bulkTagHeading")))
+        return;
+    // The picker's own tag field, not the page's behind it.
+    QQuickItem *field = app.findVisible([](QQuickItem *item) {
+        return item->objectName() == QStringLiteral("tagSelectorField") && item->parentItem()
+            && item->parentItem()->objectName() == QStringLiteral("bulkTagSelector");
+    });
+    if (!field)
+        return;
+    app.click(field);
+    QTest::qWait(300);
+    // A "topic-" tag: each is on every seventh link, which the job skips and reports; the
+    // first folder's tag is on every link created so far and would leave nothing to save.
+    QQuickItem *option = app.findVisible([&](QQuickItem *item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return item->objectName().startsWith(QStringLiteral("tagOption_"))
+            && item->property("text").toString().startsWith(QStringLiteral("topic-"))
+            && centre.y() < app.window()->height();
+    });
+    if (!option) {
+        std::fprintf(stderr, "no topic tag in the picker's menu at width %d\n", width);
+        return;
+    }
+    app.click(option);
+    app.pressKey(Qt::Key_Escape);
+    QTest::qWait(300);
+    tour.shoot(QStringLiteral("entries-add-tags-picker"));
+    app.click(app.find(QStringLiteral("bulkTagConfirm")));
+    QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
+    const bool counting = QTest::qWaitFor(
+        [&app] {
+            QQuickItem *progress = app.find(QStringLiteral("jobProgress"));
+            return progress && progress->property("value").toDouble() > 0.15;
+        },
+        30000);
+    if (counting)
+        tour.save(app.window()->grabWindow(), QStringLiteral("entries-add-tags-progress"));
+    else
+        std::fprintf(stderr, "the tagging job showed no progress at width %d\n", width);
+    if (!tour.waitFor(QStringLiteral("viewReport"), 120000)) {
+        std::fprintf(stderr, "the tagging job did not end at width %d\n", width);
+        return;
+    }
+    tour.shoot(QStringLiteral("entries-add-tags-done"));
+    app.click(app.find(QStringLiteral("viewReport")));
+    tour.waitFor(QStringLiteral("JobReportPage"));
+    tour.shoot(QStringLiteral("entries-add-tags-report"));
+    tour.back();
+}
+
 // A browser export of 10,000 links in folders with tags, and a few that are refused.
 QByteArray bookmarkFile()
 {
@@ -294,6 +366,9 @@ int importAndExport(AppHarness &app, Tour &tour, const QString &url, int width)
     tour.waitFor(QStringLiteral("ExportPage"));
     tour.shoot(QStringLiteral("export"));
     tour.back();
+
+    // The links the import created before it was cancelled, a few hundred.
+    tourBulkTagging(app, tour, width);
     return 0;
 }
 

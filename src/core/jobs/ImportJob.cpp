@@ -1,6 +1,6 @@
 #include "jobs/ImportJob.h"
 
-#include "jobs/OffThread.h"
+#include "repository/OffThread.h"
 #include "repository/ApiRepository.h"
 
 #include <QHash>

@@ -4,12 +4,28 @@
 #include "http/HttpClient.h"
 #include "json/Writer.h"
 #include "repository/JsonRequest.h"
+#include "repository/OffThread.h"
 #include "repository/RequestAddress.h"
 #include "repository/ResponseText.h"
 #include "repository/exceptions/RequestFailure.h"
 #include "repository/exceptions/SessionExpiredException.h"
 
 namespace lorvan {
+
+namespace {
+
+// The whole collection, read from its answer.
+struct EntriesOfAnswer {
+    HttpResponse response;
+
+    QList<Entry> operator()()
+    {
+        const json::Document list = decodeResponseJson(std::move(response));
+        return Entry::listFromJson(list.root());
+    }
+};
+
+} // namespace
 
 QCoro::Task<HttpResponse> ApiRepository::sendAuthorised(QByteArray method, QString path, std::optional<QByteArray> body)
 {
@@ -26,8 +42,11 @@ QCoro::Task<QList<Entry>> ApiRepository::getEntries()
 {
     HttpResponse response = co_await sendAuthorised("GET", QStringLiteral("/api/entries"), std::nullopt);
     requireSuccess(response);
-    const json::Document list = decodeResponseJson(std::move(response));
-    co_return Entry::listFromJson(list.root());
+    // 100,000 entries take a few hundred milliseconds to decode and to make records of, and
+    // as long again to free: a worker thread does both, so the window keeps drawing meanwhile.
+    // g++ 12 frees a temporary twice when it shares an expression with co_await.
+    auto reading = runOffThread(EntriesOfAnswer{std::move(response)});
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<Entry> ApiRepository::createNewEntry(NewEntry entry)

@@ -201,6 +201,11 @@ void BackgroundJob::exportShownTo(const QUrl &file, Format format, EntryFilterMo
     exportEntries(file, format, std::move(entries));
 }
 
+void BackgroundJob::exportPickedTo(const QUrl &file, Format format, const QVariant &entries)
+{
+    exportEntries(file, format, entriesFromVariant(entries));
+}
+
 void BackgroundJob::exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries)
 {
     const QString path = file.toLocalFile();

@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE void exportTo(const QUrl &file, Format format);
     // Only the entries `shown` holds now (the list page's search and tag filter), as shown.
     Q_INVOKABLE void exportShownTo(const QUrl &file, Format format, lorvan::EntryFilterModel *shown);
+    // Only the picked entries, as EntryFilterModel.entriesOf handed them over.
+    Q_INVOKABLE void exportPickedTo(const QUrl &file, Format format, const QVariant &entries);
     // Stops a running job (the report follows), abandons reading, or leaves the preview.
     Q_INVOKABLE void cancel();
     // Back to Idle once the outcome was seen; ignored while busy.

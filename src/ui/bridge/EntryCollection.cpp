@@ -1,9 +1,12 @@
 #include "EntryCollection.h"
 
+#include "BackgroundRelease.h"
 #include "QmlServices.h"
 #include "RecordVariants.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "registry/ServiceRegistry.h"
+
+#include <utility>
 
 namespace lorvan {
 
@@ -83,7 +86,7 @@ void EntryCollection::apply(const EntriesState &state)
     if (const auto *data = std::get_if<EntriesStateData>(&state)) {
         m_entries = data->entries;
         if (!m_duplicates.entries().isSharedWith(m_entries) || m_entries.isEmpty())
-            m_duplicates = DuplicateIndex(m_entries);
+            releaseInBackground(std::exchange(m_duplicates, DuplicateIndex(m_entries)));
         m_status = ListStatus::Ready;
     } else if (const auto *failure = std::get_if<EntriesStateError>(&state)) {
         m_error = failure->error;

@@ -1,6 +1,7 @@
 #include "Navigation.h"
 
 #include "EntryFilterModel.h"
+#include "RecordVariants.h"
 #include "WindowLookup.h"
 
 #include <QDebug>
@@ -109,8 +110,15 @@ QObject *NavigationAttached::openImport(const QUrl &file)
     return open("ImportPage.qml", {{QStringLiteral("file"), file}});
 }
 
-QObject *NavigationAttached::openExport()
+QObject *NavigationAttached::openExport(const QVariant &picked)
 {
+    // The picked cards of the list page: those alone, with no choice of the whole collection.
+    if (picked.isValid()) {
+        const QList<Entry> entries = entriesFromVariant(picked);
+        return open("ExportPage.qml",
+                    {{QStringLiteral("pickedEntries"), QVariant::fromValue(entries)},
+                     {QStringLiteral("pickedCount"), static_cast<int>(entries.size())}});
+    }
     // The entries the list page shows, for the choice of exporting only those.
     QQuickWindow *window = windowOf(m_attachee);
     EntryFilterModel *shown = window ? window->findChild<EntryFilterModel *>() : nullptr;

@@ -23,6 +23,7 @@ namespace lorvan {
 //   Navigation.openRegistration()      // RegisterPage
 //   Navigation.openImport(fileUrl)     // ImportPage (the file chooser first when no file)
 //   Navigation.openExport()            // ExportPage (with the entries the list page shows)
+//   Navigation.openExport(entries)     // ExportPage for only these (EntryFilterModel.entriesOf)
 //   Navigation.openJobReport()         // JobReportPage: the report of the latest job
 //   Navigation.closeOne()              // back to the screen beneath
 //   Navigation.closeTwo()              // e.g. an edit form and its detail page
@@ -52,7 +53,7 @@ public:
     Q_INVOKABLE QObject *openProfile();
     Q_INVOKABLE QObject *openRegistration();
     Q_INVOKABLE QObject *openImport(const QUrl &file = {});
-    Q_INVOKABLE QObject *openExport();
+    Q_INVOKABLE QObject *openExport(const QVariant &picked = {});
     Q_INVOKABLE QObject *openJobReport();
 
     Q_INVOKABLE void closeOne();

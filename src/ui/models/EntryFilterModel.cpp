@@ -1,39 +1,11 @@
 #include "EntryFilterModel.h"
 
+#include "BackgroundRelease.h"
 #include "RecordVariants.h"
-
-#include <QCoreApplication>
-#include <QThreadPool>
-#include <QTimer>
 
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace lorvan {
-
-namespace {
-
-// Freeing a list of 100,000 records takes longer than drawing a frame: let a worker thread do
-// it, and hand the freed memory back to the system, so the new list shows without that wait.
-// The work waits for the event loop: by then the answer the list was read from, and whatever
-// reading it took, are freed too, and go back with it.
-template<typename Index> void releaseInBackground(Index index)
-{
-    auto held = std::make_shared<Index>(std::move(index));
-    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
-        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
-            held.reset();
-#ifdef __GLIBC__
-            malloc_trim(0);
-#endif
-        });
-    });
-}
-
-} // namespace
 
 EntryFilterModel::EntryFilterModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,6 +1,6 @@
 // Bulk actions as a user meets them, against a real lorvan-server: cards picked with the
 // pointer and the keyboard, the contextual bar, the confirmation, the job bar and the report,
-// and what the server holds afterwards.
+// and what the server holds afterwards, or what the export of the picked entries wrote.
 
 #include "AppHarness.h"
 #include "ServerProcess.h"
@@ -10,8 +10,10 @@
 #include "http/HttpClient.h"
 #include "repository/ApiRepository.h"
 #include "repository/MemorySessionStore.h"
+#include "transfer/BookmarkFileReader.h"
 
 #include <QQmlExtensionPlugin>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -32,14 +34,21 @@ struct Account {
     QList<Tag> tags; // "news", "work", "old"
 };
 
-// "Keep 0" .. "Keep 6" and "Drop 0" .. "Drop 4"; "Drop 0" carries "work", every entry "old".
-Account filledAccount(const QString &serverUrl)
+std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl)
 {
-    Account account{std::make_shared<MemorySessionStore>(), {}};
-    ApiRepository repository(account.store, std::make_shared<HttpClient>());
+    auto store = std::make_shared<MemorySessionStore>();
+    ApiRepository repository(store, std::make_shared<HttpClient>());
     const QString user = QStringLiteral("user-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
     runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
     runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
+    return store;
+}
+
+// "Keep 0" .. "Keep 6" and "Drop 0" .. "Drop 4"; "Drop 0" carries "work", every entry "old".
+Account filledAccount(const QString &serverUrl)
+{
+    Account account{freshAccount(serverUrl), {}};
+    ApiRepository repository(account.store, std::make_shared<HttpClient>());
     for (const char *name : {"news", "work", "old"})
         account.tags << runToEnd(repository.createNewTag(NewTag{QString::fromLatin1(name)}));
     for (int i = 0; i < 7; ++i)
@@ -89,10 +98,15 @@ void ctrlClick(AppHarness &app, QQuickItem *item)
     QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
 }
 
+QString textOf(AppHarness &app, const QString &objectName)
+{
+    QQuickItem *item = app.find(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
 QString selectedText(AppHarness &app)
 {
-    QQuickItem *count = app.find(QStringLiteral("selectionCount"));
-    return count ? count->property("text").toString() : QString();
+    return textOf(app, QStringLiteral("selectionCount"));
 }
 
 // Waits for the job to end and opens its report; answers the report's map.
@@ -224,6 +238,100 @@ private slots:
         QCOMPARE(left.first().name, QStringLiteral("news"));
         for (const auto &[name, tags] : held(account))
             QVERIFY2(tags.empty(), qPrintable(name));
+    }
+
+    void exportThePickedEntries_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("netscape") << false;
+        QTest::newRow("json") << true;
+    }
+
+    // Three cards picked with the pointer and Shift+arrows, one more with Ctrl+click: the
+    // file holds those four, each with its name, URL, notes and tags, and nothing else.
+    void exportThePickedEntries()
+    {
+        QFETCH(bool, json);
+        const auto store = freshAccount(m_url);
+        const QList<BookmarkLink> written{
+            {QStringLiteral("Alpha"),
+             QStringLiteral("https://a.example/1"),
+             QStringLiteral("Two lines\nwith <b> & \"quotes\""),
+             QStringList{"work", "home"},
+             {}},
+            {QStringLiteral("Beta"), QStringLiteral("https://b.example/"), QString(), QStringList(), {}},
+            {QString::fromUtf8("Gamma 🙂"),
+             QStringLiteral("https://c.example/x?y=1&z=2"),
+             QStringLiteral("gamma"),
+             QStringList{"home"},
+             {}},
+            {QStringLiteral("Delta"),
+             QStringLiteral("https://d.example/"),
+             QStringLiteral("not picked"),
+             QStringList{"work"},
+             {}},
+            {QStringLiteral("Epsilon"),
+             QStringLiteral("https://e.example/"),
+             QStringLiteral("picked last"),
+             QStringList{"work"},
+             {}},
+        };
+        {
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            std::map<QString, Tag> tags;
+            for (const char *name : {"work", "home"})
+                tags[QLatin1String(name)] = runToEnd(repository.createNewTag(NewTag{QLatin1String(name)}));
+            for (const BookmarkLink &link : written) {
+                QList<Tag> carried;
+                for (const QString &name : link.tags)
+                    carried << tags.at(name);
+                runToEnd(repository.createNewEntry(NewEntry{link.name, link.url, link.notes, carried}));
+            }
+        }
+        QTemporaryDir folder;
+
+        AppHarness app(store, 1024);
+        app.waitForLists();
+        QTRY_VERIFY(card(app, "EntryListCard", "entry", QStringLiteral("Epsilon")));
+        // Only picks bring the action.
+        QVERIFY(!app.find(QStringLiteral("bulkExport")));
+        ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Alpha")));
+        QTest::keyClick(app.window(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(app.window(), Qt::Key_Right, Qt::ShiftModifier);
+        QTRY_COMPARE(selectedText(app), QStringLiteral("3 selected"));
+        ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Epsilon")));
+        QTRY_COMPARE(selectedText(app), QStringLiteral("4 selected"));
+
+        QVERIFY(app.find(QStringLiteral("bulkExport")));
+        app.click(app.find(QStringLiteral("bulkExport")));
+        QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
+        app.waitForScreens();
+        QCOMPARE(textOf(app, QStringLiteral("exportScope")),
+                 QStringLiteral("The 4 selected entries, with names, URLs, notes and tags, are written to one file."));
+        // The picks are the whole choice: no offer of the whole collection.
+        QVERIFY(!app.find(QStringLiteral("exportWholeCollection")));
+        if (json)
+            app.click(app.find(QStringLiteral("formatJson")));
+        app.click(app.find(QStringLiteral("chooseExportFile")));
+        QVERIFY2(app.chooseFile(folder.filePath(QStringLiteral("picked"))), "no file chooser opened");
+
+        const QString file = folder.filePath(json ? QStringLiteral("picked.json") : QStringLiteral("picked.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
+                                  QStringLiteral("Exported 4 entries to %1.").arg(QFileInfo(file).fileName()), waitMs);
+        const BookmarkFile read = readBookmarkFile(file);
+        QCOMPARE(read.format, json ? BookmarkFormat::LorvanJson : BookmarkFormat::Netscape);
+        std::map<QString, BookmarkLink> byName;
+        for (const BookmarkLink &link : read.links)
+            byName[link.name] = link;
+        QCOMPARE(byName.size(), size_t(4));
+        for (const int picked : {0, 1, 2, 4}) {
+            const BookmarkLink &expected = written.at(picked);
+            QVERIFY2(byName.count(expected.name), qPrintable(expected.name));
+            const BookmarkLink &link = byName.at(expected.name);
+            QCOMPARE(link.url, expected.url);
+            QCOMPARE(link.notes, expected.notes);
+            QCOMPARE(link.tags, expected.tags);
+        }
     }
 
 private:

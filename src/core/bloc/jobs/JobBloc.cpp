@@ -6,7 +6,7 @@
 #include "bloc/tags/TagBloc.h"
 #include "jobs/FailureKind.h"
 #include "jobs/ImportJob.h"
-#include "jobs/OffThread.h"
+#include "repository/OffThread.h"
 #include "jobs/TagMergeJob.h"
 #include "repository/ApiRepository.h"
 #include "transfer/BookmarkFileReader.h"

@@ -20,6 +20,9 @@ T.Popup {
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(560, Math.max(280, (parent ? parent.width : 400) - 48))
+    // The templates give a pop-up no size of its own: without this it is 0 high, and its
+    // surface is not drawn behind the content.
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 24
     modal: true
     focus: true
@@ -47,7 +50,7 @@ T.Popup {
         Accessible.name: root.title
 
         StyledText {
-            width: parent.width
+            width: root.availableWidth
             role: "headlineSmall"
             text: root.title
             color: Theme.onSurface
@@ -57,7 +60,7 @@ T.Popup {
             Accessible.name: text
         }
         StyledText {
-            width: parent.width
+            width: root.availableWidth
             role: "bodyMedium"
             text: root.text
             color: Theme.onSurfaceVariant

@@ -50,6 +50,10 @@ Rectangle {
             text: root.count + " selected"
             Layout.fillWidth: true
             Layout.leftMargin: 8
+            // A narrow window leaves the count little room beside six actions: "selected"
+            // goes onto a second line rather than being cut.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             Accessible.role: Accessible.Heading
             Accessible.name: text

@@ -26,6 +26,9 @@ T.Popup {
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(560, Math.max(280, (parent ? parent.width : 400) - 48))
+    // The templates give a pop-up no size of its own: without this it is 0 high, and its
+    // surface is not drawn behind the content.
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 24
     modal: true
     focus: true
@@ -55,7 +58,7 @@ T.Popup {
         StyledText {
             id: heading
             objectName: "bulkTagHeading"
-            width: parent.width
+            width: root.availableWidth
             role: "headlineSmall"
             text: (root.adding ? "Add tags to " : "Remove tags from ")
                   + root.entryCount + (root.entryCount === 1 ? " entry" : " entries")
@@ -67,7 +70,7 @@ T.Popup {
         }
         TagSelector {
             objectName: "bulkTagSelector"
-            width: parent.width
+            width: root.availableWidth
             focus: true
             selection: picks
             options: root.options

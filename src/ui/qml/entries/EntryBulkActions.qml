@@ -42,6 +42,11 @@ Item {
         })
     }
 
+    // The export screen for the picked entries alone, as they are now.
+    function exportPicked() {
+        Navigation.openExport(entries.entriesOf(selection))
+    }
+
     function copyLinks() {
         const urls = entries.urlsOf(selection)
         UrlOpener.copy(urls)

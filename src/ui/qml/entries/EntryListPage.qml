@@ -70,6 +70,7 @@ CardGridPage {
         IconButton { objectName: "bulkRemoveTags"; iconName: "label_off"; toolTip: "Remove tags"; onClicked: bulk.askTags(false) },
         IconButton { objectName: "bulkOpen"; iconName: "open_in_browser"; toolTip: "Open in browser"; onClicked: bulk.openLinks() },
         IconButton { objectName: "bulkCopy"; iconName: "content_copy"; toolTip: "Copy URLs"; onClicked: bulk.copyLinks() },
+        IconButton { objectName: "bulkExport"; iconName: "file_download"; toolTip: "Export…"; onClicked: bulk.exportPicked() },
         IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; onClicked: bulk.confirmDeletion() }
     ]
 

@@ -4,9 +4,11 @@ import Lorvan
 // Export of the whole collection as the server holds it, or, while the list page's search or
 // tag filter is on, of only the entries it shows: choose that, the format, then the file in
 // the save chooser (its filter follows the format; a name ending in .html or .json decides).
-// The file is written off the user-interface thread; the outcome shows here and in the
+// Opened from the contextual bar of the list page, it writes the picked entries and nothing
+// else. The file is written off the user-interface thread; the outcome shows here and in the
 // window's job bar.
 //   Navigation.openExport()
+//   Navigation.openExport(entries.entriesOf(selection))
 ScreenPage {
     id: root
 
@@ -18,7 +20,12 @@ ScreenPage {
     readonly property bool _filtered: shownEntries !== null
                                       && (shownEntries.searchText !== "" || shownEntries.tagIds.length > 0)
     property bool onlyShown: false
-    readonly property bool _exportsShown: onlyShown && _filtered
+    // The picked entries as taken when the screen was asked for (set by
+    // Navigation.openExport(entries)), and how many; then they are all that is written.
+    property var pickedEntries
+    property int pickedCount: 0
+    readonly property bool _exportsPicked: pickedEntries !== undefined
+    readonly property bool _exportsShown: onlyShown && _filtered && !_exportsPicked
 
     readonly property int status: BackgroundJob.status
     readonly property bool _ours: BackgroundJob.kind === "export"
@@ -55,7 +62,9 @@ ScreenPage {
                                                                                : BackgroundJob.NetscapeHtml)
             root._asked = true
             const named = BackgroundJob.withExtension(file, chosen)
-            if (root._exportsShown)
+            if (root._exportsPicked)
+                BackgroundJob.exportPickedTo(named, chosen, root.pickedEntries)
+            else if (root._exportsShown)
                 BackgroundJob.exportShownTo(named, chosen, root.shownEntries)
             else
                 BackgroundJob.exportTo(named, chosen)
@@ -76,11 +85,16 @@ ScreenPage {
             spacing: 8
 
             StyledText {
+                objectName: "exportScope"
                 width: parent.width
                 role: "bodyLarge"
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
-                text: root._exportsShown
+                text: root._exportsPicked
+                      ? (root.pickedCount === 1
+                         ? "The selected entry, with its name, URL, notes and tags, is written to one file."
+                         : "The " + root.pickedCount + " selected entries, with names, URLs, notes and tags, are written to one file.")
+                      : root._exportsShown
                       ? "The entries shown now, with names, URLs, notes and tags, are written to one file."
                       : "The whole collection, with names, URLs, notes and tags, is written to one file."
             }
@@ -88,7 +102,7 @@ ScreenPage {
             Column {
                 width: parent.width
                 spacing: 8
-                visible: root._filtered
+                visible: root._filtered && !root._exportsPicked
 
                 StyledText {
                     topPadding: 8

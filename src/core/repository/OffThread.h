@@ -44,7 +44,7 @@ template<class Value> QCoro::Task<Value> takeOutcome(QFuture<std::shared_ptr<Off
 
 } // namespace detail
 
-// Runs plain work (reading, parsing, planning, writing a file) on Qt's thread pool and
+// Runs plain work (reading, decoding, parsing, planning, writing a file) on Qt's thread pool and
 // resumes the caller on its own thread with the value, or with the exception the work threw.
 template<class Work> QCoro::Task<std::invoke_result_t<Work>> runOffThread(Work work)
 {
