@@ -69,6 +69,10 @@ QCoro::Task<> KeychainSessionStore::readStoredToken()
     m_credentialState = State::Opening;
     auto *job = new QKeychain::ReadPasswordJob(m_location.keychainService, this);
     job->setKey(tokenKey);
+    // QCoro resumes this coroutine through a queued call on the job. A job that deletes itself
+    // once finished can be gone before that call is delivered (whoever flushes deferred
+    // deletions first, as any nested wait does), and the opening would then never end.
+    job->setAutoDelete(false);
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
 
@@ -84,6 +88,7 @@ QCoro::Task<> KeychainSessionStore::readStoredToken()
         failure = unavailable(job->errorString());
         break;
     }
+    job->deleteLater();
     if (!failure.isEmpty()) {
         // Closed again, so that the next operation gets a fresh attempt.
         m_credentialState = State::Closed;
