@@ -5,6 +5,8 @@
 #include <QCoroSignal>
 #include <QSettings>
 
+#include <chrono>
+
 #include <qt6keychain/keychain.h>
 
 namespace lorvan {
@@ -12,6 +14,8 @@ namespace lorvan {
 namespace {
 
 const QString tokenKey = QStringLiteral("token");
+constexpr int readAttempts = 2;
+constexpr std::chrono::seconds readAnswerTimeout{30};
 
 QString unavailable(const QString &reason)
 {
@@ -67,35 +71,44 @@ QCoro::Task<> KeychainSessionStore::openCredentialStore()
 QCoro::Task<> KeychainSessionStore::readStoredToken()
 {
     m_credentialState = State::Opening;
-    auto *job = new QKeychain::ReadPasswordJob(m_location.keychainService, this);
-    job->setKey(tokenKey);
-    // QCoro resumes this coroutine through a queued call on the job. A job that deletes itself
-    // once finished can be gone before that call is delivered (whoever flushes deferred
-    // deletions first, as any nested wait does), and the opening would then never end.
-    job->setAutoDelete(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-
-    QString failure;
-    switch (job->error()) {
-    case QKeychain::NoError:
-        m_token = job->textData();
-        break;
-    case QKeychain::EntryNotFound:
-        m_token.reset();
-        break;
-    default:
-        failure = unavailable(job->errorString());
-        break;
+    QString failure = unavailable(QStringLiteral("it did not answer."));
+    for (int attempt = 0; attempt < readAttempts && m_credentialState == State::Opening; ++attempt) {
+        auto *job = new QKeychain::ReadPasswordJob(m_location.keychainService, this);
+        job->setKey(tokenKey);
+        // QCoro resumes this coroutine through a queued call on the job. A job that deletes
+        // itself once finished can be gone before that call is delivered (whoever flushes
+        // deferred deletions first, as any nested wait does), and the opening would never end.
+        job->setAutoDelete(false);
+        job->start();
+        if (!co_await qCoro(job, &QKeychain::Job::finished, readAnswerTimeout)) {
+            // Now and then a lookup is never answered. QtKeychain runs one job at a time, so
+            // the unanswered one must go before another can ask; by now any reply would have
+            // come (D-Bus gives up on a call after 25 s).
+            delete job;
+            continue;
+        }
+        switch (job->error()) {
+        case QKeychain::NoError:
+            m_token = job->textData();
+            m_credentialState = State::Open;
+            break;
+        case QKeychain::EntryNotFound:
+            m_token.reset();
+            m_credentialState = State::Open;
+            break;
+        default:
+            failure = unavailable(job->errorString());
+            m_credentialState = State::Closed;
+            break;
+        }
+        job->deleteLater();
     }
-    job->deleteLater();
-    if (!failure.isEmpty()) {
+    if (m_credentialState != State::Open) {
         // Closed again, so that the next operation gets a fresh attempt.
         m_credentialState = State::Closed;
         emit credentialStoreOpened(false, failure);
         throw StoreError(failure);
     }
-    m_credentialState = State::Open;
     emit credentialStoreOpened(true, QString());
 }
 
