@@ -1,6 +1,18 @@
 #include "jobs/JobReport.h"
 
+#include <QLocale>
+
 namespace lorvan {
+
+namespace {
+
+// The report is read beside the progress line, which groups its counts as in "1,234 of 5,000".
+QString grouped(int count)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+}
+
+} // namespace
 
 JobReport::JobReport(QString doneWord, QString skippedPhrase)
     : m_doneWord(std::move(doneWord))
@@ -35,16 +47,16 @@ QString outcomeWord(ReportOutcome outcome)
 
 QString JobReport::summary() const
 {
-    QString line = QStringLiteral("%1 of %2 %3").arg(count(ReportOutcome::Done)).arg(m_total).arg(m_doneWord);
+    QString line = QStringLiteral("%1 of %2 %3").arg(grouped(count(ReportOutcome::Done)), grouped(m_total), m_doneWord);
     QStringList rest;
     if (const int skipped = count(ReportOutcome::Skipped))
-        rest << QStringLiteral("%1 ").arg(skipped) + m_skippedPhrase;
+        rest << grouped(skipped) + u' ' + m_skippedPhrase;
     if (const int refused = count(ReportOutcome::Refused))
-        rest << QStringLiteral("%1 refused").arg(refused);
+        rest << grouped(refused) + QStringLiteral(" refused");
     if (const int failed = count(ReportOutcome::Failed))
-        rest << QStringLiteral("%1 failed").arg(failed);
+        rest << grouped(failed) + QStringLiteral(" failed");
     if (const int notAttempted = count(ReportOutcome::NotAttempted))
-        rest << QStringLiteral("%1 not attempted").arg(notAttempted);
+        rest << grouped(notAttempted) + QStringLiteral(" not attempted");
     if (!rest.isEmpty())
         line += QStringLiteral(": ") + rest.join(QStringLiteral(", "));
     line += u'.';

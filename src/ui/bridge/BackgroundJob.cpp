@@ -266,6 +266,12 @@ QUrl BackgroundJob::suggestedFile(const QString &name)
     return QUrl::fromLocalFile(QDir(folder).filePath(name));
 }
 
+QUrl BackgroundJob::importFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return QUrl::fromLocalFile(!downloads.isEmpty() && QFileInfo(downloads).isDir() ? downloads : QDir::homePath());
+}
+
 void BackgroundJob::apply(const JobState &state)
 {
     if (const auto *reading = std::get_if<JobStateReading>(&state)) {

@@ -119,6 +119,9 @@ public:
     // A file of this name in the documents folder (the home folder without one), for the save
     // chooser to propose.
     Q_INVOKABLE static QUrl suggestedFile(const QString &name);
+    // Where the chooser of a file to import opens: the downloads folder, where browsers put
+    // their exports, or else the home folder.
+    Q_INVOKABLE static QUrl importFolder();
 
 signals:
     void delivered(lorvan::BackgroundJob::Status status);

@@ -193,6 +193,13 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
              QStringLiteral("1 of 3 created: 1 refused, 1 not attempted. The job was cancelled.\n"
                             "Refused\tB\tjavascript:x\tNot a web address (javascript:).\n"
                             "Not attempted\tC\thttps://c.example/\tNot sent: the job was cancelled.\n"));
+    // Counts of a browser export read as the progress line does, grouped by thousands.
+    JobReport large(QStringLiteral("created"));
+    for (int i = 0; i < 4940; ++i)
+        large.add(ReportOutcome::Done, QString(), QString(), QString());
+    for (int i = 0; i < 1060; ++i)
+        large.add(ReportOutcome::Refused, QString(), QString(), QStringLiteral("r"));
+    QCOMPARE(large.summary(), QStringLiteral("4,940 of 6,000 created: 1,060 refused."));
     QCOMPARE(toText(State(JobStateFailed{4, QStringLiteral("The file is empty.")})),
              QStringLiteral("JobStateFailed { error: The file is empty. }"));
 }

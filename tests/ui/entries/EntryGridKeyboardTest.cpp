@@ -375,7 +375,7 @@ private slots:
         screen.pressKey(Qt::Key_Home);
         QTRY_COMPARE(focusedCardName(screen), QStringLiteral("Entry 0"));
         screen.pressKey(Qt::Key_A, Qt::ControlModifier);
-        QTRY_COMPARE(barText(screen), QStringLiteral("100000 selected"));
+        QTRY_COMPARE(barText(screen), QStringLiteral("100,000 selected"));
     }
 };
 

@@ -420,6 +420,11 @@ void ImportExportScreensTest::exportIsReadBack()
     if (json)
         app.click(app.find(QStringLiteral("formatJson")));
     app.click(app.find(QStringLiteral("chooseExportFile")));
+    // A save chooser, whose shown filter lets the proposed file of the chosen format be seen.
+    QTRY_VERIFY(app.find(QStringLiteral("fileChooser")));
+    const auto *dialog = app.find(QStringLiteral("fileChooser"))->property("dialog").value<QObject *>();
+    QCOMPARE(dialog->property("acceptLabel").toString(), QStringLiteral("Save"));
+    QVERIFY(dialog->property("nameFilters").toStringList().value(0).contains(json ? "*.json" : "*.html"));
     chooseFile(app, folder.filePath(typedName));
 
     const QString path = folder.filePath(typedName.endsWith(".json")

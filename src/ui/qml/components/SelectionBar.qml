@@ -47,7 +47,7 @@ Rectangle {
             id: title
             objectName: "selectionCount"
             role: "titleLarge"
-            text: root.count + " selected"
+            text: root.count.toLocaleString(Qt.locale("en_US"), "f", 0) + " selected"
             Layout.fillWidth: true
             Layout.leftMargin: 8
             // A narrow window leaves the count little room beside six actions: "selected"

@@ -61,7 +61,7 @@ T.Popup {
             width: root.availableWidth
             role: "headlineSmall"
             text: (root.adding ? "Add tags to " : "Remove tags from ")
-                  + root.entryCount + (root.entryCount === 1 ? " entry" : " entries")
+                  + root.entryCount.toLocaleString(Qt.locale("en_US"), "f", 0) + (root.entryCount === 1 ? " entry" : " entries")
             color: Theme.onSurface
             wrapMode: Text.Wrap
             elide: Text.ElideNone

@@ -93,7 +93,7 @@ ScreenPage {
                 text: root._exportsPicked
                       ? (root.pickedCount === 1
                          ? "The selected entry, with its name, URL, notes and tags, is written to one file."
-                         : "The " + root.pickedCount + " selected entries, with names, URLs, notes and tags, are written to one file.")
+                         : "The " + root.pickedCount.toLocaleString(Qt.locale("en_US"), "f", 0) + " selected entries, with names, URLs, notes and tags, are written to one file.")
                       : root._exportsShown
                       ? "The entries shown now, with names, URLs, notes and tags, are written to one file."
                       : "The whole collection, with names, URLs, notes and tags, is written to one file."
@@ -170,7 +170,7 @@ ScreenPage {
                     : !root._asked ? ""
                     : root._writing ? "Writing " + BackgroundJob.fileName + "…"
                     : root.status === BackgroundJob.Exported
-                      ? "Exported " + BackgroundJob.exportedCount + (BackgroundJob.exportedCount === 1 ? " entry" : " entries")
+                      ? "Exported " + BackgroundJob.exportedCount.toLocaleString(Qt.locale("en_US"), "f", 0) + (BackgroundJob.exportedCount === 1 ? " entry" : " entries")
                         + " to " + BackgroundJob.fileName + "."
                     : root.status === BackgroundJob.Failed ? BackgroundJob.error
                     : ""

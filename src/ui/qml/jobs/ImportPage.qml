@@ -32,7 +32,7 @@ ScreenPage {
         chooser.item.chooseToOpen("Import bookmarks", [ // qmllint disable type
             "Bookmark files (*.html *.htm *.json *.txt)",
             "All files (*)"
-        ])
+        ], BackgroundJob.importFolder())
     }
 
     function _read(fileUrl) {

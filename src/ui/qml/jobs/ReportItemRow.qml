@@ -38,7 +38,9 @@ Item {
         StyledText {
             width: parent.width
             role: "bodyMedium"
-            color: Theme.error
+            // A duplicate skipped or an item left after Cancel is no fault: only a refusal or
+            // a failure reads as an error.
+            color: root.outcome === "Skipped" || root.outcome === "Not attempted" ? Theme.onSurfaceVariant : Theme.error
             wrapMode: Text.Wrap
             elide: Text.ElideNone
             text: root.reason
