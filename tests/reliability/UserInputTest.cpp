@@ -2,6 +2,7 @@
 // in, and names, URLs, notes and tag names with blanks, quotes, backslashes, control
 // characters, letters from other scripts and sheer length survive a round trip.
 #include "ContainerRig.h"
+#include "LongText.h"
 #include "Secrets.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
@@ -14,19 +15,6 @@
 
 using namespace lorvan;
 using namespace lorvan::test;
-
-namespace {
-
-// A megabyte of notes mixing lines, quotes, backslashes and letters of several widths.
-QString megabyteOfNotes()
-{
-    const QString line = QString::fromUtf8(
-        "Line with \"quotes\", a back\\slash, a tab\there, ünïcödé, 日本語, 🙂 and 𝄞.\n");
-    const qsizetype lineBytes = line.toUtf8().size();
-    return line.repeated((1024 * 1024 + lineBytes - 1) / lineBytes);
-}
-
-} // namespace
 
 class UserInputTest : public QObject {
     Q_OBJECT

@@ -108,18 +108,11 @@ const JobReport *runToReport(JobRig &rig, const JobEvent &event)
     return &std::get<JobStateReport>(rig.jobs->state()).report;
 }
 
-void verifyCountsAddUp(const JobReport &report, int selected)
+// A bulk job refuses nothing: each item is done, skipped, failed or not attempted.
+void verifyBulkCountsAddUp(const JobReport &report, int selected)
 {
-    int sum = 0;
-    for (ReportOutcome outcome : {ReportOutcome::Done, ReportOutcome::Skipped, ReportOutcome::Refused,
-                                  ReportOutcome::Failed, ReportOutcome::NotAttempted})
-        sum += report.count(outcome);
-    QCOMPARE(report.total(), selected);
-    QCOMPARE(sum, selected);
+    verifyCountsAddUp(report, selected);
     QCOMPARE(report.count(ReportOutcome::Refused), 0);
-    QCOMPARE(report.notDone().size(), selected - report.count(ReportOutcome::Done));
-    for (const ReportItem &item : report.notDone())
-        QVERIFY2(!item.reason.isEmpty(), qPrintable(item.name));
 }
 
 // The URLs the report lists with this outcome.
@@ -178,7 +171,7 @@ void BulkJobTest::addingTagsSavesOnlyEntriesThatLackThem()
     const QList<Tag> added = {account.tags[0], account.tags[1]};
     const JobReport *report = runToReport(rig, JobEventAddTags{selection, added});
     QVERIFY(report);
-    verifyCountsAddUp(*report, 18);
+    verifyBulkCountsAddUp(*report, 18);
 
     // Entries 0 and 12 have both tags already.
     QCOMPARE(report->count(ReportOutcome::Skipped), 2);
@@ -220,7 +213,7 @@ void BulkJobTest::removingTagsSavesOnlyEntriesThatHaveThem()
     // Remove "a" and "c" from every entry: only those with "a" (every third) are sent.
     const JobReport *report = runToReport(rig, JobEventRemoveTags{account.entries, {account.tags[0], account.tags[2]}});
     QVERIFY(report);
-    verifyCountsAddUp(*report, 24);
+    verifyBulkCountsAddUp(*report, 24);
     QCOMPARE(report->count(ReportOutcome::Done), 8);
     QCOMPARE(report->count(ReportOutcome::Skipped), 16);
     QCOMPARE(sent.total("PUT"), 8);
@@ -290,7 +283,7 @@ void BulkJobTest::deletingEntriesUnderFaults()
     });
     const JobReport *report = runToReport(rig, JobEventDeleteEntries{account.entries.mid(0, selected)});
     QVERIFY(report);
-    verifyCountsAddUp(*report, selected);
+    verifyBulkCountsAddUp(*report, selected);
     QCOMPARE(report->count(ReportOutcome::Skipped), 0);
 
     // The server holds exactly the entries the report does not call deleted.
@@ -363,7 +356,7 @@ void BulkJobTest::taggingStopsAtAnExpiredSession()
     // Tag "c" is on no entry: every one of the 30 needs a save.
     const JobReport *report = runToReport(rig, JobEventAddTags{account.entries, {account.tags[2]}});
     QVERIFY(report);
-    verifyCountsAddUp(*report, 30);
+    verifyBulkCountsAddUp(*report, 30);
     QCOMPARE(report->end(), JobEnd::SessionExpired);
     QCOMPARE(report->count(ReportOutcome::Done), 10);
     int tagged = 0;
@@ -386,7 +379,7 @@ void BulkJobTest::deletingTagsReloadsBothLists()
     JobRig rig(sessionAt(account.session, proxy.baseUrl()), quickRetries);
     const JobReport *report = runToReport(rig, JobEventDeleteTags{{account.tags[0], account.tags[2], account.tags[0]}});
     QVERIFY(report);
-    verifyCountsAddUp(*report, 2);
+    verifyBulkCountsAddUp(*report, 2);
     QCOMPARE(report->count(ReportOutcome::Done), 2);
     QCOMPARE(sent.total("DELETE"), 2);
     QCOMPARE(heldTagNames(account.session), std::set<QString>{QStringLiteral("b")});

@@ -4,29 +4,11 @@
 
 #include <QList>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <stdexcept>
 
 namespace lorvan::test {
 
 namespace {
-
-void sendAll(int fd, const QByteArray &bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        sent += n;
-    }
-}
 
 QByteArray answer(int status, const QByteArray &contentType, const QByteArray &body)
 {
@@ -86,49 +68,9 @@ FaultProxy::FaultProxy(int serverPort, Rule rule)
     : m_serverPort(serverPort)
     , m_rule(std::move(rule))
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0
-        || ::listen(m_listener, 64) != 0 || ::pipe2(m_wakeUp, O_CLOEXEC) != 0)
-        throw std::runtime_error("FaultProxy: cannot listen on 127.0.0.1");
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { serve(); });
 }
 
-FaultProxy::~FaultProxy()
-{
-    const char stop = 's';
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeUp[1], &stop, 1);
-    m_thread.join();
-    ::close(m_listener);
-    ::close(m_wakeUp[0]);
-    ::close(m_wakeUp[1]);
-}
-
-QString FaultProxy::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
-
-void FaultProxy::serve()
-{
-    while (true) {
-        pollfd watched[2] = {{m_listener, POLLIN, 0}, {m_wakeUp[0], POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0)
-            continue;
-        if (watched[1].revents != 0)
-            break;
-        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        handle(connection);
-        ::close(connection);
-    }
-}
+FaultProxy::~FaultProxy() = default;
 
 void FaultProxy::handle(int connection)
 {
@@ -151,9 +93,7 @@ void FaultProxy::handle(int connection)
         return;
     case Action::Reset: {
         ++m_faults;
-        // Closing with a zero linger time sends RST instead of FIN.
-        const linger abort{1, 0};
-        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        resetOnClose(connection);
         return;
     }
     case Action::Forward:

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "LoopbackListener.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <functional>
-#include <thread>
 
 namespace lorvan::test {
 
@@ -32,21 +33,21 @@ public:
     FaultProxy(const FaultProxy &) = delete;
     FaultProxy &operator=(const FaultProxy &) = delete;
 
-    QString baseUrl() const;                       // "http://127.0.0.1:<port>"
+    QString baseUrl() const { return m_listener.baseUrl(); }
     int faults() const { return m_faults.load(); } // requests answered or reset by the proxy
 
 private:
-    void serve();
     void handle(int connection);
 
     int m_serverPort;
     Rule m_rule;
-    int m_listener = -1;
-    int m_wakeUp[2] = {-1, -1};
-    int m_port = 0;
     int m_entryCreations = 0;
     std::atomic<int> m_faults{0};
-    std::thread m_thread;
+    // Last: its thread stops before the members it uses go.
+    LoopbackListener m_listener{[this](int connection) {
+        handle(connection);
+        return false;
+    }};
 };
 
 } // namespace lorvan::test

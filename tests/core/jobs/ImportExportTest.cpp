@@ -3,6 +3,7 @@
 // add up to the links in the file and match what the server holds.
 #include "FaultProxy.h"
 #include "JobRig.h"
+#include "LongText.h"
 #include "ServerProcess.h"
 
 #include "transfer/BookmarkFileReader.h"
@@ -24,14 +25,6 @@ namespace {
 
 constexpr int waitMs = 120000;
 const JobRunnerOptions quickRetries{4, 2, std::chrono::milliseconds(20)};
-
-QString megabyteOfNotes()
-{
-    const QString line
-        = QString::fromUtf8("Line with \"quotes\", <b>tags</b> & ampersands, ünïcödé, 日本語, 🙂.\n");
-    const qsizetype lineBytes = line.toUtf8().size();
-    return line.repeated((1024 * 1024 + lineBytes - 1) / lineBytes);
-}
 
 struct Held {
     QString name;
@@ -94,38 +87,25 @@ const JobStatePreview *preview(JobRig &rig, const QString &path, ImportOptions o
     return std::get_if<JobStatePreview>(&rig.jobs->state());
 }
 
+// Calls `act` once, as soon as the running import has created `count` entries; `fired` tells
+// whether it did.
+[[nodiscard]] Subscription onceCreated(JobRig &rig, int count, bool &fired, std::function<void()> act)
+{
+    return rig.jobs->listen([count, &fired, act = std::move(act)](const JobState &state) {
+        const auto *running = std::get_if<JobStateRunning>(&state);
+        if (running && running->step == QStringLiteral("Creating entries") && running->done >= count && !fired) {
+            fired = true;
+            act();
+        }
+    });
+}
+
 const JobReport *runToReport(JobRig &rig)
 {
     rig.jobs->add(JobEventStartImport{});
     if (!QTest::qWaitFor([&] { return std::holds_alternative<JobStateReport>(rig.jobs->state()); }, waitMs))
         return nullptr;
     return &std::get<JobStateReport>(rig.jobs->state()).report;
-}
-
-void verifyCountsAddUp(const JobReport &report, int links)
-{
-    int sum = 0;
-    for (ReportOutcome outcome : {ReportOutcome::Done, ReportOutcome::Skipped, ReportOutcome::Refused,
-                                  ReportOutcome::Failed, ReportOutcome::NotAttempted})
-        sum += report.count(outcome);
-    QCOMPARE(report.total(), links);
-    QCOMPARE(sum, links);
-    QCOMPARE(report.notDone().size(), links - report.count(ReportOutcome::Done));
-    for (const ReportItem &item : report.notDone()) {
-        QVERIFY(!item.url.isEmpty() || !item.name.isEmpty());
-        QVERIFY2(!item.reason.isEmpty(), qPrintable(item.url));
-    }
-}
-
-// Waits for the one refresh of each list that ends a job that changed something.
-void verifyOneRefreshEach(JobRig &rig)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<TagStateData>(rig.tags->state()), waitMs);
-    QCOMPARE(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), 1);
-    QCOMPARE(countOf(rig.tagEvents, QStringLiteral("TagEventRefresh")), 1);
-    QCOMPARE(rig.entriesEvents.size(), 1);
-    QCOMPARE(rig.tagEvents.size(), 1);
 }
 
 QByteArray listOfLinks(int count)
@@ -490,13 +470,7 @@ void ImportExportTest::cancelStopsHalfWay()
     JobRig rig(account, quickRetries);
     QVERIFY(preview(rig, path));
     bool cancelSent = false;
-    const Subscription subscription = rig.jobs->listen([&](const JobState &state) {
-        const auto *running = std::get_if<JobStateRunning>(&state);
-        if (running && running->step == QStringLiteral("Creating entries") && running->done >= 30 && !cancelSent) {
-            cancelSent = true;
-            rig.jobs->add(JobEventCancel{});
-        }
-    });
+    const Subscription subscription = onceCreated(rig, 30, cancelSent, [&rig] { rig.jobs->add(JobEventCancel{}); });
     const JobReport *report = runToReport(rig);
     QVERIFY(report);
     QVERIFY(cancelSent);
@@ -517,13 +491,9 @@ void ImportExportTest::signingOutMidJobReloadsNothing()
     QVERIFY(preview(rig, path));
     bool signedOut = false;
     // As the window does when the user confirms signing out while a job runs.
-    const Subscription subscription = rig.jobs->listen([&](const JobState &state) {
-        const auto *running = std::get_if<JobStateRunning>(&state);
-        if (running && running->step == QStringLiteral("Creating entries") && running->done >= 30 && !signedOut) {
-            signedOut = true;
-            rig.jobs->add(JobEventCancel{});
-            rig.authentication->add(AuthenticationBlocEventLogout{});
-        }
+    const Subscription subscription = onceCreated(rig, 30, signedOut, [&rig] {
+        rig.jobs->add(JobEventCancel{});
+        rig.authentication->add(AuthenticationBlocEventLogout{});
     });
     const JobReport *report = runToReport(rig);
     QVERIFY(report);

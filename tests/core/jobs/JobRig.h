@@ -15,6 +15,7 @@
 #include "repository/MemorySessionStore.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QUuid>
 
 #include <memory>
@@ -87,6 +88,35 @@ inline int countOf(const QSignalSpy &spy, const QString &text)
             ++count;
     }
     return count;
+}
+
+// Every item of the job is counted once, and every one not done is listed with why.
+inline void verifyCountsAddUp(const JobReport &report, int items)
+{
+    int sum = 0;
+    for (ReportOutcome outcome : {ReportOutcome::Done, ReportOutcome::Skipped, ReportOutcome::Refused,
+                                  ReportOutcome::Failed, ReportOutcome::NotAttempted})
+        sum += report.count(outcome);
+    QCOMPARE(report.total(), items);
+    QCOMPARE(sum, items);
+    QCOMPARE(report.notDone().size(), items - report.count(ReportOutcome::Done));
+    for (const ReportItem &item : report.notDone()) {
+        QVERIFY(!item.url.isEmpty() || !item.name.isEmpty());
+        QVERIFY2(!item.reason.isEmpty(), qPrintable(item.name + u' ' + item.url));
+    }
+}
+
+// Waits for the one reload of each list that ends a job that changed something, and checks
+// that nothing else was asked of either container.
+inline void verifyOneRefreshEach(JobRig &rig)
+{
+    constexpr int reloadWaitMs = 120000;
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), reloadWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<TagStateData>(rig.tags->state()), reloadWaitMs);
+    QCOMPARE(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), 1);
+    QCOMPARE(countOf(rig.tagEvents, QStringLiteral("TagEventRefresh")), 1);
+    QCOMPARE(rig.entriesEvents.size(), 1);
+    QCOMPARE(rig.tagEvents.size(), 1);
 }
 
 } // namespace lorvan::test

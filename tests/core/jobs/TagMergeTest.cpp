@@ -55,6 +55,15 @@ Account seededAccount(const QString &serverUrl)
     return account;
 }
 
+// The seeded account's entries and their tag names once "go" is merged into "Go".
+std::map<QString, TagNames> afterMergingGoIntoGo()
+{
+    return {
+        {"only go", {"Go"}}, {"both", {"Go"}}, {"only Go", {"Go"}}, {"rust", {"rust"}}, {"go and rust", {"rust", "Go"}},
+        {"untagged", {}},
+    };
+}
+
 // What the server holds: each entry's tag names by entry name, and the tag names.
 std::map<QString, TagNames> heldEntries(const std::shared_ptr<MemorySessionStore> &session)
 {
@@ -87,29 +96,6 @@ const JobReport *mergeToReport(JobRig &rig, const Tag &from, const Tag &into)
     if (!QTest::qWaitFor([&] { return std::holds_alternative<JobStateReport>(rig.jobs->state()); }, waitMs))
         return nullptr;
     return &std::get<JobStateReport>(rig.jobs->state()).report;
-}
-
-void verifyCountsAddUp(const JobReport &report, int items)
-{
-    int sum = 0;
-    for (ReportOutcome outcome : {ReportOutcome::Done, ReportOutcome::Skipped, ReportOutcome::Refused,
-                                  ReportOutcome::Failed, ReportOutcome::NotAttempted})
-        sum += report.count(outcome);
-    QCOMPARE(report.total(), items);
-    QCOMPARE(sum, items);
-    QCOMPARE(report.notDone().size(), items - report.count(ReportOutcome::Done));
-    for (const ReportItem &item : report.notDone())
-        QVERIFY2(!item.reason.isEmpty(), qPrintable(item.name));
-}
-
-void verifyOneRefreshEach(JobRig &rig)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<TagStateData>(rig.tags->state()), waitMs);
-    QCOMPARE(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), 1);
-    QCOMPARE(countOf(rig.tagEvents, QStringLiteral("TagEventRefresh")), 1);
-    QCOMPARE(rig.entriesEvents.size(), 1);
-    QCOMPARE(rig.tagEvents.size(), 1);
 }
 
 struct Traffic {
@@ -180,15 +166,7 @@ private slots:
         QCOMPARE(report->end(), JobEnd::Finished);
         QCOMPARE(report->summary(), QStringLiteral("4 of 4 done."));
 
-        const std::map<QString, TagNames> expected{
-            {"only go", {"Go"}},
-            {"both", {"Go"}},
-            {"only Go", {"Go"}},
-            {"rust", {"rust"}},
-            {"go and rust", {"rust", "Go"}},
-            {"untagged", {}},
-        };
-        QCOMPARE(heldEntries(account.session), expected);
+        QCOMPARE(heldEntries(account.session), afterMergingGoIntoGo());
         QCOMPARE(heldTags(account.session), (TagNames{"Go", "rust"}));
         {
             std::lock_guard lock(traffic->mutex);
@@ -248,15 +226,7 @@ private slots:
             QVERIFY(report);
             verifyCountsAddUp(*report, 2); // the one entry left, and the tag
             QCOMPARE(report->count(ReportOutcome::Done), 2);
-            const std::map<QString, TagNames> expected{
-                {"only go", {"Go"}},
-                {"both", {"Go"}},
-                {"only Go", {"Go"}},
-                {"rust", {"rust"}},
-                {"go and rust", {"rust", "Go"}},
-                {"untagged", {}},
-            };
-            QCOMPARE(heldEntries(account.session), expected);
+            QCOMPARE(heldEntries(account.session), afterMergingGoIntoGo());
             QCOMPARE(heldTags(account.session), (TagNames{"Go", "rust"}));
             // Before taking the lock: the proxy needs it to pass the reloads on.
             verifyOneRefreshEach(rig);

@@ -1,5 +1,6 @@
 // Bookmark files as browsers and Lorvan write them: what is read from them, what is refused
 // as a whole, and what survives being written and read again.
+#include "LongText.h"
 #include "transfer/BookmarkFileError.h"
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/BookmarkFileWriter.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace lorvan;
+using lorvan::test::megabyteOfNotes;
 
 Q_DECLARE_METATYPE(lorvan::BookmarkFormat)
 
@@ -31,16 +33,6 @@ BookmarkLink bookmark(const char *name, const char *url, QList<BookmarkFolder> f
                       const char *notes = "")
 {
     return BookmarkLink{QString::fromUtf8(name), QString::fromUtf8(url), QString::fromUtf8(notes), tags, folders};
-}
-
-QString megabyteOfNotes()
-{
-    const QString line
-        = QString::fromUtf8("Line with \"quotes\", <b>not bold</b> & an ampersand, ünïcödé, 日本語, 🙂.\n");
-    QString notes;
-    while (notes.size() < 1024 * 1024)
-        notes += line;
-    return notes;
 }
 
 QString errorOf(QByteArrayView bytes)

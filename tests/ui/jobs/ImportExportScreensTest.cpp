@@ -82,6 +82,24 @@ void chooseFile(AppHarness &app, const QString &path)
     QVERIFY2(app.chooseFile(path), "no file chooser opened");
 }
 
+// Opens a screen by its drawer item and waits until it is shown.
+void openFromDrawer(AppHarness &app, const QString &item, const QString &screen)
+{
+    app.openDrawer();
+    app.click(app.findByText(item));
+    QTRY_VERIFY(app.find(screen));
+    app.waitForScreens();
+}
+
+// Ctrl+I, then the file in the chooser.
+void importByShortcut(AppHarness &app, const QString &file)
+{
+    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+    chooseFile(app, file);
+}
+
 // Shaped like a browser export: unclosed <DT> and <p>, an entity, a browser root folder.
 const QByteArray browserExport = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                                  "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
@@ -153,10 +171,7 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
     app.waitForLists();
 
-    app.openDrawer();
-    app.click(app.findByText(QStringLiteral("Import…")));
-    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
-    app.waitForScreens();
+    openFromDrawer(app, QStringLiteral("Import…"), QStringLiteral("ImportPage"));
     chooseFile(app, file);
 
     // The preview, before anything is sent.
@@ -248,10 +263,7 @@ void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent()
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
     app.waitForLists();
 
-    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
-    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
-    app.waitForScreens();
-    chooseFile(app, file);
+    importByShortcut(app, file);
     QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose another file…"),
                               waitMs);
     const QString message = textOf(app, QStringLiteral("importMessage"));
@@ -280,10 +292,7 @@ void ImportExportScreensTest::closingTheWindowMidJobAsksThenStopsAndShowsTheRepo
     app.waitForLists();
 
     // Ctrl+I, then the chooser.
-    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
-    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
-    app.waitForScreens();
-    chooseFile(app, file);
+    importByShortcut(app, file);
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("startImport")), QStringLiteral("Import 3,000 links"));
     app.click(app.find(QStringLiteral("startImport")));
@@ -413,10 +422,7 @@ void ImportExportScreensTest::exportIsReadBack()
     AppHarness app(store, 400);
     QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
     app.waitForLists();
-    app.openDrawer();
-    app.click(app.findByText(QStringLiteral("Export…")));
-    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
-    app.waitForScreens();
+    openFromDrawer(app, QStringLiteral("Export…"), QStringLiteral("ExportPage"));
     if (json)
         app.click(app.find(QStringLiteral("formatJson")));
     app.click(app.find(QStringLiteral("chooseExportFile")));
@@ -465,10 +471,7 @@ void ImportExportScreensTest::exportOfOnlyTheShownEntries()
     app.waitForLists();
 
     // Without a filter there is nothing but the whole collection to choose.
-    app.openDrawer();
-    app.click(app.findByText(QStringLiteral("Export…")));
-    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
-    app.waitForScreens();
+    openFromDrawer(app, QStringLiteral("Export…"), QStringLiteral("ExportPage"));
     QVERIFY(app.find(QStringLiteral("formatNetscape")));
     QVERIFY(!app.find(QStringLiteral("exportOnlyShown")));
     app.pressKey(Qt::Key_Escape);
@@ -491,10 +494,7 @@ void ImportExportScreensTest::exportOfOnlyTheShownEntries()
     QCOMPARE(search->property("text").toString(), QStringLiteral("alpha"));
     QTRY_COMPARE(shown->property("count").toInt(), 2);
 
-    app.openDrawer();
-    app.click(app.findByText(QStringLiteral("Export…")));
-    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
-    app.waitForScreens();
+    openFromDrawer(app, QStringLiteral("Export…"), QStringLiteral("ExportPage"));
     QQuickItem *whole = app.find(QStringLiteral("exportWholeCollection"));
     QQuickItem *onlyShown = app.find(QStringLiteral("exportOnlyShown"));
     QVERIFY(whole && onlyShown);
