@@ -136,7 +136,7 @@ QCoro::Task<> JobBloc::onStartImport(JobEventStartImport)
     auto importing = runImport(m_repository, std::move(plan), std::move(tags), runner, progressOf(job, runner));
     ImportResult result = co_await whileAlive(std::move(importing));
     const bool changed = result.tagsCreated > 0 || result.report.count(ReportOutcome::Done) > 0;
-    endJob(job, runner, std::move(result.report), changed);
+    endJob(job, runner, std::move(result.report), changed ? Reload::EntriesAndTags : Reload::Nothing);
 }
 
 QCoro::Task<> JobBloc::onMergeTags(JobEventMergeTags event)
@@ -160,14 +160,14 @@ QCoro::Task<> JobBloc::onMergeTags(JobEventMergeTags event)
     if (runner->isCancelled()) {
         JobReport nothingSent;
         nothingSent.setEnd(JobEnd::Cancelled);
-        endJob(job, runner, std::move(nothingSent), false);
+        endJob(job, runner, std::move(nothingSent), Reload::Nothing);
         co_return;
     }
     auto merging
         = runTagMerge(m_repository, std::move(collection), event.from, event.into, runner, progressOf(job, runner));
     TagMergeResult result = co_await whileAlive(std::move(merging));
     const bool changed = result.tagDeleted || result.report.count(ReportOutcome::Done) > 0;
-    endJob(job, runner, std::move(result.report), changed);
+    endJob(job, runner, std::move(result.report), changed ? Reload::EntriesAndTags : Reload::Nothing);
 }
 
 std::shared_ptr<JobRunner> JobBloc::startRunner()
@@ -189,7 +189,7 @@ StepProgress JobBloc::progressOf(quint64 job, const std::shared_ptr<JobRunner> &
     };
 }
 
-void JobBloc::endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, bool changed)
+void JobBloc::endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, Reload reload)
 {
     if (m_runner == runner)
         m_runner.reset();
@@ -201,9 +201,10 @@ void JobBloc::endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobR
     if (end == JobEnd::SessionExpired) {
         if (!signedOut)
             m_authentication->add(AuthenticationBlocEventLogout{});
-    } else if (changed && !signedOut) {
+    } else if (reload != Reload::Nothing && !signedOut) {
         m_entries->add(EntriesEventRefresh{});
-        m_tags->add(TagEventRefresh{});
+        if (reload == Reload::EntriesAndTags)
+            m_tags->add(TagEventRefresh{});
     }
 }
 
@@ -254,7 +255,7 @@ QCoro::Task<> JobBloc::onExport(JobEventExport event)
     }
 }
 
-QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
+QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, Reload whenChanged)
 {
     // One job at a time. A preview still waiting for the user is left, as a new file would
     // replace it.
@@ -265,51 +266,33 @@ QCoro::Task<> JobBloc::runBulk(QString step, BulkStart start, bool tagsChange)
     m_collectionTags.clear();
     const quint64 job = ++m_jobs;
     const std::shared_ptr<JobRunner> runner = startRunner();
-    QPointer<JobBloc> self(this);
-    // The runner keeps this function: a weak reference back to it, so neither keeps the other.
-    std::weak_ptr<JobRunner> weakRunner = runner;
-    auto progress = [self, job, step, weakRunner](int done, int total) {
-        const auto running = weakRunner.lock();
-        if (self && running)
-            self->emitState(JobStateRunning{job, step, done, total, running->isCancelled()});
-    };
+    auto progress
+        = [stepProgress = progressOf(job, runner), step](int done, int total) { stepProgress(step, done, total); };
     emitState(JobStateRunning{job, step, 0, 0, false});
     QCoro::Task<JobReport> running = start(runner, progress);
     JobReport report = co_await whileAlive(std::move(running));
-    if (m_runner == runner)
-        m_runner.reset();
-    const JobEnd end = report.end();
     const bool changed = report.count(ReportOutcome::Done) > 0;
-    const bool signedOut = m_signOuts != m_signOutsAtJobStart;
-    emitState(JobStateReport{job, std::move(report)});
-    if (end == JobEnd::SessionExpired) {
-        if (!signedOut)
-            m_authentication->add(AuthenticationBlocEventLogout{});
-    } else if (changed && !signedOut) {
-        m_entries->add(EntriesEventRefresh{});
-        if (tagsChange)
-            m_tags->add(TagEventRefresh{});
-    }
+    endJob(job, runner, std::move(report), changed ? whenChanged : Reload::Nothing);
+}
+
+QCoro::Task<> JobBloc::runTagging(TaggingRun run, QList<Entry> entries, QList<Tag> tags)
+{
+    auto start = [run, repository = m_repository, entries = std::move(entries),
+                  tags = std::move(tags)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+        return run(repository, entries, tags, std::move(runner), std::move(progress));
+    };
+    // Entries carry their tags: the list of tags itself is the same afterwards.
+    return runBulk(QStringLiteral("Saving entries"), std::move(start), Reload::Entries);
 }
 
 QCoro::Task<> JobBloc::onAddTags(JobEventAddTags event)
 {
-    auto repository = m_repository;
-    auto start = [repository, entries = std::move(event.entries),
-                  tags = std::move(event.tags)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
-        return runAddTags(repository, entries, tags, std::move(runner), std::move(progress));
-    };
-    return runBulk(QStringLiteral("Saving entries"), std::move(start), false);
+    return runTagging(&runAddTags, std::move(event.entries), std::move(event.tags));
 }
 
 QCoro::Task<> JobBloc::onRemoveTags(JobEventRemoveTags event)
 {
-    auto repository = m_repository;
-    auto start = [repository, entries = std::move(event.entries),
-                  tags = std::move(event.tags)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
-        return runRemoveTags(repository, entries, tags, std::move(runner), std::move(progress));
-    };
-    return runBulk(QStringLiteral("Saving entries"), std::move(start), false);
+    return runTagging(&runRemoveTags, std::move(event.entries), std::move(event.tags));
 }
 
 QCoro::Task<> JobBloc::onDeleteEntries(JobEventDeleteEntries event)
@@ -319,7 +302,7 @@ QCoro::Task<> JobBloc::onDeleteEntries(JobEventDeleteEntries event)
         = [repository, entries = std::move(event.entries)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
               return runDeleteEntries(repository, entries, std::move(runner), std::move(progress));
           };
-    return runBulk(QStringLiteral("Deleting entries"), std::move(start), false);
+    return runBulk(QStringLiteral("Deleting entries"), std::move(start), Reload::Entries);
 }
 
 QCoro::Task<> JobBloc::onDeleteTags(JobEventDeleteTags event)
@@ -329,7 +312,7 @@ QCoro::Task<> JobBloc::onDeleteTags(JobEventDeleteTags event)
         return runDeleteTags(repository, tags, std::move(runner), std::move(progress));
     };
     // The server takes a deleted tag off its entries: both lists are reloaded.
-    return runBulk(QStringLiteral("Deleting tags"), std::move(start), true);
+    return runBulk(QStringLiteral("Deleting tags"), std::move(start), Reload::EntriesAndTags);
 }
 
 QCoro::Task<> JobBloc::onDismiss(JobEventDismiss)

@@ -41,18 +41,23 @@ private:
     QCoro::Task<> onDeleteTags(JobEventDeleteTags event);
     QCoro::Task<> onDismiss(JobEventDismiss event);
 
+    // The lists a job that changed anything reloads, once each, at its end.
+    enum class Reload { Nothing, Entries, EntriesAndTags };
+
     using BulkStart = std::function<QCoro::Task<JobReport>(std::shared_ptr<JobRunner>, BulkProgress)>;
-    // Runs one job over a selection and ends it as every job ends: a report, then one reload
-    // of the entries (and of the tags when `tagsChange`) if anything was done, or a sign-out.
-    QCoro::Task<> runBulk(QString step, BulkStart start, bool tagsChange);
+    // Runs one job over a selection and ends it as every job ends (see endJob), reloading
+    // `whenChanged` if anything was done.
+    QCoro::Task<> runBulk(QString step, BulkStart start, Reload whenChanged);
+    using TaggingRun = QCoro::Task<JobReport> (*)(std::shared_ptr<ApiRepository>, QList<Entry>, QList<Tag>,
+                                                  std::shared_ptr<JobRunner>, BulkProgress);
+    QCoro::Task<> runTagging(TaggingRun run, QList<Entry> entries, QList<Tag> tags);
 
     bool isBusy() const;
     // A runner for a new job, and the progress function that shows its steps as that job's.
     std::shared_ptr<JobRunner> startRunner();
     StepProgress progressOf(quint64 job, const std::shared_ptr<JobRunner> &runner);
-    // Shows the report; then signs out after an expired session, or reloads the entries and
-    // the tags once when the job changed anything.
-    void endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, bool changed);
+    // Shows the report; then signs out after an expired session, or reloads the lists named.
+    void endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobReport report, Reload reload);
     void fail(quint64 job, const QString &error);
     // Inside a catch block: fails the job with the caught error's text.
     void failCaught(quint64 job);

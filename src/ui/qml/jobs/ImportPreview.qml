@@ -82,11 +82,11 @@ Item {
                 role: "bodyMedium"
                 color: Theme.onSurfaceVariant
                 wrapMode: Text.Wrap
-                elide: Text.ElideNone
+                // A long list ends in "…" on its last line rather than being cut mid-name.
+                elide: Text.ElideRight
                 maximumLineCount: 6
                 text: root._tags.length === 0 ? "No tags to be created."
-                      : (root._tags.length === 1 ? "1 tag to be created: " : root._tags.length + " tags to be created: ")
-                        + root._tags.join(", ")
+                      : root._plural(root._tags.length, "tag", "tags") + " to be created: " + root._tags.join(", ")
             }
             CheckBox {
                 objectName: "folderNamesAsTags"
