@@ -5,11 +5,9 @@
 // the same two over the one reload of the collection that follows. Run under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/import/bench_import_frames [links] [rounds]
 #include "AppHarness.h"
-#include "BrowserExport.h"
 #include "FrameLog.h"
+#include "ImportBenchSetup.h"
 #include "RunUntil.h"
-#include "ServerProcess.h"
-#include "TaskRunner.h"
 #include "UiSetup.h"
 
 #include "bloc/entries/EntriesBloc.h"
@@ -38,16 +36,6 @@ using lorvan::bench::runUntil;
 
 namespace {
 
-std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    ApiRepository repository(store, std::make_shared<HttpClient>());
-    const QString user = QStringLiteral("frames-%1-%2").arg(QCoreApplication::applicationPid()).arg(round);
-    runToEnd(repository.register_(user, QStringLiteral("bench password"), url));
-    runToEnd(repository.login(user, QStringLiteral("bench password"), url));
-    return store;
-}
-
 double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
@@ -64,24 +52,15 @@ int main(int argc, char *argv[])
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
     ServerProcess server;
-    server.process().setStandardErrorFile(QProcess::nullDevice());
-    if (!server.start()) {
-        std::fprintf(stderr, "lorvan-server did not start: %s\n", qPrintable(server.error()));
-        return 1;
-    }
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    const QString url = bench::startQuietServer(server);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("bookmarks.html"));
-    {
-        QFile file(path);
-        const QByteArray html = bench::browserExport(links);
-        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
-            return 1;
-    }
+    const QString path = bench::writeBrowserExport(folder, links);
+    if (url.isEmpty() || path.isEmpty())
+        return 1;
 
     std::vector<double> longest, stalls, jobMs, reload, reloadStalls;
     for (int round = 0; round < rounds; ++round) {
-        AppHarness app(freshAccount(url, round), 1024);
+        AppHarness app(bench::freshAccount(url, round), 1024);
         if (!QTest::qWaitFor([&] { return app.find(QStringLiteral("mainLayout")) != nullptr; }, 20000))
             return 1;
         app.waitForLists();

@@ -2,9 +2,7 @@
 // lorvan-server, R times (default 3), and prints the time to the preview (reading, parsing,
 // loading the collection, planning) and the time of the job (tags, then every entry, four
 // requests in flight). Usage: bench_import [links] [rounds]
-#include "BrowserExport.h"
-#include "ServerProcess.h"
-#include "TaskRunner.h"
+#include "ImportBenchSetup.h"
 
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "bloc/entries/EntriesBloc.h"
@@ -27,16 +25,6 @@
 using namespace lorvan;
 
 namespace {
-
-std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    ApiRepository repository(store, std::make_shared<HttpClient>());
-    const QString user = QStringLiteral("bench-%1-%2").arg(QCoreApplication::applicationPid()).arg(round);
-    test::runToEnd(repository.register_(user, QStringLiteral("bench password"), url));
-    test::runToEnd(repository.login(user, QStringLiteral("bench password"), url));
-    return store;
-}
 
 // Runs the event loop until the job container's state passes the check.
 template<class Check> void waitFor(JobBloc &jobs, Check check)
@@ -66,25 +54,15 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
     ServerProcess server;
-    server.process().setStandardErrorFile(QProcess::nullDevice()); // its request log is not needed
-    if (!server.start()) {
-        std::fprintf(stderr, "lorvan-server did not start: %s\n", qPrintable(server.error()));
-        return 1;
-    }
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    const QString url = bench::startQuietServer(server);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("bookmarks.html"));
-    {
-        QFile file(path);
-        const QByteArray html = bench::browserExport(links);
-        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
-            return 1;
-        std::printf("file: %d links, %.1f MB\n", links, html.size() / 1e6);
-    }
+    const QString path = bench::writeBrowserExport(folder, links);
+    if (url.isEmpty() || path.isEmpty())
+        return 1;
 
     std::vector<double> previews, jobsMs, totals;
     for (int round = 0; round < rounds; ++round) {
-        auto store = freshAccount(url, round);
+        auto store = bench::freshAccount(url, round);
         auto repository = std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
         auto authentication = std::make_shared<AuthenticationBloc>(repository);
         auto entries = std::make_shared<EntriesBloc>(repository);
