@@ -152,8 +152,16 @@ private slots:
         screen.click(screen.find("search", screen.listPage()));
         screen.typeText(QStringLiteral("again"));
         QTRY_COMPARE(screen.shownCardNames(), QStringList({"Recipes again", "Garden again"}));
+        QQuickItem *note = screen.find("emptyNote", screen.listPage());
+        QVERIFY(!note->isVisible());
+        // A search that leaves no duplicate says so, rather than showing an empty page.
+        retype(screen, "search", QStringLiteral("query"));
+        QTRY_VERIFY(screen.shownCardNames().isEmpty());
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->property("text").toString(), QStringLiteral("No two of the entries that match share a URL."));
         retype(screen, "search", QString());
         QTRY_COMPARE(screen.shownCardNames().size(), 4);
+        QVERIFY(!note->isVisible());
         screen.click(toggle);
         QTRY_COMPARE(screen.shownCardNames(),
                      QStringList({"Recipes", "Garden", "Recipes again", "Recipes with a query", "Garden again"}));

@@ -151,13 +151,23 @@ private slots:
         QTRY_COMPARE(cardNames(harness), QStringList({"work", "home", "spare"}));
         QQuickItem *toggle = harness.find("unusedButton");
         QVERIFY(toggle);
+        QVERIFY(!harness.find("emptyNote"));
         harness.click(toggle);
         QTRY_COMPARE(cardNames(harness), QStringList({"spare"}));
-        // The card still deletes its tag after asking.
+        QVERIFY(!harness.find("emptyNote"));
+        // The card still deletes its tag after asking; then the view says why it is empty.
+        m_server->on("DELETE", "/api/tags/t3", ScriptedAnswer::json(200, "{}"));
+        m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t1", "work"}, {"t2", "home"}})));
         harness.longPress(harness.findAll("tagCard").first());
         QVERIFY(harness.snackBarAction());
+        harness.click(harness.snackBarAction());
+        QTRY_COMPARE(cardNames(harness), QStringList());
+        QTRY_VERIFY(harness.find("emptyNote"));
+        QCOMPARE(harness.find("emptyNote")->property("text").toString(),
+                 QStringLiteral("Every tag is on at least one entry."));
         harness.click(harness.find("unusedButton"));
-        QTRY_COMPARE(cardNames(harness), QStringList({"work", "home", "spare"}));
+        QTRY_COMPARE(cardNames(harness), QStringList({"work", "home"}));
+        QVERIFY(!harness.find("emptyNote"));
     }
 
 private:

@@ -44,11 +44,15 @@ FocusScope {
     property real gridTopGap: 0
     property color statePromptColor: Theme.onSurfaceVariant
     property color stateErrorColor: Theme.error
+    // Said in place of the cards when a view the page offers beyond its plain list (e.g. only
+    // the duplicates) leaves none; with no text the grid stays as empty as the list.
+    property string emptyNote
 
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
     // the page's keyboard shortcuts.
     readonly property bool inView: !root.T.SwipeView.view || root.T.SwipeView.isCurrentItem
     readonly property bool showsGrid: status === ListStatus.Ready
+    readonly property bool _showsEmptyNote: showsGrid && emptyNote !== "" && grid.count === 0
 
     signal refreshRequested()
     signal addRequested()
@@ -149,7 +153,8 @@ FocusScope {
         // the same step in which the state view comes or goes.
         header: FocusScope {
             width: ListView.view.width
-            height: stateView.y + (root.showsGrid ? root.gridTopGap : stateView.height)
+            height: stateView.y
+                    + (root.showsGrid ? root.gridTopGap + (root._showsEmptyNote ? emptyNote.height + 32 : 0) : stateView.height)
             focus: true
 
             Flow {
@@ -199,6 +204,23 @@ FocusScope {
                 error: root.error
                 promptColor: root.statePromptColor
                 errorColor: root.stateErrorColor
+            }
+
+            StyledText {
+                id: emptyNote
+                objectName: "emptyNote"
+                x: 16
+                y: stateView.y + root.gridTopGap + 32
+                width: parent.width - 32
+                visible: root._showsEmptyNote
+                role: "bodyLarge"
+                color: Theme.onSurfaceVariant
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                text: root.emptyNote
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

@@ -27,6 +27,9 @@ CardGridPage {
     stateViewBottomGap: 20
     statePromptColor: Theme.onSurface
     stateErrorColor: Theme.onSurface
+    emptyNote: !filtered.duplicatesOnly ? ""
+               : root._searchFieldText === "" && selectedTags.count === 0 ? "No two entries share a URL."
+               : "No two of the entries that match share a URL."
 
     readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(root.Window.width)
     // Kept in step with the search field, which lives in the grid's header.

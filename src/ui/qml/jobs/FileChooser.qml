@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Dialogs
-import Lorvan
 
 // The desktop's own file chooser where the platform has one (through the XDG portal or the
 // GTK platform theme), Qt's own otherwise. Its own file, loaded by URL on first use, so that

@@ -18,6 +18,7 @@ CardGridPage {
     gridName: "tagGrid"
     gridKind: GridMetrics.Tags
     records: tagModel
+    emptyNote: tagModel.unusedOnly ? "Every tag is on at least one entry." : ""
     status: TagCollection.status
     error: TagCollection.error
     gridTopGap: 8
