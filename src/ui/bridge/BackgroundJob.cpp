@@ -174,6 +174,12 @@ void BackgroundJob::deleteTags(const QVariant &tags)
           JobEventDeleteTags{tagsFromVariant(tags)});
 }
 
+void BackgroundJob::mergeTags(const QVariant &from, const QVariant &into)
+{
+    start(QStringLiteral("mergeTags"), QStringLiteral("Merge tags"), QString(),
+          JobEventMergeTags{tagFromVariant(from), tagFromVariant(into)});
+}
+
 void BackgroundJob::setImportOptions(bool folderNamesAsTags, bool dropFragments)
 {
     m_bloc->add(JobEventChangeImportOptions{ImportOptions{folderNamesAsTags, dropFragments}});

@@ -21,8 +21,8 @@ namespace lorvan {
 
 class JobBloc;
 
-// QML face of JobBloc: the one job of the window (an import with its preview, an export, or a
-// bulk change), its progress and its report, for the progress bar, the preview and the report
+// QML face of JobBloc: the one job of the window (an import with its preview, an export, a
+// bulk change or a merge of two tags), its progress and its report, for the progress bar, the preview and the report
 // screen. Screens compare `status` with the enum (`BackgroundJob.status === BackgroundJob.Running`).
 //
 // Every job is described alike, whatever it does:
@@ -106,6 +106,9 @@ public:
     Q_INVOKABLE void removeTags(const QVariant &entries, const QVariant &tags);
     Q_INVOKABLE void deleteEntries(const QVariant &entries);
     Q_INVOKABLE void deleteTags(const QVariant &tags);
+    // Merges the tag `from` into the tag `into` (both {id, name} maps): every entry that
+    // carries `from` gets `into` in its place, then `from` is deleted.
+    Q_INVOKABLE void mergeTags(const QVariant &from, const QVariant &into);
 
     // The report as text (summary, then one tab-separated line per item not done).
     Q_INVOKABLE void copyReport() const;

@@ -240,6 +240,43 @@ private slots:
             QVERIFY2(tags.empty(), qPrintable(name));
     }
 
+    // The merge is the window's job like any other: the job bar names it, not the job before.
+    void aMergeIsNamedInTheJobBarAfterAnotherJob()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        app.click(app.findByText(QStringLiteral("Tags")));
+        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("news")));
+        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("news")));
+        QTRY_COMPARE(selectedText(app), QStringLiteral("1 selected"));
+        app.pressKey(Qt::Key_Delete);
+        QTRY_VERIFY(app.snackBars()->isShowing());
+        app.snackBars()->triggerAction();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            textOf(app, QStringLiteral("jobBarMessage")).startsWith(QStringLiteral("Delete tags: ")), waitMs);
+
+        // "old" into "work", from the edit form of "old".
+        QTRY_VERIFY(!card(app, "tagCard", "name", QStringLiteral("news")));
+        app.click(card(app, "tagCard", "name", QStringLiteral("old")));
+        QTRY_VERIFY(app.find(QStringLiteral("TagEditPage")));
+        app.waitForScreens();
+        QQuickItem *name = app.find(QStringLiteral("nameField"));
+        app.click(name);
+        QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+        app.pressKey(Qt::Key_Backspace);
+        app.typeInto(name, QStringLiteral("work"));
+        app.click(app.find(QStringLiteral("saveFab")));
+        QTRY_VERIFY(app.find(QStringLiteral("mergeButton")));
+        app.click(app.find(QStringLiteral("mergeButton")));
+        // Twelve entries carried "old", then the tag itself.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("jobBarMessage")),
+                                  QStringLiteral("Merge tags: 13 of 13 done."), waitMs);
+        QCOMPARE(textOf(app, QStringLiteral("mergeSummary")), QStringLiteral("13 of 13 done."));
+        for (const auto &[entry, tags] : held(account))
+            QVERIFY2(tags == std::set<QString>{"work"}, qPrintable(entry));
+    }
+
     void exportThePickedEntries_data()
     {
         QTest::addColumn<bool>("json");

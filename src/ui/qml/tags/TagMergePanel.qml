@@ -4,16 +4,19 @@ import Lorvan
 
 // Shown by the tag edit form when the new name is already another tag's: the choice between
 // renaming anyway (two tags of one name) and merging this tag into the other, then the
-// merge's progress with Cancel, then its report. Nothing is sent before a choice.
+// merge's progress with Cancel, then its report. Nothing is sent before a choice. The merge is
+// the window's one job (BackgroundJob), so the job bar follows it too, as it does every job.
 ColumnLayout {
     id: root
 
     // {id, name} maps: the tag being edited, and the other tag that has the name.
     property var tag: ({})
     property var other: ({})
-    // Set by offer(); the merge's own states come from TagMerge while it is this panel's.
+    // Set by offer(); the merge's own states come from BackgroundJob while it is this panel's.
     property bool _offered: false
     property bool _merging: false
+    readonly property bool _mine: _merging && BackgroundJob.kind === "mergeTags"
+    readonly property bool _otherJob: BackgroundJob.busy && !_mine
 
     signal renameChosen()
     signal closeRequested()
@@ -39,6 +42,17 @@ ColumnLayout {
         font.family: Theme.fontFamily
         font.pixelSize: 14
     }
+    Text {
+        objectName: "mergeWaits"
+        visible: !root._merging && root._otherJob
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        text: (BackgroundJob.title || "A job") + " is under way. Wait for it to end, or cancel it, before merging."
+        color: Theme.onSurfaceVariant
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+    }
     Flow {
         visible: !root._merging
         Layout.fillWidth: true
@@ -46,9 +60,10 @@ ColumnLayout {
         FilledButton {
             objectName: "mergeButton"
             text: "Merge"
+            enabled: !root._otherJob
             onClicked: {
                 root._merging = true
-                TagMerge.start(root.tag, root.other)
+                BackgroundJob.mergeTags(root.tag, root.other)
             }
         }
         OutlinedButton {
@@ -65,7 +80,7 @@ ColumnLayout {
 
     RowLayout {
         objectName: "mergeProgress"
-        visible: root._merging && TagMerge.status === TagMerge.Running
+        visible: root._mine && BackgroundJob.status === BackgroundJob.Running
         Layout.fillWidth: true
         spacing: 12
         ProgressSpinner {
@@ -77,8 +92,8 @@ ColumnLayout {
             Layout.fillWidth: true
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            text: TagMerge.step + (TagMerge.total > 0 ? ": " + TagMerge.done + " of " + TagMerge.total : "")
-                  + (TagMerge.cancelling ? " (cancelling)" : "")
+            text: BackgroundJob.step + (BackgroundJob.total > 0 ? ": " + BackgroundJob.progressText : "")
+                  + (BackgroundJob.cancelling ? " (cancelling)" : "")
             color: Theme.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 14
@@ -86,14 +101,14 @@ ColumnLayout {
         OutlinedButton {
             objectName: "cancelMergeButton"
             text: "Cancel"
-            enabled: !TagMerge.cancelling
-            onClicked: TagMerge.cancel()
+            enabled: !BackgroundJob.cancelling
+            onClicked: BackgroundJob.cancel()
         }
     }
 
     ColumnLayout {
         objectName: "mergeReport"
-        visible: root._merging && (TagMerge.status === TagMerge.Finished || TagMerge.status === TagMerge.Failed)
+        visible: root._mine && (BackgroundJob.status === BackgroundJob.Finished || BackgroundJob.status === BackgroundJob.Failed)
         Layout.fillWidth: true
         spacing: 8
         Text {
@@ -111,8 +126,9 @@ ColumnLayout {
             Layout.fillWidth: true
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            text: TagMerge.status === TagMerge.Failed ? TagMerge.error : TagMerge.summary
-            color: TagMerge.status === TagMerge.Failed ? Theme.error : Theme.onSurface
+            text: BackgroundJob.status === BackgroundJob.Failed ? BackgroundJob.error
+                                                                : BackgroundJob.report.summary || "" // qmllint disable type
+            color: BackgroundJob.status === BackgroundJob.Failed ? Theme.error : Theme.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.Medium
@@ -124,10 +140,10 @@ ColumnLayout {
             Layout.fillWidth: true
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            text: {
-                const lines = TagMerge.reportText.split("\n").slice(1).filter(line => line !== "")
-                return lines.map(line => line.split("\t").filter(part => part !== "").join(" \u2013 ")).join("\n")
-            }
+            text: BackgroundJob.status !== BackgroundJob.Finished ? ""
+                  : (BackgroundJob.report.items || []).map( // qmllint disable type
+                        item => [item.outcome, item.name, item.url, item.reason].filter(part => part !== "").join(" \u2013 "))
+                    .join("\n")
             color: Theme.onSurfaceVariant
             font.family: Theme.fontFamily
             font.pixelSize: 12
@@ -136,7 +152,7 @@ ColumnLayout {
             objectName: "closeMergeButton"
             text: "Close"
             onClicked: {
-                TagMerge.dismiss()
+                BackgroundJob.dismiss()
                 root.closeRequested()
             }
         }
