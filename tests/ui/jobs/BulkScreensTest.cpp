@@ -123,6 +123,20 @@ QVariantMap reportAfterJob(AppHarness &app)
     return report;
 }
 
+// On the tag page, picks the tags named with Ctrl+click and presses the Delete key, which
+// asks about the picked tags.
+void pressDeleteOnTags(AppHarness &app, const QStringList &names)
+{
+    app.click(app.findByText(QStringLiteral("Tags")));
+    for (const QString &name : names) {
+        QTRY_VERIFY(card(app, "tagCard", "name", name));
+        ctrlClick(app, card(app, "tagCard", "name", name));
+    }
+    QTRY_COMPARE(selectedText(app), QStringLiteral("%1 selected").arg(names.size()));
+    app.pressKey(Qt::Key_Delete);
+    QTRY_VERIFY(app.snackBars()->isShowing());
+}
+
 int sumOf(const QVariantMap &report)
 {
     int sum = 0;
@@ -220,13 +234,7 @@ private slots:
         const Account account = filledAccount(m_url);
         AppHarness app(account.store, 1024);
         app.waitForLists();
-        app.click(app.findByText(QStringLiteral("Tags")));
-        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("old")));
-        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("old")));
-        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("work")));
-        QTRY_COMPARE(selectedText(app), QStringLiteral("2 selected"));
-        // The Delete key on the grid asks about the picked tags.
-        app.pressKey(Qt::Key_Delete);
+        pressDeleteOnTags(app, {QStringLiteral("old"), QStringLiteral("work")});
         QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("Delete 2 tags?"));
         app.snackBars()->triggerAction();
         const QVariantMap report = reportAfterJob(app);
@@ -246,12 +254,7 @@ private slots:
         const Account account = filledAccount(m_url);
         AppHarness app(account.store, 1024);
         app.waitForLists();
-        app.click(app.findByText(QStringLiteral("Tags")));
-        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("news")));
-        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("news")));
-        QTRY_COMPARE(selectedText(app), QStringLiteral("1 selected"));
-        app.pressKey(Qt::Key_Delete);
-        QTRY_VERIFY(app.snackBars()->isShowing());
+        pressDeleteOnTags(app, {QStringLiteral("news")});
         app.snackBars()->triggerAction();
         QTRY_VERIFY_WITH_TIMEOUT(
             textOf(app, QStringLiteral("jobBarMessage")).startsWith(QStringLiteral("Delete tags: ")), waitMs);
