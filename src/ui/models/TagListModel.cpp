@@ -87,8 +87,9 @@ QVariant TagListModel::tagsOf(GridSelection *selection) const
 {
     QList<Tag> picked;
     if (selection) {
+        // Rows of the view as shown, which may be only the unused tags.
         for (int row : selection->selectedRows())
-            picked.append(m_tags.at(row));
+            picked.append(m_shown.at(row));
     }
     return QVariant::fromValue(picked);
 }

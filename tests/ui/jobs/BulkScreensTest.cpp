@@ -248,6 +248,28 @@ private slots:
             QVERIFY2(tags.empty(), qPrintable(name));
     }
 
+    // In the unused view the picks are the unused tags, wherever they stand in the whole list.
+    void deleteEveryUnusedTag()
+    {
+        const Account account = filledAccount(m_url);
+        ApiRepository repository(account.store, std::make_shared<HttpClient>());
+        runToEnd(repository.createNewTag(NewTag{QStringLiteral("spare")}));
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        app.click(app.findByText(QStringLiteral("Tags")));
+        QTRY_VERIFY(app.find(QStringLiteral("unusedButton")));
+        app.click(app.find(QStringLiteral("unusedButton")));
+        QTRY_VERIFY(!card(app, "tagCard", "name", QStringLiteral("work")));
+        pressDeleteOnTags(app, {QStringLiteral("news"), QStringLiteral("spare")});
+        app.snackBars()->triggerAction();
+        const QVariantMap report = reportAfterJob(app);
+        QCOMPARE(report.value("done").toInt(), 2);
+        QStringList left;
+        for (const Tag &tag : runToEnd(repository.getTags()))
+            left << tag.name;
+        QCOMPARE(left, (QStringList{"work", "old"}));
+    }
+
     // The merge is the window's job like any other: the job bar names it, not the job before.
     void aMergeIsNamedInTheJobBarAfterAnotherJob()
     {

@@ -169,6 +169,27 @@ private slots:
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().name, QStringLiteral("C"));
     }
+
+    // The rows picked are rows of the view shown: with only the unused tags shown, picking them
+    // all hands over those tags, never the ones at the same places in the whole list.
+    void tagsPickedInTheUnusedViewAreTheUnusedOnes()
+    {
+        const Tag work{QStringLiteral("t1"), QStringLiteral("work")};
+        const Tag home{QStringLiteral("t2"), QStringLiteral("home")};
+        const Tag spare{QStringLiteral("t3"), QStringLiteral("spare")};
+        const Tag old{QStringLiteral("t4"), QStringLiteral("old")};
+        TagListModel tags;
+        tags.setTags({work, home, spare, old});
+        tags.setEntries({Entry{QStringLiteral("e1"), QStringLiteral("E"), QStringLiteral("https://e.example/"),
+                               std::nullopt, {work, home}}});
+        tags.setUnusedOnly(true);
+        GridSelection selection;
+        selection.setModel(&tags);
+        selection.selectAll();
+        QCOMPARE(selection.selectedRows(), (QList<int>{0, 1}));
+        const QList<Tag> picked = tags.tagsOf(&selection).value<QList<Tag>>();
+        QCOMPARE(picked, (QList<Tag>{spare, old}));
+    }
 };
 
 QTEST_MAIN(GridSelectionTest)
