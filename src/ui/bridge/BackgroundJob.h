@@ -22,8 +22,9 @@ namespace lorvan {
 class JobBloc;
 
 // QML face of JobBloc: the one job of the window (an import with its preview, an export, a
-// bulk change or a merge of two tags), its progress and its report, for the progress bar, the preview and the report
-// screen. Screens compare `status` with the enum (`BackgroundJob.status === BackgroundJob.Running`).
+// bulk change or a merge of two tags), its progress and its report, for the progress bar, the
+// preview and the report screen. Screens compare `status` with the enum
+// (`BackgroundJob.status === BackgroundJob.Running`).
 //
 // Every job is described alike, whatever it does:
 //   kind, title      what was started ("import", "Import"); set by the method that started it

@@ -180,8 +180,11 @@ private slots:
         const Tag old{QStringLiteral("t4"), QStringLiteral("old")};
         TagListModel tags;
         tags.setTags({work, home, spare, old});
-        tags.setEntries({Entry{QStringLiteral("e1"), QStringLiteral("E"), QStringLiteral("https://e.example/"),
-                               std::nullopt, {work, home}}});
+        tags.setEntries({Entry{QStringLiteral("e1"),
+                               QStringLiteral("E"),
+                               QStringLiteral("https://e.example/"),
+                               std::nullopt,
+                               {work, home}}});
         tags.setUnusedOnly(true);
         GridSelection selection;
         selection.setModel(&tags);
