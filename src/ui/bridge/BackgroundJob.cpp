@@ -63,10 +63,12 @@ QVariantMap reportMap(const JobReport &report)
     QVariantList items;
     items.reserve(report.notDone().size());
     for (const ReportItem &item : report.notDone())
-        items.append(QVariantMap{{QStringLiteral("outcome"), outcomeWord(item.outcome)},
-                                 {QStringLiteral("name"), item.name},
-                                 {QStringLiteral("url"), item.url},
-                                 {QStringLiteral("reason"), item.reason}});
+        items.append(QVariantMap{
+            {QStringLiteral("outcome"), outcomeWord(item.outcome)},
+            {QStringLiteral("fault"), item.outcome == ReportOutcome::Refused || item.outcome == ReportOutcome::Failed},
+            {QStringLiteral("name"), item.name},
+            {QStringLiteral("url"), item.url},
+            {QStringLiteral("reason"), item.reason}});
     return {
         {QStringLiteral("total"), report.total()},
         {QStringLiteral("done"), report.count(ReportOutcome::Done)},

@@ -31,7 +31,8 @@ class JobBloc;
 //   step, done, total, progressText ("1,234 of 5,000"), cancelling   while Running
 //   report           when Finished: { total, done, skipped, refused, failed, notAttempted,
 //                    doneWord, ended: "finished" | "cancelled" | "sessionExpired", summary,
-//                    items: [{ outcome, name, url, reason }] } (the items not done)
+//                    items: [{ outcome, fault, name, url, reason }] } (the items not done;
+//                    `fault` for a refusal or a failure, not for a skip or an unsent item)
 //   error            when Failed, in plain words
 // Unlike the other faces, the progress of a running job is passed on (stateChanged, delivered)
 // at most once per 50 ms, the latest; every other state at once, in order.

@@ -136,6 +136,7 @@ ScreenPage {
             required property var modelData
             width: list.width
             outcome: modelData.outcome
+            fault: modelData.fault
             name: modelData.name
             url: modelData.url
             reason: modelData.reason

@@ -10,6 +10,8 @@ Item {
     property string name
     property string url
     property string reason
+    // A refusal or a failure; a skipped duplicate or an item left after Cancel is none.
+    property bool fault: true
 
     implicitHeight: column.implicitHeight + 16
     Accessible.role: Accessible.ListItem
@@ -38,9 +40,7 @@ Item {
         StyledText {
             width: parent.width
             role: "bodyMedium"
-            // A duplicate skipped or an item left after Cancel is no fault: only a refusal or
-            // a failure reads as an error.
-            color: root.outcome === "Skipped" || root.outcome === "Not attempted" ? Theme.onSurfaceVariant : Theme.error
+            color: root.fault ? Theme.error : Theme.onSurfaceVariant
             wrapMode: Text.Wrap
             elide: Text.ElideNone
             text: root.reason
