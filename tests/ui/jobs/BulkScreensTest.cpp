@@ -259,7 +259,8 @@ private slots:
         app.click(app.findByText(QStringLiteral("Tags")));
         QTRY_VERIFY(app.find(QStringLiteral("unusedButton")));
         app.click(app.find(QStringLiteral("unusedButton")));
-        QTRY_VERIFY(!card(app, "tagCard", "name", QStringLiteral("work")));
+        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("spare"))
+                    && !card(app, "tagCard", "name", QStringLiteral("work")));
         pressDeleteOnTags(app, {QStringLiteral("news"), QStringLiteral("spare")});
         app.snackBars()->triggerAction();
         const QVariantMap report = reportAfterJob(app);
@@ -282,7 +283,9 @@ private slots:
             textOf(app, QStringLiteral("jobBarMessage")).startsWith(QStringLiteral("Delete tags: ")), waitMs);
 
         // "old" into "work", from the edit form of "old".
-        QTRY_VERIFY(!card(app, "tagCard", "name", QStringLiteral("news")));
+        // The reloaded list, not the moment of loading in which no card shows.
+        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("old"))
+                    && !card(app, "tagCard", "name", QStringLiteral("news")));
         app.click(card(app, "tagCard", "name", QStringLiteral("old")));
         QTRY_VERIFY(app.find(QStringLiteral("TagEditPage")));
         app.waitForScreens();
