@@ -163,7 +163,9 @@ private slots:
         AppHarness app(account.store, 1024);
         app.waitForLists();
         app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("Drop"));
-        QTRY_VERIFY(!card(app, "EntryListCard", "entry", QStringLiteral("Keep 0")));
+        // The filtered grid drawn, not the moment between in which no card shows.
+        QTRY_VERIFY(card(app, "EntryListCard", "entry", QStringLiteral("Drop 2"))
+                    && !card(app, "EntryListCard", "entry", QStringLiteral("Keep 0")));
         // A Ctrl+click puts the keyboard on the grid; Ctrl+A picks every entry shown.
         ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Drop 2")));
         QTRY_COMPARE(selectedText(app), QStringLiteral("1 selected"));
