@@ -1,16 +1,11 @@
 #pragma once
 
 // What both import benchmarks start from: a quiet lorvan-server, a browser export of N links
-// on disk, and a fresh account for each round.
+// on disk; each round takes a fresh account (test::freshAccount).
 #include "BrowserExport.h"
+#include "FreshAccount.h"
 #include "ServerProcess.h"
-#include "TaskRunner.h"
 
-#include "http/HttpClient.h"
-#include "repository/ApiRepository.h"
-#include "repository/MemorySessionStore.h"
-
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,17 +37,6 @@ inline QString writeBrowserExport(const QTemporaryDir &folder, int links)
         return {};
     std::printf("file: %d links, %.1f MB\n", links, html.size() / 1e6);
     return path;
-}
-
-// A new account for this round of this run, signed in; its session in memory.
-inline std::shared_ptr<MemorySessionStore> freshAccount(const QString &url, int round)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    ApiRepository repository(store, std::make_shared<HttpClient>());
-    const QString user = QStringLiteral("bench-%1-%2").arg(QCoreApplication::applicationPid()).arg(round);
-    test::runToEnd(repository.register_(user, QStringLiteral("bench password"), url));
-    test::runToEnd(repository.login(user, QStringLiteral("bench password"), url));
-    return store;
 }
 
 } // namespace lorvan::bench

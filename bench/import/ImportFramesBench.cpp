@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> longest, stalls, jobMs, reload, reloadStalls;
     for (int round = 0; round < rounds; ++round) {
-        AppHarness app(bench::freshAccount(url, round), 1024);
+        AppHarness app(test::freshAccount(url), 1024);
         if (!QTest::qWaitFor([&] { return app.find(QStringLiteral("mainLayout")) != nullptr; }, 20000))
             return 1;
         app.waitForLists();

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     std::vector<double> previews, jobsMs, totals;
     for (int round = 0; round < rounds; ++round) {
-        auto store = bench::freshAccount(url, round);
+        auto store = test::freshAccount(url);
         auto repository = std::make_shared<ApiRepository>(store, std::make_shared<HttpClient>());
         auto authentication = std::make_shared<AuthenticationBloc>(repository);
         auto entries = std::make_shared<EntriesBloc>(repository);

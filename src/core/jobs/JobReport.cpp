@@ -4,15 +4,11 @@
 
 namespace lorvan {
 
-namespace {
-
-// The report is read beside the progress line, which groups its counts as in "1,234 of 5,000".
-QString grouped(int count)
+// The screens speak English.
+QString groupedCount(int count)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
 }
-
-} // namespace
 
 JobReport::JobReport(QString doneWord, QString skippedPhrase)
     : m_doneWord(std::move(doneWord))
@@ -47,16 +43,17 @@ QString outcomeWord(ReportOutcome outcome)
 
 QString JobReport::summary() const
 {
-    QString line = QStringLiteral("%1 of %2 %3").arg(grouped(count(ReportOutcome::Done)), grouped(m_total), m_doneWord);
+    QString line = QStringLiteral("%1 of %2 %3")
+                       .arg(groupedCount(count(ReportOutcome::Done)), groupedCount(m_total), m_doneWord);
     QStringList rest;
     if (const int skipped = count(ReportOutcome::Skipped))
-        rest << grouped(skipped) + u' ' + m_skippedPhrase;
+        rest << groupedCount(skipped) + u' ' + m_skippedPhrase;
     if (const int refused = count(ReportOutcome::Refused))
-        rest << grouped(refused) + QStringLiteral(" refused");
+        rest << groupedCount(refused) + QStringLiteral(" refused");
     if (const int failed = count(ReportOutcome::Failed))
-        rest << grouped(failed) + QStringLiteral(" failed");
+        rest << groupedCount(failed) + QStringLiteral(" failed");
     if (const int notAttempted = count(ReportOutcome::NotAttempted))
-        rest << grouped(notAttempted) + QStringLiteral(" not attempted");
+        rest << groupedCount(notAttempted) + QStringLiteral(" not attempted");
     if (!rest.isEmpty())
         line += QStringLiteral(": ") + rest.join(QStringLiteral(", "));
     line += u'.';

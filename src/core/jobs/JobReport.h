@@ -65,5 +65,7 @@ private:
 };
 
 QString outcomeWord(ReportOutcome outcome);
+// A count as a job's texts show it, grouped by thousands: "1,234".
+QString groupedCount(int count);
 
 } // namespace lorvan

@@ -3,13 +3,13 @@
 #include "QmlServices.h"
 #include "RecordVariants.h"
 #include "bloc/jobs/JobBloc.h"
+#include "jobs/JobReport.h"
 #include "registry/ServiceRegistry.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QDir>
@@ -17,12 +17,6 @@
 namespace lorvan {
 
 namespace {
-
-// The screens speak English; counts are grouped as in "1,234 of 5,000".
-QString number(int value)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value);
-}
 
 QString endWord(JobEnd end)
 {
@@ -131,7 +125,7 @@ QString BackgroundJob::fileName() const
 
 QString BackgroundJob::progressText() const
 {
-    return QStringLiteral("%1 of %2").arg(number(m_running.done), number(m_running.total));
+    return QStringLiteral("%1 of %2").arg(groupedCount(m_running.done), groupedCount(m_running.total));
 }
 
 template<class Event>

@@ -4,6 +4,7 @@
 // real lorvan-server (directly or through a fault proxy), with the session in memory; and a
 // second repository that reads what the server holds, directly.
 
+#include "FreshAccount.h"
 #include "TaskRunner.h"
 
 #include "bloc/authentication/AuthenticationBloc.h"
@@ -16,27 +17,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
 namespace lorvan::test {
-
-inline QString uniqueName(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
-}
-
-// A fresh account on the server; its session in memory, pointing at `serverUrl`.
-inline std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    ApiRepository repository(store, std::make_shared<HttpClient>());
-    const QString user = uniqueName(QStringLiteral("user-"));
-    runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
-    runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
-    return store;
-}
 
 // The same session, sent to another address (the proxy in front of the server).
 inline std::shared_ptr<MemorySessionStore> sessionAt(const std::shared_ptr<MemorySessionStore> &session,

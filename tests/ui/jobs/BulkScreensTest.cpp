@@ -3,6 +3,7 @@
 // and what the server holds afterwards, or what the export of the picked entries wrote.
 
 #include "AppHarness.h"
+#include "FreshAccount.h"
 #include "ServerProcess.h"
 #include "SnackBarQueue.h"
 #include "TaskRunner.h"
@@ -15,7 +16,6 @@
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 #include <map>
 #include <set>
@@ -33,16 +33,6 @@ struct Account {
     std::shared_ptr<MemorySessionStore> store;
     QList<Tag> tags; // "news", "work", "old"
 };
-
-std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    ApiRepository repository(store, std::make_shared<HttpClient>());
-    const QString user = QStringLiteral("user-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
-    runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
-    runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
-    return store;
-}
 
 // "Keep 0" .. "Keep 6" and "Drop 0" .. "Drop 4"; "Drop 0" carries "work", every entry "old".
 Account filledAccount(const QString &serverUrl)

@@ -4,6 +4,7 @@
 // the window closes mid-job, and the export read back. Against a real lorvan-server.
 
 #include "AppHarness.h"
+#include "FreshAccount.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
@@ -24,7 +25,6 @@
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 #include <set>
 
@@ -37,16 +37,6 @@ using namespace lorvan::test;
 namespace {
 
 constexpr int waitMs = 60000;
-
-std::shared_ptr<MemorySessionStore> freshAccount(const QString &serverUrl)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    ApiRepository repository(store, std::make_shared<HttpClient>());
-    const QString user = QStringLiteral("user-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
-    runToEnd(repository.register_(user, QStringLiteral("secret password"), serverUrl));
-    runToEnd(repository.login(user, QStringLiteral("secret password"), serverUrl));
-    return store;
-}
 
 QList<Entry> heldEntries(const std::shared_ptr<MemorySessionStore> &store)
 {
