@@ -128,12 +128,34 @@ QString BackgroundJob::progressText() const
     return QStringLiteral("%1 of %2").arg(groupedCount(m_running.done), groupedCount(m_running.total));
 }
 
+QString BackgroundJob::busyReason() const
+{
+    if (!isBusy())
+        return {};
+    // A job sent to the container by another part of the program has no name here.
+    return (m_title.isEmpty() ? QStringLiteral("Another job") : m_title) + QStringLiteral(" is under way");
+}
+
+QString BackgroundJob::refusalOf(const QString &title) const
+{
+    if (!isBusy())
+        return {};
+    return QStringLiteral("%1 did not start: %2.").arg(title, busyReason());
+}
+
+QString BackgroundJob::counted(int count, const QString &one, const QString &many)
+{
+    return groupedCount(count) + u' ' + (count == 1 ? one : many);
+}
+
 template<class Event>
 void BackgroundJob::start(const QString &kind, const QString &title, const QString &path, Event event)
 {
     // The container runs one job at a time and ignores a second; so does the name.
-    if (isBusy())
+    if (isBusy()) {
+        emit refused(refusalOf(title));
         return;
+    }
     m_kind = kind;
     m_title = title;
     m_path = path;

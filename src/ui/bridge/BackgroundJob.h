@@ -56,6 +56,8 @@ class BackgroundJob : public ContainerFace {
     Q_PROPERTY(QVariantMap report READ report NOTIFY stateChanged)
     Q_PROPERTY(int exportedCount READ exportedCount NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    // Why no other job can start now ("Add tags is under way"), empty when one can.
+    Q_PROPERTY(QString busyReason READ busyReason NOTIFY stateChanged)
 
 public:
     // One value per state class: JobStateIdle, Reading, Preview, Running, Report (Finished),
@@ -85,6 +87,7 @@ public:
     QVariantMap report() const { return m_report; }
     int exportedCount() const { return m_exportedCount; }
     QString error() const { return m_error; }
+    QString busyReason() const;
 
     // Import: read the file into a preview, change its options, send it.
     Q_INVOKABLE void importFile(const QUrl &file);
@@ -112,6 +115,13 @@ public:
     // carries `from` gets `into` in its place, then `from` is deleted.
     Q_INVOKABLE void mergeTags(const QVariant &from, const QVariant &into);
 
+    // What to tell the user when the job of this title cannot start now ("Delete entries did
+    // not start: Add tags is under way."), empty when it can. A job refused on its start says
+    // the same through `refused`, so that nothing a user confirmed is dropped without a word.
+    Q_INVOKABLE QString refusalOf(const QString &title) const;
+    // "1 entry", "3,000 entries": a count as the job's texts give it.
+    Q_INVOKABLE static QString counted(int count, const QString &one, const QString &many);
+
     // The report as text (summary, then one tab-separated line per item not done).
     Q_INVOKABLE void copyReport() const;
     // Answers an error text for the user, empty when the file was written.
@@ -130,9 +140,11 @@ public:
 
 signals:
     void delivered(lorvan::BackgroundJob::Status status);
+    void refused(const QString &message);
 
 private:
-    // Names the job and sends its first event, unless another job is under way.
+    // Names the job and sends its first event, unless another job is under way: then it is
+    // refused aloud.
     template<class Event> void start(const QString &kind, const QString &title, const QString &path, Event event);
     // Without a list of entries, the whole collection as the server holds it.
     void exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries);

@@ -81,5 +81,6 @@ T.ApplicationWindow {
 
     SnackBarHost {
         anchors.fill: parent
+        bottomInset: jobs.item ? jobs.item.reservedHeight : 0 // qmllint disable type
     }
 }

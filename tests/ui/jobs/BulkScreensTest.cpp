@@ -4,15 +4,18 @@
 
 #include "AppHarness.h"
 #include "FreshAccount.h"
+#include "HoldingProxy.h"
 #include "ServerProcess.h"
 #include "SnackBarQueue.h"
 #include "TaskRunner.h"
 
+#include "bloc/jobs/JobBloc.h"
 #include "http/HttpClient.h"
 #include "repository/ApiRepository.h"
 #include "repository/MemorySessionStore.h"
 #include "transfer/BookmarkFileReader.h"
 
+#include <QAccessible>
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,8 +116,11 @@ QVariantMap reportAfterJob(AppHarness &app)
     return report;
 }
 
+QObject *openDialog(AppHarness &app, const QString &dialog);
+void answerDialog(AppHarness &app, const QString &dialog, const QString &button);
+
 // On the tag page, picks the tags named with Ctrl+click and presses the Delete key, which
-// asks about the picked tags.
+// asks about the picked tags in a dialog.
 void pressDeleteOnTags(AppHarness &app, const QStringList &names)
 {
     app.click(app.findByText(QStringLiteral("Tags")));
@@ -124,7 +130,44 @@ void pressDeleteOnTags(AppHarness &app, const QStringList &names)
     }
     QTRY_COMPARE(selectedText(app), QStringLiteral("%1 selected").arg(names.size()));
     app.pressKey(Qt::Key_Delete);
-    QTRY_VERIFY(app.snackBars()->isShowing());
+    QTRY_VERIFY(openDialog(app, QStringLiteral("confirmTagDeletion")));
+}
+
+// Presses the dialog's button of this objectName ("confirm" or "dismiss").
+void answerDialog(AppHarness &app, const QString &dialog, const QString &button)
+{
+    const auto dialogButton = [&] {
+        return app.findVisible([&](QQuickItem *item) {
+            if (item->objectName() != button)
+                return false;
+            // The dialog is a pop-up: its surface item is a child of the dialog object.
+            for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+                if (up->objectName() == dialog || (up->parent() && up->parent()->objectName() == dialog))
+                    return true;
+            }
+            return false;
+        });
+    };
+    QQuickItem *pressed = nullptr;
+    QTRY_VERIFY2((pressed = dialogButton()) != nullptr, qPrintable(dialog + u' ' + button));
+    app.click(pressed);
+    QTRY_VERIFY(!dialogButton());
+}
+
+// The open dialog of this objectName, or null.
+QObject *openDialog(AppHarness &app, const QString &dialog)
+{
+    for (QObject *found : app.window()->findChildren<QObject *>(dialog)) {
+        if (found->property("opened").toBool())
+            return found;
+    }
+    return nullptr;
+}
+
+QString accessibleText(QQuickItem *item, QAccessible::Text kind)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    return accessible ? accessible->text(kind) : QString();
 }
 
 int sumOf(const QVariantMap &report)
@@ -163,8 +206,10 @@ private slots:
         QTRY_COMPARE(selectedText(app), QStringLiteral("5 selected"));
 
         app.click(app.find(QStringLiteral("bulkDelete")));
-        QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("Delete 5 entries?"));
-        app.snackBars()->triggerAction();
+        QTRY_VERIFY(openDialog(app, QStringLiteral("confirmEntryDeletion")));
+        QCOMPARE(openDialog(app, QStringLiteral("confirmEntryDeletion"))->property("title").toString(),
+                 QStringLiteral("Delete 5 entries?"));
+        answerDialog(app, QStringLiteral("confirmEntryDeletion"), QStringLiteral("confirm"));
         const QVariantMap report = reportAfterJob(app);
         QCOMPARE(report.value("total").toInt(), 5);
         QCOMPARE(report.value("done").toInt(), 5);
@@ -179,6 +224,72 @@ private slots:
         // The reload took the deleted entries away, and their picks with them: the bar is gone.
         app.pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!app.find(QStringLiteral("selectionBar")));
+    }
+
+    // While a job runs, the actions that would start another one are unavailable and say why
+    // (on hover and to a screen reader); a deletion confirmed after another job started is not
+    // dropped without a word; the question is a dialog that stays until answered, and no
+    // snack bar covers the job bar.
+    void aSecondJobIsRefusedAloud()
+    {
+        const Account account = filledAccount(m_url);
+        // The add-tags job's saves wait in the proxy: it surely runs while the test goes on.
+        HoldingProxy proxy(m_url);
+        account.store->setValue(SessionKey::Url, proxy.baseUrl());
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        for (const QString &name : {QStringLiteral("Drop 1"), QStringLiteral("Drop 2"), QStringLiteral("Keep 3")}) {
+            QTRY_VERIFY(card(app, "EntryListCard", "entry", name));
+            ctrlClick(app, card(app, "EntryListCard", "entry", name));
+        }
+        QTRY_COMPARE(selectedText(app), QStringLiteral("3 selected"));
+
+        // The deletion asks in a dialog, not in a snack bar that leaves by itself.
+        app.click(app.find(QStringLiteral("bulkDelete")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("confirmEntryDeletion")));
+        QCOMPARE(openDialog(app, QStringLiteral("confirmEntryDeletion"))->property("title").toString(),
+                 QStringLiteral("Delete 3 entries?"));
+        QVERIFY(!app.snackBars()->isShowing());
+
+        // Meanwhile another job starts, as a tag merge or a dropped file would start one.
+        proxy.hold("PUT", "/api/entries/");
+        ApiRepository repository(account.store, std::make_shared<HttpClient>());
+        app.registry().get<JobBloc>()->add(JobEventAddTags{runToEnd(repository.getEntries()), {account.tags[0]}});
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.heldCount() > 0, waitMs);
+        answerDialog(app, QStringLiteral("confirmEntryDeletion"), QStringLiteral("confirm"));
+        QTRY_COMPARE(app.snackBars()->message(),
+                     QStringLiteral("Delete entries did not start: Another job is under way."));
+        // Above the job bar, not over it.
+        QQuickItem *bar = app.find(QStringLiteral("jobBar"));
+        QTRY_VERIFY(app.find(QStringLiteral("snackBar")));
+        QQuickItem *snack = app.find(QStringLiteral("snackBar"));
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY2(snack->mapToScene(QPointF(0, snack->height())).y() <= bar->mapToScene(QPointF(0, 0)).y(),
+                 "the snack bar covers the job bar");
+
+        // The actions that would start a job are unavailable, and say why.
+        for (const char *name : {"bulkDelete", "bulkAddTags", "bulkRemoveTags"}) {
+            QQuickItem *action = app.find(QLatin1String(name));
+            QVERIFY2(action && !action->isEnabled(), name);
+            QCOMPARE(accessibleText(action, QAccessible::Description), QStringLiteral("Another job is under way"));
+            QVERIFY2(action->property("shownToolTip").toString().contains(QStringLiteral("Another job is under way")),
+                     name);
+        }
+        // The Delete key on the grid asks nothing, and says why.
+        app.snackBars()->dismiss();
+        ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Keep 3")));
+        ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Keep 3")));
+        QTRY_COMPARE(selectedText(app), QStringLiteral("3 selected"));
+        app.pressKey(Qt::Key_Delete);
+        QTRY_COMPARE(app.snackBars()->message(),
+                     QStringLiteral("Delete entries did not start: Another job is under way."));
+        QVERIFY(!openDialog(app, QStringLiteral("confirmEntryDeletion")));
+
+        // Nothing was deleted; once the job has ended the deletion runs when confirmed.
+        proxy.release();
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+        QCOMPARE(held(account).size(), size_t(12));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkDelete")) && app.find(QStringLiteral("bulkDelete"))->isEnabled());
     }
 
     void addATagWithThePicker()
@@ -227,8 +338,9 @@ private slots:
         AppHarness app(account.store, 1024);
         app.waitForLists();
         pressDeleteOnTags(app, {QStringLiteral("old"), QStringLiteral("work")});
-        QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("Delete 2 tags?"));
-        app.snackBars()->triggerAction();
+        QCOMPARE(openDialog(app, QStringLiteral("confirmTagDeletion"))->property("title").toString(),
+                 QStringLiteral("Delete 2 tags?"));
+        answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
         const QVariantMap report = reportAfterJob(app);
         QCOMPARE(report.value("done").toInt(), 2);
         QCOMPARE(sumOf(report), 2);
@@ -254,7 +366,7 @@ private slots:
         QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("spare"))
                     && !card(app, "tagCard", "name", QStringLiteral("work")));
         pressDeleteOnTags(app, {QStringLiteral("news"), QStringLiteral("spare")});
-        app.snackBars()->triggerAction();
+        answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
         const QVariantMap report = reportAfterJob(app);
         QCOMPARE(report.value("done").toInt(), 2);
         QStringList left;
@@ -270,7 +382,7 @@ private slots:
         AppHarness app(account.store, 1024);
         app.waitForLists();
         pressDeleteOnTags(app, {QStringLiteral("news")});
-        app.snackBars()->triggerAction();
+        answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
         QTRY_VERIFY_WITH_TIMEOUT(
             textOf(app, QStringLiteral("jobBarMessage")).startsWith(QStringLiteral("Delete tags: ")), waitMs);
 

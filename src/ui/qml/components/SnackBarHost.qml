@@ -8,13 +8,16 @@ import Lorvan
 // qmllint disable unqualified
 
 // Draws the snack bars of its window (see SnackBar): place one in the window, above every
-// screen, filling it. The current bar sits at the bottom, on the inverse surface colour (on
-// the error colour for an error bar), with its action as a text button; a downward swipe
-// dismisses it. Assistive technology sees the bar as an alert named by its message.
+// screen, filling it. The current bar sits at the bottom (above `bottomInset`), on the inverse
+// surface colour (on the error colour for an error bar), with its action as a text button; a
+// downward swipe dismisses it. Assistive technology sees the bar as an alert named by its message.
 Item {
     id: root
 
     readonly property var queue: SnackBar.queue
+    // The height kept free at the bottom, e.g. for the job bar: a bar never covers what it
+    // may be about.
+    property real bottomInset: 0
 
     z: 1000
 
@@ -26,9 +29,10 @@ Item {
         sourceComponent: Item {
             Rectangle {
                 id: bar
+                objectName: "snackBar"
 
                 readonly property bool error: root.queue ? root.queue.error : false
-                readonly property real restY: root.height - height - 12
+                readonly property real restY: root.height - root.bottomInset - height - 12
                 property real dragOffset: 0
 
                 width: Math.min(root.width - 24, 600)

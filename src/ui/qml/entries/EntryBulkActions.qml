@@ -4,7 +4,9 @@ import Lorvan
 // What the contextual bar of the entry list does with the picked entries. Every change to the
 // server is one job of the job container (progress, Cancel, report, one reload at the end);
 // the picked records are handed over in C++ (entriesOf), never as 10,000 JavaScript maps.
-// Confirmations are snack bars with one action, as a single deletion asks.
+// Opening many links is asked in a snack bar; a deletion of many entries in a dialog that
+// stays until it is answered. While a job runs, the actions that start one are unavailable
+// (`unavailableReason` says why); one asked for anyway is refused aloud, never dropped.
 Item {
     id: root
 
@@ -13,21 +15,33 @@ Item {
 
     // Above this many links, opening them all is asked first.
     readonly property int openWithoutAsking: 10
+    // Why the actions that start a job cannot be used now, empty when they can.
+    readonly property string unavailableReason: BackgroundJob.busyReason
 
-    function _plural(count, one, many) { return count + " " + (count === 1 ? one : many) }
+    function _plural(count, one, many) { return BackgroundJob.counted(count, one, many) }
+
+    // Says why a job cannot start now, and answers whether it cannot.
+    function _refused(title) {
+        const refusal = BackgroundJob.refusalOf(title)
+        if (refusal !== "")
+            SnackBar.show(refusal)
+        return refusal !== ""
+    }
 
     function askTags(adding) {
+        if (_refused(adding ? "Add tags" : "Remove tags"))
+            return
         pickerLoader.active = true
         pickerLoader.item.ask(adding, selection.count) // qmllint disable type
     }
 
+    // The picked records are taken when asked: the answer deletes what the question named.
     function confirmDeletion() {
-        const records = entries.entriesOf(selection)
-        const count = selection.count
-        SnackBar.show("Delete " + _plural(count, "entry", "entries") + "?", {
-            action: "Delete",
-            onAction: function() { BackgroundJob.deleteEntries(records) }
-        })
+        if (_refused("Delete entries"))
+            return
+        askDeletion.records = entries.entriesOf(selection)
+        askDeletion.title = "Delete " + _plural(selection.count, "entry", "entries") + "?"
+        askDeletion.open()
     }
 
     function openLinks() {
@@ -51,6 +65,19 @@ Item {
         const urls = entries.urlsOf(selection)
         UrlOpener.copy(urls)
         SnackBar.show("Copied " + _plural(urls.length, "link", "links") + ".")
+    }
+
+    AlertDialog {
+        id: askDeletion
+        objectName: "confirmEntryDeletion"
+        property var records
+        text: "They are deleted on the server, with their notes. This cannot be undone."
+        confirmText: "Delete"
+        onConfirmed: {
+            BackgroundJob.deleteEntries(records)
+            records = undefined
+        }
+        onDismissed: records = undefined
     }
 
     // Made when asked and gone when closed: its tag field must not stand beside the page's own.

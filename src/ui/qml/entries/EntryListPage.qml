@@ -69,12 +69,12 @@ CardGridPage {
     }
 
     selectionActions: [
-        IconButton { objectName: "bulkAddTags"; iconName: "new_label"; toolTip: "Add tags"; onClicked: bulk.askTags(true) },
-        IconButton { objectName: "bulkRemoveTags"; iconName: "label_off"; toolTip: "Remove tags"; onClicked: bulk.askTags(false) },
+        IconButton { objectName: "bulkAddTags"; iconName: "new_label"; toolTip: "Add tags"; unavailableReason: bulk.unavailableReason; onClicked: bulk.askTags(true) },
+        IconButton { objectName: "bulkRemoveTags"; iconName: "label_off"; toolTip: "Remove tags"; unavailableReason: bulk.unavailableReason; onClicked: bulk.askTags(false) },
         IconButton { objectName: "bulkOpen"; iconName: "open_in_browser"; toolTip: "Open in browser"; onClicked: bulk.openLinks() },
         IconButton { objectName: "bulkCopy"; iconName: "content_copy"; toolTip: "Copy URLs"; onClicked: bulk.copyLinks() },
         IconButton { objectName: "bulkExport"; iconName: "file_download"; toolTip: "Export…"; onClicked: bulk.exportPicked() },
-        IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; onClicked: bulk.confirmDeletion() }
+        IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; unavailableReason: bulk.unavailableReason; onClicked: bulk.confirmDeletion() }
     ]
 
     Component.onCompleted: {

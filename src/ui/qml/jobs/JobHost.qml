@@ -70,6 +70,13 @@ Item {
         }
     }
 
+    // A job that could not start because another one runs says so: nothing the user asked
+    // for is dropped without a word.
+    Connections {
+        target: BackgroundJob // qmllint disable type
+        function onRefused(message) { SnackBar.show(message) }
+    }
+
     Connections {
         target: SessionActions
         function onSignOutHeld() { askBeforeSigningOut.open() }

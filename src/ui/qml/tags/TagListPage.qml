@@ -34,14 +34,30 @@ CardGridPage {
         })
     }
 
-    // Every picked tag in one job; the server takes them off their entries too.
+    // Every picked tag in one job; the server takes them off their entries too. Asked in a
+    // dialog that stays until answered; while another job runs, refused aloud.
     function _confirmPickedDeletion() {
-        const tags = tagModel.tagsOf(root.picks)
-        const count = root.picks.count
-        SnackBar.show("Delete " + count + (count === 1 ? " tag" : " tags") + "?", {
-            action: "Delete",
-            onAction: function() { BackgroundJob.deleteTags(tags) }
-        })
+        const refusal = BackgroundJob.refusalOf("Delete tags")
+        if (refusal !== "") {
+            SnackBar.show(refusal)
+            return
+        }
+        askPickedDeletion.tags = tagModel.tagsOf(root.picks)
+        askPickedDeletion.title = "Delete " + BackgroundJob.counted(root.picks.count, "tag", "tags") + "?"
+        askPickedDeletion.open()
+    }
+
+    AlertDialog {
+        id: askPickedDeletion
+        objectName: "confirmTagDeletion"
+        property var tags
+        text: "They are deleted on the server and taken off every entry that carries them."
+        confirmText: "Delete"
+        onConfirmed: {
+            BackgroundJob.deleteTags(tags)
+            tags = undefined
+        }
+        onDismissed: tags = undefined
     }
 
     onRefreshRequested: TagCollection.refresh()
@@ -51,7 +67,7 @@ CardGridPage {
     onPickedDeleteRequested: _confirmPickedDeletion()
 
     selectionActions: [
-        IconButton { objectName: "bulkDeleteTags"; iconName: "delete"; toolTip: "Delete"; onClicked: root._confirmPickedDeletion() }
+        IconButton { objectName: "bulkDeleteTags"; iconName: "delete"; toolTip: "Delete"; unavailableReason: BackgroundJob.busyReason; onClicked: root._confirmPickedDeletion() }
     ]
 
     TagListModel {
