@@ -11,10 +11,56 @@ TagOptionsModel::TagOptionsModel(QObject *parent)
 
 void TagOptionsModel::setOptions(const QList<Tag> &options)
 {
-    beginResetModel();
     m_options = options;
-    endResetModel();
+    refilter();
     emit optionsChanged();
+}
+
+void TagOptionsModel::setFilterText(const QString &text)
+{
+    if (text == m_filterText)
+        return;
+    m_filterText = text;
+    refilter();
+    emit filterTextChanged();
+}
+
+void TagOptionsModel::setCarriedBy(const QVariant &entries)
+{
+    m_carriedBy = entries;
+    m_carriedIds.reset();
+    if (entries.isValid() && !entries.isNull()) {
+        QSet<QString> ids;
+        for (const Entry &entry : entriesFromVariant(entries)) {
+            for (const Tag &tag : entry.tags)
+                ids.insert(tag.id);
+        }
+        m_carriedIds = std::move(ids);
+    }
+    refilter();
+    emit carriedByChanged();
+}
+
+void TagOptionsModel::refilter()
+{
+    const QString wanted = m_filterText.trimmed();
+    QList<int> rows;
+    int offered = 0;
+    for (int option = 0; option < m_options.size(); ++option) {
+        const Tag &tag = m_options[option];
+        if (m_carriedIds && !m_carriedIds->contains(tag.id))
+            continue;
+        ++offered;
+        if (wanted.isEmpty() || tag.name.contains(wanted, Qt::CaseInsensitive))
+            rows.append(option);
+    }
+    const bool countChanges = rows.size() != m_rows.size() || offered != m_offeredCount;
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_offeredCount = offered;
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
 }
 
 QVariant TagOptionsModel::optionsVariant() const
@@ -42,8 +88,8 @@ void TagOptionsModel::setSelection(TagSelection *selection)
 
 void TagOptionsModel::toggle(int row)
 {
-    if (m_selection && row >= 0 && row < m_options.size())
-        m_selection->toggle(m_options[row]);
+    if (m_selection && row >= 0 && row < m_rows.size())
+        m_selection->toggle(m_options[m_rows[row]]);
 }
 
 int TagOptionsModel::rowCount(const QModelIndex &parent) const
@@ -55,7 +101,7 @@ QVariant TagOptionsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Tag &tag = m_options[index.row()];
+    const Tag &tag = m_options[m_rows[index.row()]];
     switch (role) {
     case IdRole:
         return tag.id;
@@ -75,7 +121,7 @@ QHash<int, QByteArray> TagOptionsModel::roleNames() const
 
 void TagOptionsModel::refreshChecks()
 {
-    if (!m_options.isEmpty())
+    if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(count() - 1), {CheckedRole});
 }
 

@@ -36,15 +36,29 @@ QStringList TagSelection::ids() const
     return result;
 }
 
+namespace {
+
+QStringList namesOf(const QList<Tag> &tags)
+{
+    QStringList names;
+    names.reserve(tags.size());
+    for (const Tag &tag : tags)
+        names.append(tag.name);
+    return names;
+}
+
+} // namespace
+
 QString TagSelection::closedText() const
 {
     if (m_tags.isEmpty())
         return QStringLiteral("Tags");
-    QStringList names;
-    names.reserve(m_tags.size());
-    for (const Tag &tag : m_tags)
-        names.append(tag.name);
-    return names.join(QStringLiteral(" , "));
+    return namesOf(m_tags).join(QStringLiteral(" , "));
+}
+
+QString TagSelection::listText() const
+{
+    return namesOf(m_tags).join(QStringLiteral(", "));
 }
 
 void TagSelection::toggle(const Tag &tag)

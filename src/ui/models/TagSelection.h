@@ -17,6 +17,7 @@ class TagSelection : public QObject {
     Q_PROPERTY(QStringList ids READ ids NOTIFY selectionChanged)
     Q_PROPERTY(int count READ count NOTIFY selectionChanged)
     Q_PROPERTY(QString closedText READ closedText NOTIFY selectionChanged)
+    Q_PROPERTY(QString listText READ listText NOTIFY selectionChanged)
     // The picks as {id, name} maps in pick order; writing accepts the same maps or a QList<Tag>.
     Q_PROPERTY(QVariantList tagList READ tagList WRITE setTagList NOTIFY selectionChanged)
 
@@ -33,6 +34,8 @@ public:
     int count() const { return static_cast<int>(m_tags.size()); }
     // What the closed selector shows: "Tags" for none, else the names joined by " , ".
     QString closedText() const;
+    // The names as a list reads, "travel, linux"; empty for none.
+    QString listText() const;
 
     void toggle(const Tag &tag);
     Q_INVOKABLE void toggle(const QString &id, const QString &name) { toggle(Tag{id, name}); }

@@ -5,6 +5,7 @@
 #include "AppHarness.h"
 #include "FreshAccount.h"
 #include "HoldingProxy.h"
+#include "QuickItemSearch.h"
 #include "ServerProcess.h"
 #include "SnackBarQueue.h"
 #include "TaskRunner.h"
@@ -170,6 +171,29 @@ QString accessibleText(QQuickItem *item, QAccessible::Text kind)
     return accessible ? accessible->text(kind) : QString();
 }
 
+bool within(QQuickItem *item, const QString &objectName)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->objectName() == objectName)
+            return true;
+    }
+    return false;
+}
+
+// The names of the picker's rows shown, sorted.
+QStringList shownOptions(AppHarness &app)
+{
+    QStringList names;
+    QQuickItem *list = app.find(QStringLiteral("bulkTagList"));
+    if (!list)
+        return names;
+    for (QQuickItem *item : shownItems(
+             list, [](QQuickItem *item) { return item->objectName().startsWith(QStringLiteral("bulkTagOption_")); }))
+        names << item->property("text").toString();
+    names.sort();
+    return names;
+}
+
 int sumOf(const QVariantMap &report)
 {
     int sum = 0;
@@ -308,15 +332,13 @@ private slots:
         QCOMPARE(app.find(QStringLiteral("bulkTagHeading"))->property("text").toString(),
                  QStringLiteral("Add tags to 3 entries"));
         QVERIFY(!app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
-        // The picker's own tag field, not the page's behind it.
-        app.click(app.findVisible([](QQuickItem *item) {
-            return item->objectName() == QStringLiteral("tagSelectorField") && item->parentItem()
-                && item->parentItem()->objectName() == QStringLiteral("bulkTagSelector");
-        }));
-        QTRY_VERIFY(app.find(QStringLiteral("tagOption_") + account.tags[1].id));
-        app.click(app.find(QStringLiteral("tagOption_") + account.tags[1].id));
-        app.pressKey(Qt::Key_Escape);
-        QTRY_VERIFY(!app.find(QStringLiteral("tagOption_") + account.tags[1].id));
+        // Every tag is on offer; typing narrows them.
+        QTRY_VERIFY(app.find(QStringLiteral("bulkTagOption_") + account.tags[0].id));
+        QCOMPARE(shownOptions(app), (QStringList{"news", "old", "work"}));
+        app.typeInto(app.find(QStringLiteral("bulkTagFilter")), QStringLiteral("WO"));
+        QTRY_COMPARE(shownOptions(app), QStringList{"work"});
+        app.click(app.find(QStringLiteral("bulkTagOption_") + account.tags[1].id));
+        QTRY_COMPARE(textOf(app, QStringLiteral("bulkTagPicked")), QStringLiteral("Picked: work"));
         QVERIFY(app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
         app.click(app.find(QStringLiteral("bulkTagConfirm")));
 
@@ -329,6 +351,52 @@ private slots:
         QCOMPARE(tags.at(QStringLiteral("Drop 0")), (std::set<QString>{"work", "old"}));
         QCOMPARE(tags.at(QStringLiteral("Keep 1")), (std::set<QString>{"work", "old"}));
         QCOMPARE(tags.at(QStringLiteral("Drop 1")), (std::set<QString>{"work", "old"}));
+        QCOMPARE(tags.at(QStringLiteral("Keep 2")), std::set<QString>{"old"});
+    }
+
+    // Taking tags off offers only the tags the picked entries carry; the keyboard goes from
+    // the filter into the list, where the focused row shows, and Space picks it.
+    void removeATagWithThePickerByKeyboard()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        // "Drop 0" carries "work" and "old", "Keep 1" "old": "news" is on neither.
+        for (const QString &name : {QStringLiteral("Drop 0"), QStringLiteral("Keep 1")}) {
+            QTRY_VERIFY(card(app, "EntryListCard", "entry", name));
+            ctrlClick(app, card(app, "EntryListCard", "entry", name));
+        }
+        QTRY_COMPARE(selectedText(app), QStringLiteral("2 selected"));
+        app.click(app.find(QStringLiteral("bulkRemoveTags")));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkTagList")));
+        QCOMPARE(textOf(app, QStringLiteral("bulkTagHeading")), QStringLiteral("Remove tags from 2 entries"));
+        QTRY_COMPARE(shownOptions(app), (QStringList{"old", "work"}));
+
+        // The filter has the focus: typing narrows, Down goes to the first row shown.
+        QTRY_VERIFY(within(app.activeFocusItem(), QStringLiteral("bulkTagFilter")));
+        for (const QChar character : QStringLiteral("OL")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(app.window(), &press);
+            QCoreApplication::sendEvent(app.window(), &release);
+        }
+        QTRY_COMPARE(shownOptions(app), QStringList{"old"});
+        app.pressKey(Qt::Key_Down);
+        QQuickItem *old = app.find(QStringLiteral("bulkTagOption_") + account.tags[2].id);
+        QTRY_VERIFY(old && old->hasActiveFocus());
+        QQuickItem *focusRow = app.findVisible([old](QQuickItem *item) {
+            return item->objectName() == QStringLiteral("focusRow") && within(item, old->objectName());
+        });
+        QVERIFY2(focusRow, "the focused row is not shown as such");
+        app.pressKey(Qt::Key_Space);
+        QTRY_COMPARE(textOf(app, QStringLiteral("bulkTagPicked")), QStringLiteral("Picked: old"));
+        app.click(app.find(QStringLiteral("bulkTagConfirm")));
+
+        const QVariantMap report = reportAfterJob(app);
+        QCOMPARE(report.value("done").toInt(), 2);
+        const auto tags = held(account);
+        QCOMPARE(tags.at(QStringLiteral("Drop 0")), std::set<QString>{"work"});
+        QCOMPARE(tags.at(QStringLiteral("Keep 1")), std::set<QString>{});
         QCOMPARE(tags.at(QStringLiteral("Keep 2")), std::set<QString>{"old"});
     }
 

@@ -150,6 +150,17 @@ void ListModelTesterTest::tagOptionsModel()
         QVariantList{QVariantMap{{QStringLiteral("id"), kRead.id}, {QStringLiteral("name"), kRead.name}}});
     QVERIFY(model.index(2, 0).data(TagOptionsModel::CheckedRole).toBool());
     QVERIFY(!model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
+    model.setFilterText(QStringLiteral("O")); // work, home
+    QCOMPARE(model.rowCount(), 2);
+    model.toggle(1);
+    QVERIFY(model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
+    model.setFilterText(QStringLiteral("or"));           // narrows
+    model.setCarriedBy(QVariant::fromValue(entries(5))); // carried: work, home, read
+    model.setFilterText(QString());                      // widens
+    QCOMPARE(model.rowCount(), 3);
+    model.setCarriedBy(QVariant::fromValue(QList<Entry>{makeEntry(1, {kRead})}));
+    QCOMPARE(model.rowCount(), 1);
+    model.setCarriedBy(QVariant());
     model.setOptions({kRead});
     model.setSelection(nullptr);
     QVERIFY(!model.index(0, 0).data(TagOptionsModel::CheckedRole).toBool());

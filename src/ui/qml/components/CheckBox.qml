@@ -4,7 +4,9 @@ import Lorvan
 
 // MD3 check box with its label, as a full-width row (of a menu or list): the box in the
 // primary colour when ticked, the outline in on-surface-variant otherwise, and a state layer
-// over the whole row.
+// over the whole row. The keyboard's row shows a focus ring inside the row, where a list that
+// clips its rows does not cut it off; a row of a list, which gets the focus as the list's
+// current item rather than by Tab, sets `rowFocus: activeFocus`.
 //   CheckBox { text: "Work"; checked: picked; onClicked: toggle() }
 T.CheckBox {
     id: control
@@ -13,6 +15,8 @@ T.CheckBox {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding,
                              implicitIndicatorHeight + topPadding + bottomPadding)
+
+    property bool rowFocus: visualFocus
 
     padding: 8
     spacing: 12
@@ -49,10 +53,23 @@ T.CheckBox {
         verticalAlignment: Text.AlignVCenter
     }
 
-    background: StateLayer {
-        tint: Theme.onSurface
-        hovered: control.hovered
-        pressed: control.pressed
-        focused: control.visualFocus
+    background: Item {
+        StateLayer {
+            anchors.fill: parent
+            tint: Theme.onSurface
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.rowFocus
+        }
+        Rectangle {
+            objectName: "focusRow"
+            anchors.fill: parent
+            anchors.margins: 2
+            visible: control.rowFocus
+            radius: 4
+            color: "transparent"
+            border.width: 3
+            border.color: Theme.secondary
+        }
     }
 }

@@ -32,7 +32,8 @@ Item {
         if (_refused(adding ? "Add tags" : "Remove tags"))
             return
         pickerLoader.active = true
-        pickerLoader.item.ask(adding, selection.count) // qmllint disable type
+        // Taking tags off offers only the tags the picked entries carry.
+        pickerLoader.item.ask(adding, selection.count, adding ? null : entries.entriesOf(selection)) // qmllint disable type
     }
 
     // The picked records are taken when asked: the answer deletes what the question named.
@@ -80,7 +81,7 @@ Item {
         onDismissed: records = undefined
     }
 
-    // Made when asked and gone when closed: its tag field must not stand beside the page's own.
+    // Made when asked and gone when closed.
     Loader {
         id: pickerLoader
         active: false

@@ -138,6 +138,7 @@ FocusScope {
                 // follows from there.
                 nextCheckState: function() { return checkState }
                 focus: ListView.isCurrentItem
+                rowFocus: activeFocus
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 Accessible.name: model.name
