@@ -26,16 +26,42 @@ public:
     using Error::Error;
 };
 
-// Connecting, sending or reading the response failed.
+// Connecting, sending or reading the response failed. The text is the HTTP library's; the
+// cause says what happened in terms a caller can put in its own words.
 class TransportError : public Error {
 public:
-    using Error::Error;
+    enum class Cause {
+        Other,
+        Refused,       // nothing listens at the address
+        Unreachable,   // no route to the address
+        HostNotFound,  // the name does not resolve
+        TimedOut,      // the time given ran out
+        Untrusted,     // the certificate is not trusted
+        SecureChannel, // TLS could not be set up
+        BrokenOff,     // the connection ended before the whole answer
+        NoAnswer,      // the peer closed without a byte of an answer
+        NotUnderstood, // the answer is not HTTP as we speak it
+        Cancelled,     // ended by our side
+    };
+
+    explicit TransportError(QString text, Cause cause = Cause::Other)
+        : Error(std::move(text))
+        , m_cause(cause)
+    {
+    }
+    Cause cause() const noexcept { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
 // The request did not end within the time it was given.
 class TimeoutError : public TransportError {
 public:
-    using TransportError::TransportError;
+    explicit TimeoutError(QString text)
+        : TransportError(std::move(text), Cause::TimedOut)
+    {
+    }
 };
 
 // A body is not valid JSON, or its bytes are not valid in their character set.

@@ -5,6 +5,7 @@
 #include "http/CurlMultiDriver.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace lorvan {
 
@@ -17,6 +18,51 @@ bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteA
             return true;
     }
     return false;
+}
+
+TransportError::Cause transportCause(CURLcode result, int osError)
+{
+    using Cause = TransportError::Cause;
+    switch (result) {
+    case CURLE_COULDNT_CONNECT:
+        return osError == ECONNREFUSED ? Cause::Refused : Cause::Unreachable;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return Cause::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Cause::TimedOut;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return Cause::Untrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED:
+        return Cause::SecureChannel;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return Cause::BrokenOff;
+    case CURLE_GOT_NOTHING:
+        return Cause::NoAnswer;
+    // An answer in HTTP/0.9 (no status line at all) is refused as an unsupported protocol.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return Cause::NotUnderstood;
+    default:
+        return Cause::Other;
+    }
 }
 
 } // namespace
@@ -166,11 +212,14 @@ HttpResponse CurlTransfer::takeResponse()
     if (m_result == CURLE_OPERATION_TIMEDOUT)
         throw TimeoutError(QStringLiteral("The request to the server did not end in time."));
     if (m_result == CURLE_ABORTED_BY_CALLBACK)
-        throw TransportError(QStringLiteral("The request was cancelled."));
+        throw TransportError(QStringLiteral("The request was cancelled."), TransportError::Cause::Cancelled);
     if (m_result != CURLE_OK) {
         const QString detail = m_errorText[0] != '\0' ? QString::fromUtf8(m_errorText)
                                                       : QString::fromUtf8(curl().easy_strerror(m_result));
-        throw TransportError(QStringLiteral("The request to the server failed: ") + detail);
+        long osError = 0;
+        curl().easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osError);
+        throw TransportError(QStringLiteral("The request to the server failed: ") + detail,
+                             transportCause(m_result, int(osError)));
     }
     HttpResponse response;
     long status = 0;

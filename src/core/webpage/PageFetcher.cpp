@@ -62,12 +62,34 @@ QString schemeOf(const QString &url)
     return colon > 0 ? url.left(colon + 1) : url;
 }
 
-// curl's text after the part that says which request failed.
-QString detailOf(const TransportError &error)
+// Why the page did not arrive, in words for the user rather than the HTTP library's.
+QString plainTransportFailure(TransportError::Cause cause)
 {
-    const QString &text = error.text();
-    const qsizetype colon = text.indexOf(QStringLiteral(": "));
-    return colon >= 0 ? text.mid(colon + 2) : text;
+    using Cause = TransportError::Cause;
+    switch (cause) {
+    case Cause::Refused:
+        return QStringLiteral("The site refused the connection: no web server answers at that address.");
+    case Cause::Unreachable:
+        return QStringLiteral("The site cannot be reached. Check the address, or whether you are online.");
+    case Cause::HostNotFound:
+        return QStringLiteral("No site of that name was found. Check the address, or whether you are online.");
+    case Cause::Untrusted:
+        return QStringLiteral("The site's certificate is not trusted, so Lorvan did not read the page.");
+    case Cause::SecureChannel:
+        return QStringLiteral("A secure connection to the site could not be set up.");
+    case Cause::BrokenOff:
+        return QStringLiteral("The site broke off the connection before the page arrived.");
+    case Cause::NoAnswer:
+        return QStringLiteral("The site closed the connection without answering.");
+    case Cause::NotUnderstood:
+        return QStringLiteral("The site answered in a way Lorvan cannot read.");
+    case Cause::Cancelled:
+        return QStringLiteral("The fetch was stopped.");
+    case Cause::TimedOut: // has its own text, with the time given
+    case Cause::Other:
+        break;
+    }
+    return QStringLiteral("The connection to the site failed.");
 }
 
 QString decodePage(const HttpResponse &response)
@@ -139,7 +161,7 @@ QCoro::Task<PageSummary> PageFetcher::fetch(QString url)
         } catch (const TimeoutError &) {
             throw PageFetchError(QStringLiteral("The page did not answer in %1 s.").arg(seconds(limits.time)));
         } catch (const TransportError &error) {
-            throw PageFetchError(QStringLiteral("The page could not be reached: %1").arg(detailOf(error)));
+            throw PageFetchError(plainTransportFailure(error.cause()));
         }
 
         if (response.status >= 300 && response.status < 400 && response.status != 304) {

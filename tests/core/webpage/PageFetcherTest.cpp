@@ -2,11 +2,18 @@
 // that redirect, stall, send too much, send something else than HTML or another charset.
 #include "webpage/PageFetcher.h"
 
+#include "FaultPeer.h"
+#include "LoopbackListener.h"
+#include "SelfSignedTlsServer.h"
 #include "TaskRunner.h"
 #include "TestHttpServer.h"
 
 #include <QTest>
 #include <QTimer>
+
+#include <sys/socket.h>
+
+#include <memory>
 
 using namespace lorvan;
 using namespace lorvan::test;
@@ -41,6 +48,30 @@ Outcome fetchFrom(const QString &url, PageFetchLimits limits = quickLimits)
     } catch (const PageFetchError &error) {
         return {{}, error.text()};
     }
+}
+
+// Reads until the end of the request's head; false when the connection ends first.
+bool readRequestHead(int connection)
+{
+    QByteArray received;
+    char buffer[4096];
+    while (!received.contains("\r\n\r\n")) {
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        received.append(buffer, n);
+    }
+    return true;
+}
+
+// A peer that reads the request and answers `reply` (perhaps nothing), then closes.
+std::unique_ptr<LoopbackListener> replyingPeer(QByteArray reply)
+{
+    return std::make_unique<LoopbackListener>([reply](int connection) {
+        if (readRequestHead(connection))
+            sendAll(connection, reply);
+        return false;
+    });
 }
 
 } // namespace
@@ -287,10 +318,69 @@ private slots:
             runToEnd(fetcher.fetch(server.baseUrl() + QStringLiteral("/never")), std::chrono::seconds(60));
             QFAIL("a cancelled fetch gave a title");
         } catch (const PageFetchError &error) {
-            QVERIFY2(error.text().startsWith(QStringLiteral("The page could not be reached")),
-                     qPrintable(error.text()));
+            QCOMPARE(error.text(), QStringLiteral("The fetch was stopped."));
         }
         server.releaseHeld();
+    }
+
+    // What went wrong on the way to the page, in the user's words rather than the HTTP
+    // library's, each against a real peer that fails in that way.
+    void failuresInPlainWords_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << "refusing port"
+                                 << "The site refused the connection: no web server answers at that address.";
+        QTest::newRow("no such host")
+            << "unknown host"
+            << "No site of that name was found. Check the address, or whether you are online.";
+        QTest::newRow("untrusted certificate")
+            << "self-signed"
+            << "The site's certificate is not trusted, so Lorvan did not read the page.";
+        QTest::newRow("https to a plain web server") << "plain server over https"
+                                                     << "A secure connection to the site could not be set up.";
+        QTest::newRow("reset") << "reset mid-body"
+                               << "The site broke off the connection before the page arrived.";
+        QTest::newRow("cut short") << "cut short"
+                                   << "The site broke off the connection before the page arrived.";
+        QTest::newRow("closed unanswered") << "no reply"
+                                           << "The site closed the connection without answering.";
+        QTest::newRow("not HTTP") << "not HTTP"
+                                  << "The site answered in a way Lorvan cannot read.";
+    }
+    void failuresInPlainWords()
+    {
+        QFETCH(QString, peer);
+        QFETCH(QString, error);
+        // A name lookup may wait for a slow resolver; it must not run into the time limit.
+        const PageFetchLimits limits{std::chrono::seconds(60), 2 * 1024 * 1024, 5};
+        QString url;
+        std::unique_ptr<RefusingPort> refusing;
+        std::unique_ptr<SelfSignedTlsServer> selfSigned;
+        std::unique_ptr<TestHttpServer> plain;
+        std::unique_ptr<FaultPeer> faulty;
+        std::unique_ptr<LoopbackListener> replying;
+        if (peer == "refusing port") {
+            refusing = std::make_unique<RefusingPort>();
+            url = refusing->baseUrl() + QStringLiteral("/page");
+        } else if (peer == "unknown host") {
+            // Names under "invalid" never exist.
+            url = QStringLiteral("http://no-such-host.invalid/page");
+        } else if (peer == "self-signed") {
+            selfSigned = std::make_unique<SelfSignedTlsServer>();
+            url = selfSigned->baseUrl() + QStringLiteral("/page");
+        } else if (peer == "plain server over https") {
+            plain = std::make_unique<TestHttpServer>();
+            url = plain->baseUrl().replace(QStringLiteral("http:"), QStringLiteral("https:")) + QStringLiteral("/page");
+        } else if (peer == "reset mid-body" || peer == "cut short") {
+            faulty = std::make_unique<FaultPeer>(peer == "cut short" ? FaultPeer::Fault::CutShort
+                                                                     : FaultPeer::Fault::ResetMidBody);
+            url = faulty->baseUrl() + QStringLiteral("/page");
+        } else {
+            replying = replyingPeer(peer == "not HTTP" ? QByteArray("SSH-2.0-OpenSSH_9.2\r\n") : QByteArray());
+            url = replying->baseUrl() + QStringLiteral("/page");
+        }
+        QCOMPARE(fetchFrom(url, limits).error, error);
     }
 
     void notAWebAddress_data()
@@ -306,17 +396,6 @@ private slots:
     {
         QFETCH(QString, url);
         QCOMPARE(fetchFrom(url).error, QStringLiteral("Only web addresses (http or https) can be fetched."));
-    }
-
-    void unreachable()
-    {
-        int port = 0;
-        {
-            TestHttpServer gone;
-            port = gone.port();
-        }
-        const QString error = fetchFrom(QStringLiteral("http://127.0.0.1:%1/").arg(port)).error;
-        QVERIFY2(error.startsWith(QStringLiteral("The page could not be reached: ")), qPrintable(error));
     }
 };
 

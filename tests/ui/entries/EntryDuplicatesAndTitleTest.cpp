@@ -2,7 +2,9 @@
 // button of the create form, clicked and typed into in the real window. The page whose title
 // is fetched is served by the same local server that stands in for the collection server.
 #include "EntryScreenFixture.h"
+#include "Theme.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace lorvan;
@@ -63,6 +65,20 @@ QString hintText(const EntryScreenFixture &screen)
 QString fieldText(const EntryScreenFixture &screen, const char *field)
 {
     return screen.find(field, screen.topScreen())->property("text").toString();
+}
+
+// What a screen reader announces for the item.
+QString accessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Whether the title button says it is fetching (its Stop form).
+bool fetching(const EntryScreenFixture &screen)
+{
+    return screen.find("fetchTitle", screen.topScreen())->property("toolTip").toString()
+        == QStringLiteral("Stop fetching the title");
 }
 
 ScriptedAnswer page(QByteArray body, QByteArray contentType = "text/html; charset=utf-8")
@@ -201,12 +217,13 @@ private slots:
         QTRY_COMPARE(screen.server.heldCount(), 1);
         QQuickItem *spinner = screen.find("fetchTitleSpinner", screen.topScreen());
         QVERIFY(spinner->property("active").toBool());
-        QVERIFY(!screen.find("fetchTitle", screen.topScreen())->isVisible());
+        QVERIFY(fetching(screen));
         retype(screen, "name", QStringLiteral("My own name"));
         screen.server.releaseHeld();
         QTRY_COMPARE(fieldText(screen, "notes"), QStringLiteral("Recipes for every day"));
         QCOMPARE(fieldText(screen, "name"), QStringLiteral("My own name"));
         QTRY_VERIFY(!spinner->property("active").toBool());
+        QVERIFY(!fetching(screen));
     }
 
     // Editing the URL cancels the fetch: its title belongs to the old address.
@@ -220,7 +237,7 @@ private slots:
         screen.click(screen.find("fetchTitle", screen.topScreen()));
         QTRY_COMPARE(screen.server.heldCount(), 1);
         screen.typeInto(screen.find("url", screen.topScreen()), QStringLiteral("x"));
-        QTRY_VERIFY(screen.find("fetchTitle", screen.topScreen())->isVisible());
+        QTRY_VERIFY(!fetching(screen));
         screen.server.releaseHeld();
         // Whatever the page answers now is dropped: a later fetch of another page still works.
         screen.server.on("GET", "/page", page(kPage));
@@ -230,7 +247,46 @@ private slots:
         QTRY_COMPARE(fieldText(screen, "name"), QStringLiteral("Soup & Bread"));
     }
 
+    // A failed fetch says why in plain words, as a field's supporting text says things: it
+    // is no fault of the form, which still saves.
+    void failureIsSaidUnderTheField_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not HTML") << false << "That is not an HTML page (it is \"application/pdf\").";
+        QTest::newRow("refused") << true << "The site refused the connection: no web server answers at that address.";
+    }
     void failureIsSaidUnderTheField()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, error);
+        EntryScreenFixture screen;
+        screen.server.on("GET", "/file.pdf", page("%PDF-1.4", "application/pdf"));
+        QVERIFY(screen.start(sampleEntries(), tagsJson({})));
+        QString url = screen.server.baseUrl() + QStringLiteral("/file.pdf");
+        if (refused) {
+            TestHttpServer gone;
+            url = gone.baseUrl() + QStringLiteral("/page");
+        }
+        openCreatePage(screen);
+        retype(screen, "url", url);
+        screen.click(screen.find("fetchTitle", screen.topScreen()));
+        QQuickItem *message = screen.find("titleFetchError", screen.topScreen());
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(), error);
+        // The colour of a field's supporting text, not the colour of an error.
+        QCOMPARE(message->property("color").value<QColor>(), Theme().property("onSurfaceVariant").value<QColor>());
+        QCOMPARE(fieldText(screen, "name"), QString());
+
+        // Saving still works: the message is no error of the form.
+        retype(screen, "name", QStringLiteral("Kept anyway"));
+        screen.click(screen.find("submit", screen.topScreen()));
+        QTRY_COMPARE(screen.requestCount("POST", "/api/entries"), 1);
+        QTRY_COMPARE(screen.screenDepth(), 1);
+    }
+
+    // Editing the URL takes the message away.
+    void editingTheUrlClearsTheFailure()
     {
         EntryScreenFixture screen;
         screen.server.on("GET", "/file.pdf", page("%PDF-1.4", "application/pdf"));
@@ -238,14 +294,53 @@ private slots:
         openCreatePage(screen);
         retype(screen, "url", screen.server.baseUrl() + QStringLiteral("/file.pdf"));
         screen.click(screen.find("fetchTitle", screen.topScreen()));
-        QQuickItem *error = screen.find("titleFetchError", screen.topScreen());
-        QTRY_VERIFY(error->isVisible());
-        QCOMPARE(error->property("text").toString(),
-                 QStringLiteral("That is not an HTML page (it is \"application/pdf\")."));
-        QCOMPARE(fieldText(screen, "name"), QString());
-        // Editing the URL takes the message away.
+        QQuickItem *message = screen.find("titleFetchError", screen.topScreen());
+        QTRY_VERIFY(message->isVisible());
         screen.typeInto(screen.find("url", screen.topScreen()), QStringLiteral("x"));
-        QTRY_VERIFY(!error->isVisible());
+        QTRY_VERIFY(!message->isVisible());
+    }
+
+    // A page that never answers need not hold the form for the whole time limit: while the
+    // fetch runs its button is Stop, which ends it and leaves the fields and no message.
+    void stopEndsAFetchThatNeverAnswers()
+    {
+        EntryScreenFixture screen;
+        screen.server.on("GET", "/never", ScriptedAnswer::held(page(kPage)));
+        QVERIFY(screen.start(sampleEntries(), tagsJson({})));
+        openCreatePage(screen);
+        QQuickItem *button = screen.find("fetchTitle", screen.topScreen());
+        QCOMPARE(button->property("toolTip").toString(), QStringLiteral("Fetch the page's title"));
+        QCOMPARE(accessibleName(button), QStringLiteral("Fetch the page's title"));
+        retype(screen, "name", QStringLiteral("Typed first"));
+        retype(screen, "url", screen.server.baseUrl() + QStringLiteral("/never"));
+
+        // By keyboard: the focus stays on the button, which is Stop now.
+        screen.pressKey(Qt::Key_Tab);
+        QTRY_VERIFY(button->hasActiveFocus());
+        screen.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(screen.server.heldCount(), 1);
+        QTRY_VERIFY(fetching(screen));
+        QVERIFY(button->hasActiveFocus());
+        QCOMPARE(button->property("toolTip").toString(), QStringLiteral("Stop fetching the title"));
+        QCOMPARE(accessibleName(button), QStringLiteral("Stop fetching the title"));
+        screen.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!fetching(screen));
+        QCOMPARE(button->property("toolTip").toString(), QStringLiteral("Fetch the page's title"));
+        QVERIFY(!screen.find("titleFetchError", screen.topScreen())->isVisible());
+        QCOMPARE(fieldText(screen, "name"), QStringLiteral("Typed first"));
+        QCOMPARE(fieldText(screen, "notes"), QString());
+
+        // By pointer, with empty fields.
+        retype(screen, "name", QString());
+        screen.click(button);
+        QTRY_COMPARE(screen.server.heldCount(), 2);
+        QTRY_VERIFY(fetching(screen));
+        screen.click(button);
+        QTRY_VERIFY(!fetching(screen));
+        QCOMPARE(fieldText(screen, "name"), QString());
+        QCOMPARE(fieldText(screen, "notes"), QString());
+        QVERIFY(!screen.find("titleFetchError", screen.topScreen())->isVisible());
+        screen.server.releaseHeld();
     }
 
     // Only the create form has the button; the edit form's URL field is as it was.

@@ -53,7 +53,8 @@ Form {
             anchors.rightMargin: 8
             y: 8
             running: titleFetch.running
-            onClicked: titleFetch.start(urlField.text.trim())
+            onFetchRequested: titleFetch.start(urlField.text.trim())
+            onStopRequested: titleFetch.cancel()
         }
     }
     EntryUrlNotes {

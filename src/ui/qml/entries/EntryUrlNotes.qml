@@ -5,7 +5,8 @@ import Lorvan
 // The lines under an entry form's URL field, there only while they have something to say:
 // the entry that already has this URL (another one than `entryId`, the entry being edited),
 // with a way to open it, and why fetching the page's title failed. Neither blocks saving:
-// two entries with one URL may be what the user wants.
+// two entries with one URL may be what the user wants, and a page that gave no title is no
+// fault of the form; so both read as supporting text, not in the colour of an error.
 ColumnLayout {
     id: root
 
@@ -59,7 +60,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         text: root.fetchError
-        color: Theme.error
+        color: Theme.onSurfaceVariant
         font.family: Theme.fontFamily
         font.pixelSize: 12
         font.letterSpacing: 0.4
