@@ -356,14 +356,19 @@ void ImportExportScreensTest::signingOutMidJobAsksFirst()
     app.waitForLists();
     startImportByDrop(app, folder, 3000);
 
-    // "Keep running" leaves everything as it was.
-    app.click(app.findByText(QStringLiteral("Logout")));
-    QTRY_VERIFY(app.findByText(QStringLiteral("Keep running")));
-    app.click(app.findByText(QStringLiteral("Keep running")));
-    QTRY_VERIFY(!app.findByText(QStringLiteral("Keep running")));
-    QVERIFY(app.find(QStringLiteral("mainLayout")));
-    QVERIFY(app.find(QStringLiteral("jobProgress")));
-    QVERIFY(!app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
+    // "Keep running" leaves everything as it was; it is the default, which a hasty Enter takes.
+    for (const bool byEnter : {true, false}) {
+        app.click(app.findByText(QStringLiteral("Logout")));
+        QTRY_VERIFY(app.findByText(QStringLiteral("Keep running")));
+        if (byEnter)
+            app.pressKey(Qt::Key_Return);
+        else
+            app.click(app.findByText(QStringLiteral("Keep running")));
+        QTRY_VERIFY(!app.findByText(QStringLiteral("Keep running")));
+        QVERIFY(app.find(QStringLiteral("mainLayout")));
+        QVERIFY(app.find(QStringLiteral("jobProgress")));
+        QVERIFY(!app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
+    }
 
     // "Sign out" stops the job, signs out, and shows the report so far over the login page.
     app.click(app.findByText(QStringLiteral("Logout")));

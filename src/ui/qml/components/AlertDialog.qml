@@ -6,6 +6,9 @@ import Lorvan
 // modal over a scrim. The confirming button comes last; Escape or a tap on the scrim dismiss.
 //   AlertDialog { id: ask; title: "Stop the import?"; text: "..."; confirmText: "Stop"
 //                 onConfirmed: ... }   ask.open()
+// The default button (the focus at the start, pressed by Enter) is the confirming one, or
+// with `dismissIsDefault` the one that leaves everything as it was: where confirming throws
+// work away or stops it, a hasty Enter must not.
 T.Popup {
     id: root
 
@@ -13,6 +16,7 @@ T.Popup {
     property string text
     property string dismissText: "Cancel"
     property string confirmText: "OK"
+    property bool dismissIsDefault: false
 
     signal confirmed()
     signal dismissed()
@@ -62,6 +66,7 @@ T.Popup {
         StyledText {
             width: root.availableWidth
             role: "bodyMedium"
+            visible: text !== ""
             text: root.text
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap
@@ -73,12 +78,13 @@ T.Popup {
             topPadding: 8
             TextButton {
                 objectName: "dismiss"
+                focus: root.dismissIsDefault
                 text: root.dismissText
                 onClicked: root.close()
             }
             TextButton {
                 objectName: "confirm"
-                focus: true
+                focus: !root.dismissIsDefault
                 text: root.confirmText
                 onClicked: {
                     root._confirming = true

@@ -104,6 +104,8 @@ Item {
               + " and the report lists everything that was not done."
         dismissText: "Keep running"
         confirmText: "Sign out"
+        // Staying signed in with the job running is what a hasty Enter must get.
+        dismissIsDefault: true
         onConfirmed: {
             root._reportWhenStopped = true
             SessionActions.stopJobAndSignOut()
