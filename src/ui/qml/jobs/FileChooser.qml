@@ -1,12 +1,16 @@
 import QtQuick
 import QtQuick.Dialogs
+import Lorvan
 
 // The desktop's own file chooser where the platform has one (through the XDG portal or the
 // GTK platform theme), Qt's own otherwise. Its own file, loaded by URL on first use, so that
 // nothing of Qt Quick Dialogs loads before a file is chosen:
 //   Loader { id: chooser; active: false; source: "qrc:/Lorvan/FileChooser.qml" }
 //   chooser.active = true; chooser.item.chooseToOpen("Import bookmarks", filters, folder)
-// `chosen(url, filterIndex)` follows an accepted choice; the index is into the filters given.
+// `chosen(url, filterIndex)` follows an accepted choice with a local file's URL; the index is
+// into the filters given. A name saved without extension gets the chosen filter's; an
+// existing file is replaced only once the user said so. Each chooser (by its title) opens
+// again in the folder last chosen in, and the focus goes back to what had it before.
 Item {
     id: root
 
@@ -17,6 +21,13 @@ Item {
 
     // The dialog's filters in the caller's numbering, the one to show first at the front.
     property var _order: []
+    property bool _saving: false
+    // Whether Qt's own chooser is shown, which, unlike the desktop's, never asks before
+    // replacing a file.
+    property bool _qtChooser: false
+    property Item _opener: null
+    property url _replaced
+    property int _replacedFilter: 0
 
     signal chosen(url file, int filterIndex)
 
@@ -24,9 +35,10 @@ Item {
         dialog.title = title
         dialog.fileMode = FileDialog.OpenFile
         dialog.acceptLabel = "Open"
+        root._saving = false
         root._showFilters(filters, 0)
-        dialog.currentFolder = folder
-        dialog.open()
+        dialog.currentFolder = ChosenFile.folderFor(title, folder)
+        root._open()
     }
 
     // `suggested`: the file proposed (a URL); `filterIndex`: the filter selected at first.
@@ -35,9 +47,17 @@ Item {
         dialog.fileMode = FileDialog.SaveFile
         // Qt's own chooser labels its button "Open" in every mode unless told otherwise.
         dialog.acceptLabel = "Save"
+        root._saving = true
         root._showFilters(filters, filterIndex)
-        dialog.selectedFile = suggested
+        dialog.selectedFile = ChosenFile.fileFor(title, suggested)
+        root._open()
+    }
+
+    function _open() {
+        if (!root._opener)
+            root._opener = root.Window.activeFocusItem
         dialog.open()
+        root._qtChooser = ChosenFile.mendQtChooser(dialog)
     }
 
     // Qt's own chooser shows its first filter whatever index is selected before it opens, and
@@ -52,8 +72,58 @@ Item {
         dialog.nameFilters = order.map(i => filters[i])
     }
 
+    function _accepted() {
+        const shown = dialog.selectedNameFilter.index
+        const filterIndex = root._order[shown] ?? 0
+        const answered = ChosenFile.localFile(dialog.selectedFile)
+        if (!root._saving) {
+            root._finish(answered, filterIndex)
+            return
+        }
+        const file = ChosenFile.withFilterExtension(answered, dialog.nameFilters[shown] ?? "", dialog.nameFilters)
+        // The desktop's chooser asked about the very name it answered.
+        if (ChosenFile.exists(file) && (root._qtChooser || file.toString() !== answered.toString())) {
+            root._replaced = file
+            root._replacedFilter = filterIndex
+            replace.open()
+            return
+        }
+        root._finish(file, filterIndex)
+    }
+
+    function _finish(file, filterIndex) {
+        ChosenFile.remember(dialog.title, file)
+        root._giveFocusBack()
+        root.chosen(file, filterIndex)
+    }
+
+    function _giveFocusBack() {
+        const opener = root._opener
+        root._opener = null
+        if (opener)
+            opener.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     FileDialog {
         id: dialog
-        onAccepted: root.chosen(dialog.selectedFile, root._order[dialog.selectedNameFilter.index] ?? 0)
+        onAccepted: root._accepted()
+        onRejected: root._giveFocusBack()
+    }
+
+    AlertDialog {
+        id: replace
+        objectName: "replaceFile"
+        title: "Replace “" + ChosenFile.fileName(root._replaced) + "”?"
+        text: "A file of that name already exists in “" + ChosenFile.folderName(root._replaced)
+              + "”. Replacing it overwrites what it holds."
+        dismissText: "Cancel"
+        confirmText: "Replace"
+        dismissIsDefault: true
+        onConfirmed: root._finish(root._replaced, root._replacedFilter)
+        // Back to the chooser, to name the file otherwise.
+        onDismissed: {
+            dialog.selectedFile = root._replaced
+            root._open()
+        }
     }
 }

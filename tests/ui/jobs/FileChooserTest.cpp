@@ -1,0 +1,322 @@
+// Files named as a user names them in Qt's own file chooser (what a desktop without a GTK or
+// portal theme shows, and what runs offscreen): a name typed over the proposed one, a name
+// without extension, Save or Enter, the question before a file is replaced, the folder the
+// chooser reopens in and where the focus goes when it closes. Against a real lorvan-server.
+
+#include "AppHarness.h"
+#include "FreshAccount.h"
+#include "ServerProcess.h"
+#include "TaskRunner.h"
+#include "UiSetup.h"
+
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
+#include "repository/MemorySessionStore.h"
+#include "transfer/BookmarkFileReader.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QQmlExtensionPlugin>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+Q_DECLARE_METATYPE(lorvan::BookmarkFormat)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+QString textOf(AppHarness &app, const QString &objectName)
+{
+    QQuickItem *item = app.find(objectName);
+    return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
+}
+
+bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Qt's own chooser, once it is shown: the dialog of Qt Quick Dialogs' own implementation.
+QObject *shownChooser(AppHarness &app)
+{
+    QObject *chooser = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QObject *object : app.window()->findChildren<QObject *>()) {
+                if (object->inherits("QQuickFileDialogImpl") && object->property("opened").toBool())
+                    chooser = object;
+            }
+            return chooser != nullptr;
+        },
+        10000);
+    return shown ? chooser : nullptr;
+}
+
+QQuickItem *itemOf(AppHarness &app, QObject *chooser, const QString &objectName)
+{
+    auto *popupItem = chooser->property("contentItem").value<QQuickItem *>();
+    return app.findVisible([&](QQuickItem *item) {
+        return item->objectName() == objectName && isInside(item, popupItem ? popupItem->parentItem() : nullptr);
+    });
+}
+
+// The chooser's button of this text (its accept button reads "Save" when saving).
+QQuickItem *buttonOf(AppHarness &app, QObject *chooser, const QString &text)
+{
+    auto *popupItem = chooser->property("contentItem").value<QQuickItem *>();
+    return app.findVisible([&](QQuickItem *item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text
+            && isInside(item, popupItem ? popupItem->parentItem() : nullptr);
+    });
+}
+
+// Goes to `folder` in the chooser, as its folder bar would (or, given none, answers the
+// folder it opened in), then types `name` over the name shown, key by key, and saves with the
+// Save button or with Enter.
+void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
+{
+    QObject *chooser = shownChooser(app);
+    QVERIFY2(chooser, "Qt's own file chooser did not open");
+    if (folder.isEmpty())
+        folder = chooser->property("currentFolder").toUrl().toLocalFile();
+    else
+        chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    QQuickItem *field = itemOf(app, chooser, QStringLiteral("fileNameTextField"));
+    QVERIFY2(field, "the chooser shows no name field");
+    app.click(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : name) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(app.window(), &press);
+        QCoreApplication::sendEvent(app.window(), &release);
+    }
+    QCOMPARE(field->property("text").toString(), name);
+    if (enter) {
+        QTest::keyClick(app.window(), Qt::Key_Return);
+    } else {
+        QQuickItem *save = buttonOf(app, chooser, QStringLiteral("Save"));
+        QVERIFY2(save, "the chooser shows no Save button");
+        app.click(save);
+    }
+    QTRY_VERIFY(!chooser->property("opened").toBool());
+}
+
+// The question before old.html is replaced, if it is shown.
+QQuickItem *question(AppHarness &app)
+{
+    return app.findVisible(
+        [](QQuickItem *item) { return item->property("text").toString() == QString::fromUtf8("Replace “old.html”?"); });
+}
+
+void openExport(AppHarness &app)
+{
+    app.openDrawer();
+    app.click(app.findByText(QStringLiteral("Export…")));
+    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
+    app.waitForScreens();
+}
+
+std::shared_ptr<MemorySessionStore> accountOfTwo(const QString &url)
+{
+    auto store = freshAccount(url);
+    ApiRepository repository(store, std::make_shared<HttpClient>());
+    runToEnd(repository.createNewEntry(
+        NewEntry{QStringLiteral("One"), QStringLiteral("https://one.example/"), QStringLiteral("notes"), {}}));
+    runToEnd(
+        repository.createNewEntry(NewEntry{QStringLiteral("Two"), QStringLiteral("https://two.example/"), {}, {}}));
+    return store;
+}
+
+} // namespace
+
+class FileChooserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exportGoesToTheNameTyped_data();
+    void exportGoesToTheNameTyped();
+    void replacingAFileIsAskedFirst();
+    void reportIsSavedUnderTheNameTyped();
+
+private:
+    ServerProcess m_server;
+    QString m_url;
+};
+
+void FileChooserTest::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+    m_url = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port());
+}
+
+void FileChooserTest::exportGoesToTheNameTyped_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<BookmarkFormat>("format");
+    // In the folder it opens in, or in another one the user went to first.
+    QTest::newRow("over the proposed name, Save")
+        << 400 << false << false << "mine.html" << false << "mine.html" << BookmarkFormat::Netscape;
+    QTest::newRow("elsewhere, over the proposed name, Save")
+        << 1024 << true << false << "mine.html" << false << "mine.html" << BookmarkFormat::Netscape;
+    QTest::newRow("without extension, Save")
+        << 1024 << false << false << "mine" << false << "mine.html" << BookmarkFormat::Netscape;
+    QTest::newRow("elsewhere, without extension, JSON, Enter")
+        << 400 << true << true << "my links" << true << "my links.json" << BookmarkFormat::LorvanJson;
+    QTest::newRow("the extension decides, Enter")
+        << 1024 << true << false << "mine.json" << true << "mine.json" << BookmarkFormat::LorvanJson;
+}
+
+void FileChooserTest::exportGoesToTheNameTyped()
+{
+    QFETCH(int, width);
+    QFETCH(bool, elsewhere);
+    QFETCH(bool, json);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, written);
+    QFETCH(BookmarkFormat, format);
+    QTemporaryDir elsewhereFolder;
+    QString folder = elsewhere ? elsewhereFolder.path() : QString();
+    AppHarness app(accountOfTwo(m_url), width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    openExport(app);
+    if (json)
+        app.click(app.find(QStringLiteral("formatJson")));
+    QQuickItem *exportButton = app.find(QStringLiteral("chooseExportFile"));
+    app.click(exportButton);
+    typeName(app, folder, typed, enter);
+    const QString path = QDir(folder).filePath(written);
+    const auto removed = qScopeGuard([&path] { QFile::remove(path); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
+                              QStringLiteral("Exported 2 entries to %1.").arg(written), waitMs);
+    const BookmarkFile read = readBookmarkFile(path);
+    QCOMPARE(read.format, format);
+    QCOMPARE(read.links.size(), 2);
+    // The focus is back on the button that opened the chooser.
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), exportButton));
+
+    // The chooser opens again where the file was saved.
+    app.click(exportButton);
+    QObject *again = shownChooser(app);
+    QVERIFY(again);
+    QCOMPARE(again->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!again->property("opened").toBool());
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), exportButton));
+}
+
+void FileChooserTest::replacingAFileIsAskedFirst()
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("old.html"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QString path = folder.path();
+    AppHarness app(accountOfTwo(m_url), 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    openExport(app);
+
+    // Asked, and kept: the chooser comes back.
+    app.click(app.find(QStringLiteral("chooseExportFile")));
+    typeName(app, path, QStringLiteral("old"), true);
+    QTRY_VERIFY(question(app));
+    app.click(app.findByText(QStringLiteral("Cancel")));
+    QVERIFY(shownChooser(app));
+    QCOMPARE(contentOf(existing), QByteArray("keep me"));
+    QVERIFY(!app.find(QStringLiteral("exportMessage")));
+
+    // Asked, and replaced.
+    typeName(app, path, QStringLiteral("old.html"), false);
+    QTRY_VERIFY(question(app));
+    QCOMPARE(contentOf(existing), QByteArray("keep me"));
+    app.click(app.findByText(QStringLiteral("Replace")));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
+                              QStringLiteral("Exported 2 entries to old.html."), waitMs);
+    QCOMPARE(readBookmarkFile(existing).links.size(), 2);
+}
+
+void FileChooserTest::reportIsSavedUnderTheNameTyped()
+{
+    QTemporaryDir folder;
+    const QString links = folder.filePath(QStringLiteral("links.txt"));
+    {
+        QFile file(links);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("https://a.example/\nhttps://b.example/\n");
+    }
+    AppHarness app(freshAccount(m_url), 1024);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+
+    // An import dropped onto the window, through its preview to the report.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(links)});
+    const QPoint centre(app.window()->width() / 2, app.window()->height() / 2);
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &drop);
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
+    app.waitForScreens();
+    app.click(app.find(QStringLiteral("startImport")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+    app.click(app.find(QStringLiteral("viewReport")));
+    QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
+    app.waitForScreens();
+
+    app.click(app.find(QStringLiteral("copyReport")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QQuickItem *saveButton = app.find(QStringLiteral("saveReport"));
+    app.click(saveButton);
+    QString path = folder.path();
+    typeName(app, path, QStringLiteral("my report"), false);
+    const QString saved = folder.filePath(QStringLiteral("my report.txt"));
+    QTRY_VERIFY(QFile::exists(saved));
+    QCOMPARE(QString::fromUtf8(contentOf(saved)), copied);
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), saveButton));
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    lorvan::setUpQuickUi();
+    FileChooserTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "FileChooserTest.moc"
