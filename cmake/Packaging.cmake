@@ -73,6 +73,14 @@ endfunction()
 # desktop's file chooser) but does without.
 lorvan_package_group("run time" lorvan_runtime_packages)
 lorvan_package_relations("${lorvan_runtime_packages}" lorvan_runtime_depends)
+# The program builds on Qt Quick's private headers (TextFieldAccessible), whose ABI is that of
+# one Qt release only; Debian names it by a virtual package of libqt6qml6, at the version of
+# Qt's declarative modules built against, so that an upgrade of Qt cannot leave the program
+# installed and broken.
+if(NOT Qt6Qml_VERSION)
+  message(FATAL_ERROR "The version of Qt's QML module is unknown: find Qt6 with Qml before Packaging")
+endif()
+string(APPEND lorvan_runtime_depends ", qt6-declarative-abi (= ${Qt6Qml_VERSION})")
 lorvan_package_group("run time, recommended" lorvan_recommended_packages)
 lorvan_package_relations("${lorvan_recommended_packages}" lorvan_runtime_recommends)
 

@@ -71,6 +71,12 @@ for pattern in libc6 'libstdc\+\+6' libqt6core6 libqt6gui6 libqt6qml6 libqt6quic
   expect_dependency lorvan "$pattern"
 done
 dpkg-deb -f "$program_deb" Depends | grep -Eq 'libcurl4 \(>= [0-9]' || fail "lorvan wants no version of libcurl4"
+# The program builds on Qt Quick's private headers, whose ABI is that of one Qt release only:
+# it wants exactly the ABI that the installed Qt QML library provides, as Debian names it.
+qt_abi=$(dpkg-query -W -f='${Provides}\n' libqt6qml6 | sed 's/, */\n/g' | grep '^qt6-declarative-abi (= ')
+[ -n "$qt_abi" ] || fail "libqt6qml6 provides no qt6-declarative-abi"
+dpkg-deb -f "$program_deb" Depends | sed 's/, */\n/g' | grep -qxF "$qt_abi" \
+  || fail "lorvan does not depend on $qt_abi: $(dpkg-deb -f "$program_deb" Depends)"
 # The desktop's file chooser is recommended, not required: Qt's own chooser stands in.
 dpkg-deb -f "$program_deb" Recommends | sed 's/[,|]/\n/g' | sed 's/^ *//; s/[ (].*//' | sort -u >"$scratch/lorvan.recommends"
 for package in qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme "${recommended_packages[@]}"; do
