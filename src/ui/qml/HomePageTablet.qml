@@ -27,6 +27,13 @@ HomeSwitch {
 
     Connections {
         target: root.mainLayout
-        function onDestinationChosen(index) { root.selectedIndex = index }
+        // Another destination makes its page anew, with a view of its own.
+        function onDestinationChosen(index) {
+            if (index === root.selectedIndex)
+                return
+            if (root.viewState)
+                root.viewState.reset()
+            root.selectedIndex = index
+        }
     }
 }

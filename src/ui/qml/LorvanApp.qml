@@ -51,12 +51,29 @@ T.ApplicationWindow {
 
     Component {
         id: tabletLayout
-        HomePageTablet {}
+        HomePageTablet {
+            viewState: homeView
+        }
     }
 
     Component {
         id: mobileLayout
-        HomePageMobile {}
+        HomePageMobile {
+            viewState: homeView
+        }
+    }
+
+    // What the home pages show (search, tag filter, views, picks) outlives a swap of layouts;
+    // the main layout is made anew at every sign-in, and so is its view.
+    HomeViewState {
+        id: homeView
+    }
+    Connections {
+        target: SignInStatus
+        function onDelivered(status) {
+            if (status !== SignInStatus.LoggedIn)
+                homeView.reset()
+        }
     }
 
     // Import, export and the other jobs (JobHost): from the first sign-in on, never before,

@@ -12,6 +12,8 @@ SignedInFrame {
 
     // The titles of the tabs, in the order of the pages below: [{ title }].
     property var pages: []
+    // What the pages show beyond the lists (see HomeViewState).
+    property HomeViewState viewState: null
 
     TabStrip {
         id: tabs
@@ -49,7 +51,11 @@ SignedInFrame {
         }
 
         // In the order of `pages`.
-        EntryListPage {}
-        TagListPage {}
+        EntryListPage {
+            viewState: root.viewState ? root.viewState.entries : null
+        }
+        TagListPage {
+            viewState: root.viewState ? root.viewState.tags : null
+        }
     }
 }

@@ -1,6 +1,12 @@
 import QtQuick
 import Lorvan
 
+// Items that a Loader, a view or a Repeater makes from this file use the file's ids, which the
+// engine allows. The linter of Qt 6.4 reports each such use unless the file is marked
+// "pragma ComponentBehavior: Bound", and the engine of 6.4 then refuses to make those items
+// in the Loader's or the view's context; so the linter skips that one check here.
+// qmllint disable unqualified
+
 // The signed-in part of the wide home layout (see HomePageTablet): the app bar with the
 // drawer's menu button and "Logout", the navigation rail, a divider and the selected page.
 // The selection itself is kept by the home layout, which outlives signing out; this layout
@@ -13,6 +19,8 @@ SignedInFrame {
 
     // The destinations, in the order of the pages below: [{ title, icon, selectedIcon }].
     property var pages: []
+    // What the pages show beyond the lists (see HomeViewState).
+    property HomeViewState viewState: null
     property int selectedIndex: 0
 
     signal destinationChosen(int index)
@@ -53,10 +61,14 @@ SignedInFrame {
     // In the order of `pages`.
     Component {
         id: entryListPage
-        EntryListPage {}
+        EntryListPage {
+            viewState: root.viewState ? root.viewState.entries : null
+        }
     }
     Component {
         id: tagListPage
-        TagListPage {}
+        TagListPage {
+            viewState: root.viewState ? root.viewState.tags : null
+        }
     }
 }

@@ -60,7 +60,7 @@ private slots:
     void stateViewFollowsTagBloc_data();
     void stateViewFollowsTagBloc();
     void spinnerWhileLoadingThenCards();
-    void emptyListShowsOnlyTheActionRow();
+    void emptyListSaysWhatToDo();
     void cardsNameTheirTagsInOrder();
 
     void tapOpensTheTagsEditForm();
@@ -199,7 +199,9 @@ void TagListPageTest::spinnerWhileLoadingThenCards()
     QVERIFY(!harness.find("stateSpinner"));
 }
 
-void TagListPageTest::emptyListShowsOnlyTheActionRow()
+// No cards, but the action row, and in place of the grid what to do; the Unused view of no
+// tags at all says the same rather than that every tag is in use.
+void TagListPageTest::emptyListSaysWhatToDo()
 {
     m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, "[]"));
     TagPageHarness harness(signedInStore(*m_server), 400);
@@ -210,6 +212,14 @@ void TagListPageTest::emptyListShowsOnlyTheActionRow()
     QVERIFY(harness.findAll("tagCard").isEmpty());
     QVERIFY(!harness.find("stateText"));
     QVERIFY(!harness.find("stateSpinner"));
+    QTRY_VERIFY(harness.find("emptyNote"));
+    QCOMPARE(harness.find("emptyNote")->property("text").toString(), QStringLiteral("No tags yet."));
+    harness.click(harness.find("unusedButton"));
+    QTRY_VERIFY(harness.find("unusedButton")->property("checked").toBool());
+    QCOMPARE(harness.find("emptyNote")->property("text").toString(), QStringLiteral("No tags yet."));
+    harness.click(harness.find("emptyAdd"));
+    QTRY_COMPARE(harness.screenCount(), 2);
+    QCOMPARE(harness.topScreen()->objectName(), QStringLiteral("TagCreatePage"));
 }
 
 void TagListPageTest::cardsNameTheirTagsInOrder()

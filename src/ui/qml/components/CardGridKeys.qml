@@ -45,12 +45,33 @@ Item {
     function moveTo(index) {
         if (index < 0 || index >= count)
             return
-        view.positionViewAtIndex(Math.floor(index / metrics.columns), ListView.Contain)
+        root._reveal(Math.floor(index / metrics.columns))
         // The focus moves first: the card it leaves stops being a tab stop only then.
         const card = cardAt(index)
         if (card)
             card.forceActiveFocus(Qt.TabFocusReason)
         current = index
+    }
+
+    // Brings a row into view with room for the focus ring around its cards, and above the
+    // view's bottom margin, which the floating add button covers.
+    function _reveal(row) {
+        view.positionViewAtIndex(row, ListView.Contain)
+        // Compared with null outright: Qt 6.4's compiled QML takes a null item for true.
+        const item = view.itemAtIndex(row)
+        if (item === null)
+            return
+        const ringRoom = 4
+        const top = item.y - ringRoom
+        const bottom = item.y + item.height + Math.max(view.bottomMargin, ringRoom)
+        const least = view.originY - view.topMargin
+        const most = Math.max(least, view.originY + view.contentHeight + view.bottomMargin - view.height)
+        let contentY = view.contentY
+        if (top < contentY)
+            contentY = top
+        else if (bottom > contentY + view.height)
+            contentY = bottom - view.height
+        view.contentY = Math.min(Math.max(contentY, least), most)
     }
 
     // The focus came to the grid (by Tab, or back from a screen): on to its current card.
@@ -59,7 +80,20 @@ Item {
             moveTo(Math.min(Math.max(current, 0), count - 1))
     }
 
-    onCountChanged: if (current >= count) current = count - 1
+    // A reload passes through an empty grid: the current card stays where it was for when the
+    // cards are back, as the grid's place does.
+    onCountChanged: if (count > 0 && current >= count) current = count - 1
+
+    // The focus came to the view itself rather than to a card or a field of its header: the
+    // card that had it went with a reload (while the grid had the keyboard, or while a screen
+    // above it was open). On to the current card, so that the keyboard goes on where it was.
+    Connections {
+        target: root.view
+        function onActiveFocusChanged() {
+            if (root.view.activeFocus && root.view.Window.activeFocusItem === root.view)
+                root.enter()
+        }
+    }
 
     Keys.onPressed: function(event) {
         // The header's fields (search, tag selector) keep their own keys.

@@ -44,9 +44,10 @@ FocusScope {
     property real gridTopGap: 0
     property color statePromptColor: Theme.onSurfaceVariant
     property color stateErrorColor: Theme.error
-    // Said in place of the cards when a view the page offers beyond its plain list (e.g. only
-    // the duplicates) leaves none; with no text the grid stays as empty as the list.
+    // Said in place of the cards when there are none to show (an empty list, a filter or a
+    // view that leaves none), with the buttons of `emptyActions` under it if the page has any.
     property string emptyNote
+    property Component emptyActions: null
 
     // In the narrow layout both home pages stay alive side by side: only the one in view takes
     // the page's keyboard shortcuts.
@@ -59,7 +60,8 @@ FocusScope {
 
     // Picking cards and the keyboard of the grid (see CardGridKeys): the picks are kept by the
     // records' "id" role; the page puts the actions for them in the contextual bar.
-    readonly property alias picks: picks
+    // The page's own, unless the page hands in picks that outlive it (see HomeViewState).
+    property GridSelection picks: ownPicks
     readonly property alias gridKeys: keys
     property alias selectionActions: selectionBar.actions
     // Enter on the current card (the source row); Delete, Menu or Shift+F10 on it while nothing
@@ -72,6 +74,53 @@ FocusScope {
     // the page, so what `filters` makes can keep its own shortcuts.
     function showHeader() {
         grid.positionViewAtBeginning()
+    }
+
+    // A reload passes through the loading state, in which the grid is empty and scrolls back
+    // to the top: the row at the top of the view is put back where it was once the list is
+    // there again (after a job, the user goes on where they were).
+    property int _keptRow: -1
+    property real _keptOffset: 0
+    onShowsGridChanged: {
+        if (!showsGrid) {
+            root._keepPosition()
+        } else if (root._keptRow >= 0) {
+            restoreLater.start()
+        }
+    }
+    // Once the rows of the new list are made.
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: root._restorePosition()
+    }
+
+    function _keepPosition() {
+        root._keptRow = -1
+        if (grid.count === 0 || grid.contentY <= grid.originY)
+            return
+        // The point can fall between two rows: look a little further down for the next one.
+        for (let y = grid.contentY; y <= grid.contentY + metrics.spacing + 1; y += 1) {
+            const row = grid.indexAt(grid.width / 2, y)
+            const item = row >= 0 ? grid.itemAtIndex(row) : null
+            if (item !== null) {
+                root._keptRow = row
+                root._keptOffset = item.y - grid.contentY
+                return
+            }
+        }
+    }
+
+    function _restorePosition() {
+        const row = Math.min(root._keptRow, grid.count - 1)
+        root._keptRow = -1
+        if (!root.showsGrid || row < 0)
+            return
+        grid.positionViewAtIndex(row, ListView.Beginning)
+        // Compared with null outright: Qt 6.4's compiled QML takes a null item for true.
+        const item = grid.itemAtIndex(row)
+        if (item !== null)
+            grid.contentY = Math.max(grid.originY, item.y - root._keptOffset)
     }
 
     // The row model goes before the grid when the page is destroyed; the grid lets go of it
@@ -95,7 +144,7 @@ FocusScope {
     }
 
     GridSelection {
-        id: picks
+        id: ownPicks
         model: root.records
     }
 
@@ -103,11 +152,11 @@ FocusScope {
         id: keys
         view: grid
         metrics: metrics
-        selection: picks
+        selection: root.picks
         count: root.showsGrid && root.records ? root.records.count : 0
         onOpenRequested: function(index) { root.openRequested(index) }
         onDeleteRequested: function(index) {
-            if (picks.count > 0)
+            if (root.picks.count > 0)
                 root.pickedDeleteRequested()
             else
                 root.deleteRequested(index)
@@ -128,7 +177,11 @@ FocusScope {
 
     ListView {
         id: grid
-        anchors.fill: parent
+        // Below the contextual bar while cards are picked, so that it hides none of them.
+        anchors.top: selectionBar.visible ? selectionBar.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         focus: true
         clip: true
         spacing: metrics.spacing
@@ -154,9 +207,12 @@ FocusScope {
         header: FocusScope {
             width: ListView.view.width
             height: stateView.y
-                    + (root.showsGrid ? root.gridTopGap + (root._showsEmptyNote ? emptyNote.height + 32 : 0) : stateView.height)
+                    + (root.showsGrid ? root.gridTopGap + (root._showsEmptyNote ? emptyNote.height + 32 + (emptyActionsLoader.active ? emptyActionsLoader.height + 16 : 0) : 0)
+                                      : stateView.height)
             focus: true
 
+            // The contextual bar takes the action row's place while cards are picked: hidden,
+            // its buttons also leave the focus chain.
             Flow {
                 id: actionRow
                 objectName: "actionRow"
@@ -164,6 +220,7 @@ FocusScope {
                 y: root.actionSpacing
                 width: parent.width - 2 * root.actionSpacing
                 spacing: root.actionSpacing
+                visible: !selectionBar.visible
 
                 OutlinedButton {
                     objectName: "refresh"
@@ -186,7 +243,7 @@ FocusScope {
 
             Loader {
                 id: filterLoader
-                y: actionRow.y + actionRow.height + root.actionSpacing
+                y: actionRow.visible ? actionRow.y + actionRow.height + root.actionSpacing : 0
                 width: parent.width
                 active: root.filters !== null
                 focus: true
@@ -221,6 +278,16 @@ FocusScope {
                 text: root.emptyNote
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+            }
+
+            Loader {
+                id: emptyActionsLoader
+                objectName: "emptyActions"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: emptyNote.y + emptyNote.height + 16
+                active: root._showsEmptyNote && root.emptyActions !== null
+                visible: active
+                sourceComponent: root.emptyActions
             }
         }
 
@@ -261,9 +328,8 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        z: 1
-        count: picks.count
-        onCloseClicked: picks.clear()
+        count: root.picks.count
+        onCloseClicked: root.picks.clear()
     }
 
     // Ties a card to the picks and the keyboard, by the source row and the record's id of the
@@ -273,8 +339,8 @@ FocusScope {
         const row = () => card.cell ? card.cell.index : -1
         const id = () => card.cell ? card.cell.id : ""
         card.pickable = true
-        card.picking = Qt.binding(() => picks.count > 0)
-        card.picked = Qt.binding(() => picks.revision >= 0 && picks.contains(id()))
+        card.picking = Qt.binding(() => root.picks.count > 0)
+        card.picked = Qt.binding(() => root.picks.revision >= 0 && root.picks.contains(id()))
         card.current = Qt.binding(() => keys.showsCurrent && keys.current === row())
         // One tab stop for the grid: its current card. A card stays one while it has the focus
         // (Qt refuses to take that away then), for the moment in which the focus moves on or a
@@ -285,11 +351,11 @@ FocusScope {
         // The picked card takes the focus, and so becomes the current one.
         card.pickToggled.connect(function() {
             card.forceActiveFocus(Qt.MouseFocusReason)
-            picks.toggle(row())
+            root.picks.toggle(row())
         })
         card.pickExtended.connect(function() {
             card.forceActiveFocus(Qt.MouseFocusReason)
-            picks.extendTo(row())
+            root.picks.extendTo(row())
         })
     }
 

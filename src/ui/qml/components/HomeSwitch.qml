@@ -11,6 +11,8 @@ FocusScope {
 
     property url signedInLayout
     property var layoutProperties: ({})
+    // What the home pages show, held outside the layouts (see HomeViewState).
+    property HomeViewState viewState: null
     // The signed-in layout while it exists.
     readonly property QtObject mainLayout: mainLoader.item
 
@@ -33,6 +35,6 @@ FocusScope {
         anchors.fill: parent
         active: SignInStatus.loggedIn
         focus: active
-        Component.onCompleted: setSource(root.signedInLayout, root.layoutProperties)
+        Component.onCompleted: setSource(root.signedInLayout, Object.assign({ viewState: root.viewState }, root.layoutProperties))
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Lorvan
 
-// MD3 contextual top app bar, shown over a grid while cards are picked: a close button that
-// ends the selection, "N selected", and the actions for the picked cards as icon buttons.
+// MD3 contextual top app bar, shown above a grid while cards are picked: a close button that
+// ends the selection, "N selected", and the actions for the picked cards as icon buttons. Esc
+// on any of its buttons ends the selection too, as it does on the grid.
 //   SelectionBar { count: selection.count; onCloseClicked: selection.clear()
 //                  IconButton { iconName: "delete"; toolTip: "Delete"; onClicked: ... } }
 Rectangle {
@@ -21,6 +22,8 @@ Rectangle {
 
     Accessible.role: Accessible.ToolBar
     Accessible.name: title.text
+
+    Keys.onEscapePressed: root.closeClicked()
 
     // Taps that miss the buttons stay on the bar, not on the cards under it.
     MouseArea {

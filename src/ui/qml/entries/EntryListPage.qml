@@ -27,15 +27,45 @@ CardGridPage {
     stateViewBottomGap: 20
     statePromptColor: Theme.onSurface
     stateErrorColor: Theme.onSurface
-    emptyNote: !filtered.duplicatesOnly ? ""
-               : root._searchFieldText === "" && selectedTags.count === 0 ? "No two entries share a URL."
-               : "No two of the entries that match share a URL."
+    emptyNote: EntryCollection.entryCount === 0 ? "No entries yet."
+               : filtered.duplicatesOnly ? (root._searchFieldText === "" && selectedTags.count === 0
+                                            ? "No two entries share a URL." : "No two of the entries that match share a URL.")
+               : root._searchFieldText !== "" && selectedTags.count > 0 ? "No entries match the search and the picked tags."
+               : root._searchFieldText !== "" ? "No entries match the search."
+               : "No entries carry every picked tag."
+    // A new collection: the two ways to fill it.
+    emptyActions: EntryCollection.entryCount > 0 ? null : firstSteps
+
+    Component {
+        id: firstSteps
+        Row {
+            spacing: 12
+            FilledButton {
+                objectName: "emptyAdd"
+                text: "Add"
+                iconName: "add"
+                onClicked: Navigation.createEntry()
+            }
+            OutlinedButton {
+                objectName: "emptyImport"
+                text: "Import…"
+                iconName: "file_upload"
+                onClicked: Navigation.openImport()
+            }
+        }
+    }
 
     readonly property bool _isMediumScreen: Breakpoints.isMediumScreen(root.Window.width)
+    // The view this page shows: its own, unless the home screen hands in one that outlives the
+    // page (see EntryListViewState).
+    property EntryListViewState viewState: null
+    // Compared with null outright: Qt 6.4's compiled QML takes a null object for one that is there.
+    readonly property EntryListViewState _view: viewState !== null ? viewState : ownView
+    readonly property EntryFilterModel filtered: _view.filtered
+    readonly property TagSelection selectedTags: _view.selectedTags
     // Kept in step with the search field, which lives in the grid's header.
-    property string _searchFieldText: ""
-    readonly property alias filteredEntries: filtered
-    readonly property alias selectedTags: selectedTags
+    readonly property string _searchFieldText: _view.searchText
+    readonly property EntryFilterModel filteredEntries: filtered
 
     function _redraw() {
         filtered.searchText = root._searchFieldText
@@ -64,8 +94,14 @@ CardGridPage {
 
     EntryBulkActions {
         id: bulk
-        entries: filtered
+        entries: root.filtered
         selection: root.picks
+    }
+
+    picks: _view.picks
+
+    EntryListViewState {
+        id: ownView
     }
 
     selectionActions: [
@@ -99,21 +135,17 @@ CardGridPage {
         }
     }
 
-    TagSelection {
-        id: selectedTags
-        onSelectionChanged: {
+    Connections {
+        target: root.selectedTags
+        function onSelectionChanged() {
             root._redraw()
-            filtered.tagIds = ids
+            root.filtered.tagIds = root.selectedTags.ids
         }
     }
 
     SearchDelay {
         id: searchDelay
         onSettled: root._redraw()
-    }
-
-    EntryFilterModel {
-        id: filtered
     }
 
     // Only the entries whose URL is held more than once, each URL's together; for this
@@ -160,8 +192,14 @@ CardGridPage {
                     width: filterArea._fieldWidth
                     focus: true
                     label: "Search"
+                    // What was typed before the page was made anew (a resize across the
+                    // narrow/wide switch) is back in the field, and in the grid at once.
+                    Component.onCompleted: {
+                        text = root._searchFieldText
+                        searchDelay.value = text
+                    }
                     onTextChanged: {
-                        root._searchFieldText = text
+                        root._view.searchText = text
                         searchDelay.value = text
                     }
                 }

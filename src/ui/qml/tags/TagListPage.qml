@@ -18,10 +18,34 @@ CardGridPage {
     gridName: "tagGrid"
     gridKind: GridMetrics.Tags
     records: tagModel
-    emptyNote: tagModel.unusedOnly ? "Every tag is on at least one entry." : ""
+    picks: _view.picks
+    emptyNote: TagCollection.tags.length === 0 ? "No tags yet."
+               : tagModel.unusedOnly ? "Every tag is on at least one entry." : ""
+    emptyActions: TagCollection.tags.length > 0 ? null : firstTag
+
+    Component {
+        id: firstTag
+        FilledButton {
+            objectName: "emptyAdd"
+            text: "Add"
+            iconName: "add"
+            onClicked: Navigation.createTag()
+        }
+    }
     status: TagCollection.status
     error: TagCollection.error
     gridTopGap: 8
+
+    // The view this page shows: its own, unless the home screen hands in one that outlives the
+    // page (see TagListViewState).
+    property TagListViewState viewState: null
+    // Compared with null outright: Qt 6.4's compiled QML takes a null object for one that is there.
+    readonly property TagListViewState _view: viewState !== null ? viewState : ownView
+    readonly property TagListModel tagModel: _view.tags
+
+    TagListViewState {
+        id: ownView
+    }
 
     // The bar can outlive the card and the page: it keeps the tag and the container itself,
     // so "Delete" removes the tag it names whatever the grid shows by then.
@@ -70,11 +94,7 @@ CardGridPage {
         IconButton { objectName: "bulkDeleteTags"; iconName: "delete"; toolTip: "Delete"; unavailableReason: BackgroundJob.busyReason; onClicked: root._confirmPickedDeletion() }
     ]
 
-    TagListModel {
-        id: tagModel
-        tags: TagCollection.tagRecords
-        Component.onCompleted: setEntriesFrom(EntryCollection)
-    }
+    Component.onCompleted: tagModel.setEntriesFrom(EntryCollection)
 
     // Which tags are unused follows the entries as they are reloaded.
     Connections {

@@ -1,0 +1,20 @@
+import QtQuick
+import Lorvan
+
+// What the tag list page shows beyond the container's list: the Unused view and the picked
+// cards; held by the home screen for the same reason as EntryListViewState.
+QtObject {
+    id: root
+
+    readonly property TagListModel tags: TagListModel {
+        tags: TagCollection.tagRecords
+    }
+    readonly property GridSelection picks: GridSelection {
+        model: root.tags
+    }
+
+    function reset() {
+        root.picks.clear()
+        root.tags.unusedOnly = false
+    }
+}
