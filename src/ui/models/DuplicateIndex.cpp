@@ -29,6 +29,13 @@ DuplicateIndex::DuplicateIndex(const QList<Entry> &entries)
                 *slot = int(row);
             }
         }
+        chains->head.assign(std::size_t(entries.size()), -1);
+        for (std::size_t row = 0; row < chains->head.size(); ++row) {
+            if (chains->head[row] >= 0)
+                continue;
+            for (int member = int(row); member >= 0; member = chains->next[std::size_t(member)])
+                chains->head[std::size_t(member)] = int(row);
+        }
         promise->set_value(std::move(chains));
     });
 }
@@ -63,6 +70,12 @@ QList<int> DuplicateIndex::duplicateRows() const
             rows.append(member);
     }
     return rows;
+}
+
+int DuplicateIndex::groupOf(int row) const
+{
+    const Chains &index = chains();
+    return row >= 0 && std::size_t(row) < index.head.size() ? index.head[std::size_t(row)] : row;
 }
 
 const DuplicateIndex::Chains &DuplicateIndex::chains() const

@@ -31,6 +31,9 @@ public:
     // The rows of every entry whose normalised URL is held more than once: each such URL's
     // rows together, in list order, the groups in the order their first entry appears.
     QList<int> duplicateRows() const;
+    // The first row whose URL has the normalised form of the URL at `row`: the same number for
+    // every row of one group.
+    int groupOf(int row) const;
 
 private:
     // Rows that share a normalised URL form a chain: first[url] is the lowest row, next[row]
@@ -39,6 +42,7 @@ private:
     struct Chains {
         QHash<QString, int> first;
         std::vector<int> next;
+        std::vector<int> head; // the first row of each row's chain
     };
 
     const Chains &chains() const;

@@ -149,6 +149,8 @@ QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
         return static_cast<int>(entry.tags.size());
     case EntryRole:
         return toVariantMap(entry);
+    case DuplicateGroupRole:
+        return m_duplicatesOnly ? m_duplicates.groupOf(m_rows[index.row()]) : -1;
     default:
         return {};
     }
@@ -157,8 +159,13 @@ QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> EntryFilterModel::roleNames() const
 {
     return {
-        {IdRole, "id"},   {NameRole, "name"},         {NotesRole, "notes"},
-        {UrlRole, "url"}, {TagCountRole, "tagCount"}, {EntryRole, "entry"},
+        {IdRole, "id"},
+        {NameRole, "name"},
+        {NotesRole, "notes"},
+        {UrlRole, "url"},
+        {TagCountRole, "tagCount"},
+        {EntryRole, "entry"},
+        {DuplicateGroupRole, "duplicateGroup"},
     };
 }
 

@@ -32,6 +32,8 @@ public:
         UrlRole,
         TagCountRole,
         EntryRole, // the whole record as a map (see RecordVariants.h)
+        // In the duplicates view, the same number for the entries of one URL; -1 otherwise.
+        DuplicateGroupRole,
     };
     Q_ENUM(Role)
 

@@ -74,10 +74,14 @@ bool GridMetrics::isMoveKey(int key)
     return moveOfKey(key).has_value();
 }
 
-int GridMetrics::focusAfterKey(int current, int count, int key, qreal viewHeight) const
+int GridMetrics::focusAfterKey(int current, int count, int key, qreal viewHeight, GridRowModel *rows) const
 {
     const std::optional<GridMove> move = moveOfKey(key);
-    return move ? movedFocus(current, count, m_geometry, viewHeight, *move) : current;
+    if (!move)
+        return current;
+    if (rows && rows->layout().count == count)
+        return movedFocus(current, rows->layout(), rowsPerPage(m_geometry, viewHeight), *move);
+    return movedFocus(current, count, m_geometry, viewHeight, *move);
 }
 
 } // namespace lorvan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridGeometry.h"
+#include "GridRowModel.h"
 
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -42,8 +43,9 @@ public:
     Q_INVOKABLE static bool isMoveKey(int key);
     // The card that takes the focus when `key` is pressed on the card at `current`, in a grid
     // of `count` cards of which `viewHeight` pixels are in view (see GridNavigation.h);
-    // `current` itself for any other key.
-    Q_INVOKABLE int focusAfterKey(int current, int count, int key, qreal viewHeight) const;
+    // `current` itself for any other key. With `rows`, its rows, which groups may break early.
+    Q_INVOKABLE int focusAfterKey(int current, int count, int key, qreal viewHeight,
+                                  lorvan::GridRowModel *rows = nullptr) const;
 
 signals:
     void kindChanged();

@@ -18,7 +18,7 @@ void GridRowModel::setSourceModel(QAbstractItemModel *source)
         disconnect(connection);
     m_connections.clear();
     m_source = source;
-    m_rowCount = countRowsOfSource();
+    m_layout = layoutOfSource();
     if (m_source) {
         // Any change in the number of rows moves cells across grid rows: regroup all of them.
         const auto reset = [this] { followSource(); };
@@ -36,7 +36,7 @@ void GridRowModel::setSourceModel(QAbstractItemModel *source)
                     [this] {
                         beginResetModel();
                         m_source = nullptr;
-                        m_rowCount = 0;
+                        m_layout = {};
                         endResetModel();
                     }),
         };
@@ -52,34 +52,79 @@ void GridRowModel::setColumns(int columns)
         return;
     beginResetModel();
     m_columns = columns;
-    m_rowCount = countRowsOfSource();
+    m_layout = layoutOfSource();
     endResetModel();
     emit columnsChanged();
+}
+
+void GridRowModel::setGroupRole(const QString &role)
+{
+    if (role == m_groupRole)
+        return;
+    beginResetModel();
+    m_groupRole = role;
+    m_layout = layoutOfSource();
+    endResetModel();
+    emit groupRoleChanged();
+}
+
+int GridRowModel::columnOfSource(int sourceRow) const
+{
+    return sourceRow - m_layout.firstOf(m_layout.rowOf(sourceRow));
 }
 
 QList<int> GridRowModel::sourceRowsOf(int row) const
 {
     QList<int> rows;
-    const int first = row * m_columns;
-    const int end = std::min(first + m_columns, sourceCount());
-    for (int sourceRow = first; sourceRow < end; ++sourceRow)
+    if (row < 0 || row >= m_layout.rowCount())
+        return rows;
+    const int first = m_layout.firstOf(row);
+    for (int sourceRow = first; sourceRow < first + m_layout.lengthOf(row); ++sourceRow)
         rows.append(sourceRow);
     return rows;
 }
 
 int GridRowModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : m_layout.rowCount();
 }
 
-int GridRowModel::countRowsOfSource() const
+GridRows GridRowModel::layoutOfSource() const
 {
-    return (sourceCount() + m_columns - 1) / m_columns;
+    GridRows layout{sourceCount(), m_columns, {}};
+    const int role = m_source && !m_groupRole.isEmpty() ? m_source->roleNames().key(m_groupRole.toUtf8(), -1) : -1;
+    if (role < 0 || layout.count == 0)
+        return layout;
+    QVariant group;
+    int inRow = 0;
+    for (int sourceRow = 0; sourceRow < layout.count; ++sourceRow) {
+        QVariant next = m_source->index(sourceRow, 0).data(role);
+        if (sourceRow == 0 || next != group || inRow == m_columns) {
+            layout.starts.append(sourceRow);
+            inRow = 0;
+        }
+        group = std::move(next);
+        ++inRow;
+    }
+    return layout;
+}
+
+bool GridRowModel::startsGroup(int row) const
+{
+    if (m_layout.starts.isEmpty() || row <= 0)
+        return !m_layout.starts.isEmpty() && row == 0;
+    const int role = m_source->roleNames().key(m_groupRole.toUtf8(), -1);
+    const int first = m_layout.firstOf(row);
+    return m_source->index(first, 0).data(role) != m_source->index(first - 1, 0).data(role);
 }
 
 QVariant GridRowModel::data(const QModelIndex &index, int role) const
 {
-    if (role != CellsRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == StartsGroupRole)
+        return startsGroup(index.row());
+    if (role != CellsRole)
         return {};
     const QHash<int, QByteArray> sourceRoles = m_source->roleNames();
     QVariantList cells;
@@ -96,7 +141,7 @@ QVariant GridRowModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> GridRowModel::roleNames() const
 {
-    return {{CellsRole, "cells"}};
+    return {{CellsRole, "cells"}, {StartsGroupRole, "startsGroup"}};
 }
 
 int GridRowModel::sourceCount() const
@@ -106,29 +151,30 @@ int GridRowModel::sourceCount() const
 
 void GridRowModel::followSource()
 {
-    const int before = m_rowCount;
-    const int after = countRowsOfSource();
+    const int before = m_layout.rowCount();
+    GridRows layout = layoutOfSource();
+    const int after = layout.rowCount();
     if (after > before) {
         beginInsertRows({}, before, after - 1);
-        m_rowCount = after;
+        m_layout = std::move(layout);
         endInsertRows();
     } else if (after < before) {
         beginRemoveRows({}, after, before - 1);
-        m_rowCount = after;
+        m_layout = std::move(layout);
         endRemoveRows();
+    } else {
+        m_layout = std::move(layout);
     }
     if (const int kept = std::min(before, after); kept > 0)
-        emit dataChanged(index(0), index(kept - 1), {CellsRole});
+        emit dataChanged(index(0), index(kept - 1), {CellsRole, StartsGroupRole});
 }
 
 void GridRowModel::refreshSourceRows(int first, int last)
 {
-    if (first < 0 || last < first)
+    if (first < 0 || last < first || first >= m_layout.count)
         return;
-    const int lastRow = std::min(last / m_columns, rowCount() - 1);
-    if (first / m_columns > lastRow)
-        return;
-    emit dataChanged(index(first / m_columns), index(lastRow), {CellsRole});
+    const int lastRow = m_layout.rowOf(std::min(last, m_layout.count - 1));
+    emit dataChanged(index(m_layout.rowOf(first)), index(lastRow), {CellsRole});
 }
 
 } // namespace lorvan

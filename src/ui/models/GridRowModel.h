@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridNavigation.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -12,14 +14,20 @@ namespace lorvan {
 // maps, one per cell, holding the source row's roles by name plus "index", the source row.
 // When the source changes, rows that stay are reported as changed rather than made anew, so a
 // view keeps its row items (and can keep the cells in them) while only their contents change.
+//
+// With a `groupRole`, a grid row also ends where that role's value changes from one source row
+// to the next, so that each group starts a row of its own under a heading; the role
+// "startsGroup" is true for the first grid row of every group then.
 class GridRowModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
+    // The name of a source role whose changes break rows; empty for plain rows.
+    Q_PROPERTY(QString groupRole READ groupRole WRITE setGroupRole NOTIFY groupRoleChanged)
 
 public:
-    enum Role { CellsRole = Qt::UserRole + 1 };
+    enum Role { CellsRole = Qt::UserRole + 1, StartsGroupRole };
 
     explicit GridRowModel(QObject *parent = nullptr);
 
@@ -27,9 +35,15 @@ public:
     void setSourceModel(QAbstractItemModel *source);
     int columns() const { return m_columns; }
     void setColumns(int columns); // at least 1
+    QString groupRole() const { return m_groupRole; }
+    void setGroupRole(const QString &role);
 
     // The source rows in grid row `row`, left to right.
     QList<int> sourceRowsOf(int row) const;
+    // The grid row and the column in it of a source row.
+    Q_INVOKABLE int rowOfSource(int sourceRow) const { return m_layout.rowOf(sourceRow); }
+    Q_INVOKABLE int columnOfSource(int sourceRow) const;
+    const GridRows &layout() const { return m_layout; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -38,16 +52,19 @@ public:
 signals:
     void sourceModelChanged();
     void columnsChanged();
+    void groupRoleChanged();
 
 private:
     int sourceCount() const;
-    int countRowsOfSource() const;
+    GridRows layoutOfSource() const;
+    bool startsGroup(int row) const;
     void followSource();
     void refreshSourceRows(int first, int last);
 
     QPointer<QAbstractItemModel> m_source;
     int m_columns = 1;
-    int m_rowCount = 0;
+    QString m_groupRole;
+    GridRows m_layout;
     QList<QMetaObject::Connection> m_connections;
 };
 

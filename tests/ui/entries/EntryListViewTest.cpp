@@ -19,8 +19,11 @@ QList<ServerEntry> numbered(int count)
 {
     QList<ServerEntry> entries;
     for (int i = 0; i < count; ++i) {
-        ServerEntry entry{QStringLiteral("e%1").arg(i), QStringLiteral("Entry %1").arg(i),
-                          QStringLiteral("https://example.org/%1").arg(i), std::nullopt, {}};
+        ServerEntry entry{QStringLiteral("e%1").arg(i),
+                          QStringLiteral("Entry %1").arg(i),
+                          QStringLiteral("https://example.org/%1").arg(i),
+                          std::nullopt,
+                          {}};
         if (i % 3 == 0)
             entry.tags.append(kWork);
         entries.append(entry);
@@ -248,6 +251,63 @@ private slots:
         QCOMPARE(picksOf(screen)->property("count").toInt(), 0);
     }
 
+    // The duplicates view names each shared link once, above the entries that hold it, and a
+    // link's entries never share a row with another's; the keyboard moves row by row as drawn.
+    void duplicatesComeInGroupsUnderTheirLink()
+    {
+        const QList<ServerEntry> entries{
+            {"a1", "A one", "https://a.example/", std::nullopt, {}},
+            {"b1", "B one", "https://b.example/x", std::nullopt, {}},
+            {"a2", "A two", "https://a.example/", std::nullopt, {}},
+            {"lone", "Lone", "https://lone.example/", std::nullopt, {}},
+            {"b2", "B two", "https://b.example/x", std::nullopt, {}},
+            {"a3", "A three", "https://a.example/", std::nullopt, {}},
+        };
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(entriesJson(entries), tagsJson({}), {1024, 900}));
+        QTRY_COMPARE(screen.shownCards().size(), 6);
+        QVERIFY(screen.findAll(QStringLiteral("groupHeading")).isEmpty()
+                || !screen.find(QStringLiteral("groupHeading"))->isVisible());
+        screen.click(screen.find(QStringLiteral("duplicates"), screen.listPage()));
+        QTRY_COMPARE(screen.shownCardNames(), (QStringList{"A one", "A two", "A three", "B one", "B two"}));
+
+        QStringList headings;
+        QList<qreal> headingTops;
+        const int rowCount = grid(screen)->property("count").toInt();
+        for (int row = 0; row < rowCount; ++row) {
+            QQuickItem *rowItem = nullptr;
+            QMetaObject::invokeMethod(grid(screen), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem),
+                                      Q_ARG(int, row));
+            QQuickItem *heading = rowItem ? screen.find(QStringLiteral("groupHeading"), rowItem) : nullptr;
+            if (heading && heading->isVisible()) {
+                headings.append(heading->property("text").toString());
+                headingTops.append(sceneRect(heading).top());
+            }
+        }
+        QCOMPARE(headings.size(), 2);
+        const qsizetype b = headings.indexOf(QStringLiteral("https://b.example/x"));
+        QVERIFY2(headings.contains(QStringLiteral("https://a.example/")) && b >= 0, qPrintable(headings.join(' ')));
+        // "A three" alone on its row; the heading of B between it and "B one".
+        const QRectF aThree = sceneRect(cardNamed(screen, QStringLiteral("A three")));
+        const QRectF bOne = sceneRect(cardNamed(screen, QStringLiteral("B one")));
+        QVERIFY(bOne.top() > aThree.bottom());
+        QVERIFY(headingTops[b] > aThree.bottom() && headingTops[b] < bOne.top());
+
+        screen.click(screen.find(QStringLiteral("search"), screen.listPage()));
+        for (int step = 0; step < 6 && focusedCardName(screen).isEmpty(); ++step)
+            screen.pressKey(Qt::Key_Tab);
+        QTRY_COMPARE(focusedCardName(screen), QStringLiteral("A one"));
+        const QList<QPair<Qt::Key, QString>> moves{
+            {Qt::Key_Right, QStringLiteral("A two")}, {Qt::Key_Down, QStringLiteral("A three")},
+            {Qt::Key_Down, QStringLiteral("B one")},  {Qt::Key_Right, QStringLiteral("B two")},
+            {Qt::Key_Up, QStringLiteral("A three")},
+        };
+        for (const auto &[key, name] : moves) {
+            screen.pressKey(key);
+            QTRY_COMPARE(focusedCardName(screen), name);
+        }
+    }
+
     // A fresh account says what to do in place of the empty grid; a search that finds nothing
     // says so.
     void anEmptyPageSaysWhatToDo()
@@ -315,7 +375,10 @@ private slots:
             const QRectF view = sceneRect(grid(screen));
             QTRY_VERIFY2(view.contains(sceneRect(card).adjusted(-3, -3, 3, 3)),
                          qPrintable(QStringLiteral("ring %1,%2 %3x%4 outside the grid")
-                                        .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())));
+                                        .arg(ring.x())
+                                        .arg(ring.y())
+                                        .arg(ring.width())
+                                        .arg(ring.height())));
             QVERIFY(!sceneRect(cardNamed(screen, name)).intersects(sceneRect(fab)));
         };
         const QList<QPair<QList<Qt::Key>, QString>> moves{

@@ -1,4 +1,5 @@
 #include "EntryFilterModel.h"
+#include "GridNavigation.h"
 #include "GridRowModel.h"
 
 #include <QSignalSpy>
@@ -159,6 +160,48 @@ private slots:
         model.setDuplicatesOnly(false);
         QCOMPARE(shownIds(model), QStringList({"x1", "y", "x2"}));
         QCOMPARE(changes.count(), 2);
+    }
+
+    // In the duplicates view each URL's entries start a grid row of their own, so that a
+    // heading can name the URL; the keyboard moves between the rows as they are drawn.
+    void duplicateGroupsStartRowsOfTheirOwn()
+    {
+        EntryFilterModel entries;
+        entries.setEntries({
+            makeEntry("a1", "A1", std::nullopt, {}, "https://a.example/"),
+            makeEntry("b1", "B1", std::nullopt, {}, "https://b.example/"),
+            makeEntry("a2", "A2", std::nullopt, {}, "https://A.example"),
+            makeEntry("b2", "B2", std::nullopt, {}, "https://b.example/"),
+            makeEntry("a3", "A3", std::nullopt, {}, "https://a.example:443/"),
+        });
+        GridRowModel rows;
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        rows.setColumns(2);
+        rows.setGroupRole(QStringLiteral("duplicateGroup"));
+        rows.setSourceModel(&entries);
+        entries.setDuplicatesOnly(true);
+        QCOMPARE(shownIds(entries), QStringList({"a1", "a2", "a3", "b1", "b2"}));
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(rows.sourceRowsOf(0), QList<int>({0, 1}));
+        QCOMPARE(rows.sourceRowsOf(1), QList<int>({2}));
+        QCOMPARE(rows.sourceRowsOf(2), QList<int>({3, 4}));
+        const auto startsGroup = [&](int row) { return rows.index(row).data(GridRowModel::StartsGroupRole).toBool(); };
+        QVERIFY(startsGroup(0));
+        QVERIFY(!startsGroup(1));
+        QVERIFY(startsGroup(2));
+        QCOMPARE(rows.rowOfSource(3), 2);
+        QCOMPARE(rows.columnOfSource(4), 1);
+        // Down from the second card of a full row onto the short last row of its group lands on
+        // that row's card; down again enters the next group at its first card.
+        QCOMPARE(movedFocus(1, rows.layout(), 4, GridMove::Down), 2);
+        QCOMPARE(movedFocus(2, rows.layout(), 4, GridMove::Down), 3);
+        QCOMPARE(movedFocus(4, rows.layout(), 4, GridMove::Up), 2);
+
+        // Out of the duplicates view the rows are plain again.
+        entries.setDuplicatesOnly(false);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(rows.sourceRowsOf(1), QList<int>({2, 3}));
+        QVERIFY(!startsGroup(1));
     }
 
     void rolesShowTheRecord()

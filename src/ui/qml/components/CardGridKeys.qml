@@ -1,7 +1,7 @@
 import QtQuick
 import Lorvan
 
-// The keyboard of a card grid (a ListView whose rows hold `metrics.columns` cards each) and
+// The keyboard of a card grid (a ListView whose rows hold up to `metrics.columns` cards) and
 // the picking of its cards. The grid is one tab stop: it keeps a current card, which takes
 // the focus when the grid gets it; arrows, Home, End, Page Up and Page Down move it (row and
 // column aware, scrolling as needed, whatever the length), with Shift they extend the picked
@@ -16,6 +16,8 @@ Item {
 
     property ListView view
     property GridMetrics metrics
+    // The view's rows, which groups may end early (see GridRowModel).
+    property GridRowModel rows
     property GridSelection selection
     property int count: 0
     // The source row of the current card, -1 before the grid was entered.
@@ -37,15 +39,15 @@ Item {
     function cardAt(index) {
         if (!view || index < 0 || !metrics)
             return null
-        const row = view.itemAtIndex(Math.floor(index / metrics.columns))
-        return row && row.visible ? row.cardAt(index % metrics.columns) : null
+        const row = view.itemAtIndex(rows.rowOfSource(index))
+        return row && row.visible ? row.cardAt(rows.columnOfSource(index)) : null
     }
 
     // Scrolls the card into view and gives it the focus, so that it is announced by name.
     function moveTo(index) {
         if (index < 0 || index >= count)
             return
-        root._reveal(Math.floor(index / metrics.columns))
+        root._reveal(rows.rowOfSource(index))
         // The focus moves first: the card it leaves stops being a tab stop only then.
         const card = cardAt(index)
         if (card)
@@ -104,7 +106,7 @@ Item {
         const control = (event.modifiers & Qt.ControlModifier) !== 0
         if (root.metrics.isMoveKey(event.key)) {
             const from = Math.max(root.current, 0)
-            const next = root.current < 0 ? 0 : root.metrics.focusAfterKey(from, root.count, event.key, root.view.height)
+            const next = root.current < 0 ? 0 : root.metrics.focusAfterKey(from, root.count, event.key, root.view.height, root.rows)
             if (shift && root.selection) {
                 if (root.selection.count === 0 || root.current < 0)
                     root.selection.toggle(from)

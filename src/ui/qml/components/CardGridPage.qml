@@ -30,6 +30,10 @@ FocusScope {
     // The list model whose rows become the cards.
     property var records: null
     property alias gridKind: metrics.kind
+    // Where set, the cards come in groups: a group starts a row of its own under a heading,
+    // the `groupHeadingRole` of its first record. Both are role names of `records`.
+    property string groupRole: ""
+    property string groupHeadingRole: ""
     property Component card
     // More buttons of the page's own, after "add" in the action row.
     property Component actions: null
@@ -152,6 +156,7 @@ FocusScope {
         id: keys
         view: grid
         metrics: metrics
+        rows: rows
         selection: root.picks
         count: root.showsGrid && root.records ? root.records.count : 0
         onOpenRequested: function(index) { root.openRequested(index) }
@@ -168,6 +173,7 @@ FocusScope {
         // Outside the data state the page shows its state view in place of any cell.
         sourceModel: root.showsGrid ? root.records : null
         columns: metrics.columns
+        groupRole: root.groupRole
     }
 
     Rectangle {
@@ -294,8 +300,11 @@ FocusScope {
         delegate: Item {
             id: gridRow
             required property var cells
+            required property bool startsGroup
+            readonly property string heading: startsGroup && root.groupHeadingRole !== "" && cells.length > 0
+                                              ? cells[0][root.groupHeadingRole] : ""
             width: ListView.view.width
-            height: metrics.cellHeight
+            height: (heading !== "" ? groupHeading.height + 8 : 0) + metrics.cellHeight
             // The view only leaves a row kept for reuse out of the drawing; hidden, its cards
             // also leave the focus chain and what assistive technology is told is shown.
             ListView.onPooled: gridRow.visible = false
@@ -303,8 +312,23 @@ FocusScope {
 
             function cardAt(column) { return cards.itemAt(column) }
 
+            StyledText {
+                id: groupHeading
+                objectName: "groupHeading"
+                x: metrics.sidePadding + 4
+                width: parent.width - 2 * x
+                visible: gridRow.heading !== ""
+                role: "titleSmall"
+                color: Theme.primary
+                text: gridRow.heading
+                elide: Text.ElideMiddle
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
             Row {
                 x: metrics.sidePadding
+                y: gridRow.heading !== "" ? groupHeading.height + 8 : 0
                 spacing: metrics.spacing
                 // By count, so that a row whose records change keeps its cards and only
                 // their contents are redrawn.

@@ -21,6 +21,9 @@ CardGridPage {
     gridName: "entryGrid"
     gridKind: GridMetrics.Entries
     records: filtered
+    // The duplicates view shows each shared link once, over the entries that hold it.
+    groupRole: filtered.duplicatesOnly ? "duplicateGroup" : ""
+    groupHeadingRole: "url"
     status: EntryCollection.status
     error: EntryCollection.error
     actionSpacing: 10
