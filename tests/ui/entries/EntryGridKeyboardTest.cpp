@@ -272,12 +272,24 @@ private slots:
         screen.pressKey(Qt::Key_Left, Qt::ShiftModifier);
         QTRY_COMPARE(pickedNames(screen), (QStringList{"Entry 1", "Entry 2"}));
         QCOMPARE(focusedCardName(screen), QStringLiteral("Entry 2"));
-        // With entries picked, Delete and the Menu key ask about all of them.
+        // With entries picked, Delete and the Menu key ask about all of them, in a dialog that
+        // Esc dismisses.
         for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Menu}) {
-            screen.setSnackBarDuration(500);
+            const auto asking = [&] {
+                for (QObject *dialog :
+                     screen.window()->findChildren<QObject *>(QStringLiteral("confirmEntryDeletion"))) {
+                    if (dialog->property("opened").toBool())
+                        return dialog;
+                }
+                return static_cast<QObject *>(nullptr);
+            };
             screen.pressKey(key);
-            QTRY_COMPARE(screen.snackBarMessage(), QStringLiteral("Delete 2 entries?"));
-            QTRY_COMPARE(screen.snackBarMessage(), QString());
+            QTRY_VERIFY(asking());
+            QCOMPARE(asking()->property("title").toString(), QStringLiteral("Delete 2 entries?"));
+            QCOMPARE(screen.snackBarMessage(), QString());
+            screen.pressKey(Qt::Key_Escape);
+            QTRY_VERIFY(!asking());
+            QCOMPARE(pickedNames(screen), (QStringList{"Entry 1", "Entry 2"}));
         }
         // The bar's close button drops the picks.
         screen.click(screen.find("clearSelection", screen.listPage()));
