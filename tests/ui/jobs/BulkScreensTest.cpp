@@ -180,6 +180,35 @@ bool within(QQuickItem *item, const QString &objectName)
     return false;
 }
 
+// The name of the card that has the keyboard focus, or "" when no card has it.
+QString focusedCardName(AppHarness &app)
+{
+    for (QQuickItem *item = app.activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == QStringLiteral("EntryListCard"))
+            return item->property("entry").toMap().value(QStringLiteral("name")).toString();
+    }
+    return {};
+}
+
+// The first control of the screen's body in the order of Tab (not the app bar's back arrow).
+QQuickItem *firstControlOf(QQuickItem *screen)
+{
+    // The body is the screen's focus scope under its app bar.
+    QQuickItem *body = nullptr;
+    for (QQuickItem *child : screen->childItems()) {
+        if (child->inherits("QQuickFocusScope"))
+            body = child;
+    }
+    if (!body)
+        return nullptr;
+    QQuickItem *next = body->nextItemInFocusChain(true);
+    for (QQuickItem *up = next; up; up = up->parentItem()) {
+        if (up == body)
+            return next;
+    }
+    return nullptr;
+}
+
 // The names of the picker's rows shown, sorted.
 QStringList shownOptions(AppHarness &app)
 {
@@ -398,6 +427,64 @@ private slots:
         QCOMPARE(tags.at(QStringLiteral("Drop 0")), std::set<QString>{"work"});
         QCOMPARE(tags.at(QStringLiteral("Keep 1")), std::set<QString>{});
         QCOMPARE(tags.at(QStringLiteral("Keep 2")), std::set<QString>{"old"});
+    }
+
+    void screensGiveTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("detail, by Enter on a card") << QStringLiteral("EntryDetailPage");
+        QTest::newRow("export, by Ctrl+E") << QStringLiteral("ExportPage");
+        QTest::newRow("report, after the job bar's Close") << QStringLiteral("JobReportPage");
+    }
+
+    // A screen that opens puts the focus on its first control; one that closes (by Esc) gives
+    // it back to the card that had it, which is still the grid's current one.
+    void screensGiveTheFocusBack()
+    {
+        QFETCH(QString, screen);
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        // Into the grid by Tab from the search field, then one card on.
+        app.click(app.find(QStringLiteral("search")));
+        for (int step = 0; step < 8 && focusedCardName(app).isEmpty(); ++step)
+            app.pressKey(Qt::Key_Tab);
+        QTRY_VERIFY(!focusedCardName(app).isEmpty());
+        app.pressKey(Qt::Key_Right);
+        const QString focused = focusedCardName(app);
+        QObject *keys = app.find(QStringLiteral("EntryListPage"))->property("gridKeys").value<QObject *>();
+        const int current = keys->property("current").toInt();
+        QCOMPARE(current, 1);
+
+        if (screen == QStringLiteral("EntryDetailPage")) {
+            app.pressKey(Qt::Key_Return);
+        } else if (screen == QStringLiteral("ExportPage")) {
+            QTest::keyClick(app.window(), Qt::Key_E, Qt::ControlModifier);
+        } else {
+            // A job has ended; its report is opened from the job bar, which is then closed.
+            ApiRepository repository(account.store, std::make_shared<HttpClient>());
+            app.registry().get<JobBloc>()->add(JobEventAddTags{runToEnd(repository.getEntries()), {account.tags[0]}});
+            QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+            app.click(app.find(QStringLiteral("viewReport")));
+        }
+        QTRY_VERIFY(app.find(screen));
+        app.waitForScreens();
+        QTRY_VERIFY2(within(app.activeFocusItem(), screen), "the screen that opened has no focus");
+        QQuickItem *first = firstControlOf(app.find(screen));
+        QVERIFY2(first, "the screen has no control");
+        QTRY_COMPARE(app.activeFocusItem(), first);
+        if (screen == QStringLiteral("JobReportPage")) {
+            app.click(app.find(QStringLiteral("closeJobBar")));
+            QTRY_VERIFY(!app.find(QStringLiteral("jobBar")));
+            QVERIFY2(within(app.activeFocusItem(), screen), "the focus left with the job bar");
+        }
+
+        // Esc closes the screen; the focus is back on the card, still the current one.
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(screen));
+        app.waitForScreens();
+        QTRY_COMPARE(focusedCardName(app), focused);
+        QCOMPARE(keys->property("current").toInt(), current);
     }
 
     void deletePickedTags()

@@ -2,7 +2,9 @@ import QtQuick
 import Lorvan
 
 // A full screen pushed onto the screen stack: an app bar with the back control and a title,
-// and the body below it. The back control (and Escape) closes the screen.
+// and the body below it. The back control (and Escape) closes the screen. Opened, the screen
+// puts the focus on its first control (see `firstControl`); closed, the stack gives the focus
+// back to what had it before.
 //   ScreenPage { title: "Profile"; ListView { anchors.fill: parent; ... } }
 // Children fill the area under the app bar; `appBarActions` adds icon buttons to the bar.
 FocusScope {
@@ -11,6 +13,23 @@ FocusScope {
     property string title
     default property alias content: body.data
     property alias appBarActions: appBar.actions
+    // Where the focus goes when the screen opens; unset, the first control of the body in the
+    // order of Tab (the app bar's back arrow only when the body has none).
+    property Item firstControl: null
+
+    function focusFirstControl(reason) {
+        let first = root.firstControl
+        if (!first) {
+            const next = body.nextItemInFocusChain(true)
+            for (let up = next; up && !first; up = up.parent) {
+                if (up === body)
+                    first = next
+            }
+        }
+        if (!first)
+            first = appBar.nextItemInFocusChain(true) || root
+        first.forceActiveFocus(reason)
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -12,9 +12,36 @@ T.StackView {
     objectName: "lorvanScreenStack"
     Navigation.hostsScreens: true
 
-    // Called by Navigation with the screen's file in this module.
+    // What had the focus when each screen above the home screen was opened (one record per
+    // screen, in stack order): closing a screen gives the focus back to it, for the same
+    // reason it had it, so that a keyboard user goes on where they were.
+    property var _openers: []
+
+    Component {
+        id: openerRecord
+        QtObject {
+            // Nulled by the engine if the item goes meanwhile (a reloaded grid, a closed bar).
+            property Item item
+            property int reason: Qt.OtherFocusReason
+        }
+    }
+
+    // Called by Navigation with the screen's file in this module. The screen that opens takes
+    // the focus on its first control.
     function pushScreen(url, properties) {
-        return root.push(url, properties || {})
+        const opener = root.Window.activeFocusItem
+        const control = opener as T.Control
+        const reason = control ? control.focusReason : Qt.OtherFocusReason
+        const screen = root.push(url, properties || {})
+        if (!screen)
+            return screen
+        const openers = root._openers
+        openers.push(openerRecord.createObject(root, { item: opener, reason: reason }))
+        root._openers = openers
+        const page = screen as ScreenPage
+        if (page)
+            page.focusFirstControl(reason)
+        return screen
     }
 
     function closeScreens(count) {
@@ -23,7 +50,28 @@ T.StackView {
             return
         for (let i = 0; i < closing; ++i)
             SnackBar.queue.dismissOwnedBy(root.get(root.depth - 1 - i, T.StackView.DontLoad))
+        // The record of the lowest screen closed tells where the focus goes back to.
+        const kept = Math.max(0, root._openers.length - closing)
+        const closed = root._openers.slice(kept)
+        root._openers = root._openers.slice(0, kept)
         root.pop(root.get(root.depth - 1 - closing, T.StackView.DontLoad))
+        const back = closed.length > 0 ? closed[0] : null
+        if (back && back.item && back.item.visible)
+            back.item.forceActiveFocus(back.reason)
+        else
+            root.focusCurrentScreen(back ? back.reason : Qt.OtherFocusReason)
+        for (const record of closed)
+            record.destroy()
+    }
+
+    // Puts the focus on the top screen: a pushed screen's first control, or whatever the home
+    // screen last gave it to. For when what had it goes away (e.g. the job bar).
+    function focusCurrentScreen(reason) {
+        const page = root.currentItem as ScreenPage
+        if (page && root.depth > 1)
+            page.focusFirstControl(reason)
+        else if (root.currentItem)
+            root.currentItem.forceActiveFocus(reason)
     }
 
     function closeScreen(screen) {

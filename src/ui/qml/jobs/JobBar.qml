@@ -98,7 +98,11 @@ Rectangle {
                 visible: root.status !== BackgroundJob.Running
                 iconName: "close"
                 toolTip: "Close"
-                onClicked: BackgroundJob.dismiss()
+                // The bar goes with the job: the focus goes back to the screen.
+                onClicked: {
+                    BackgroundJob.dismiss()
+                    Navigation.focusScreen()
+                }
             }
         }
     }
