@@ -110,6 +110,20 @@ public:
         m_app.waitForScreens();
     }
 
+    // Escape on a changed form asks first; `shot` names a picture of the question.
+    void discard(const QString &shot = {})
+    {
+        m_app.pressKey(Qt::Key_Escape);
+        if (!QTest::qWaitFor([this] { return m_app.findByText(QStringLiteral("Discard")) != nullptr; }, 5000)) {
+            std::fprintf(stderr, "no question before discarding a form at width %d\n", m_width);
+            return;
+        }
+        if (!shot.isEmpty())
+            shoot(shot);
+        m_app.click(m_app.findByText(QStringLiteral("Discard")));
+        m_app.waitForScreens();
+    }
+
 private:
     AppHarness &m_app;
     QString m_folder;
@@ -157,16 +171,22 @@ void tourEntryCleaning(AppHarness &app, Tour &tour)
             [&app] { return !app.findByText(QStringLiteral("Name"))->property("text").toString().isEmpty(); }, 10000))
         std::fprintf(stderr, "the title did not arrive\n");
     tour.shoot(QStringLiteral("entry-title-fetched"));
-    tour.back();
+    tour.discard(QStringLiteral("entry-discard-question"));
     // The list may have scrolled its "add" out of view: the floating button is always there.
     if (!tour.clickNamedOnScreen(QStringLiteral("fab")))
         return;
     app.waitForScreens();
-    app.typeInto(app.findByText(QStringLiteral("URL")), pages.baseUrl() + QStringLiteral("/page.pdf"));
+    // A port where nothing listens any more: the connection is refused.
+    QString refused;
+    {
+        TestHttpServer gone;
+        refused = gone.baseUrl() + QStringLiteral("/page");
+    }
+    app.typeInto(app.findByText(QStringLiteral("URL")), refused);
     tour.clickNamedOnScreen(QStringLiteral("fetchTitle"));
     tour.waitFor(QStringLiteral("titleFetchError"));
     tour.shoot(QStringLiteral("entry-title-error"));
-    tour.back();
+    tour.discard();
 }
 
 // The tag page's Unused view, and a rename to another tag's name: the merge offer, then the
@@ -349,6 +369,13 @@ int importAndExport(AppHarness &app, Tour &tour, const QString &url, int width)
     QTest::qWait(400);
     const QImage progress = app.window()->grabWindow();
     tour.save(progress, QStringLiteral("import-progress"));
+    // Signing out now asks first; Enter keeps the job running.
+    if (tour.clickOnScreen([](QQuickItem *item) { return item->property("toolTip").toString() == "Logout"; }, "Logout")
+        && QTest::qWaitFor([&app] { return app.findByText(QStringLiteral("Keep running")) != nullptr; })) {
+        QTest::qWait(300);
+        tour.save(app.window()->grabWindow(), QStringLiteral("signout-question"));
+        app.pressKey(Qt::Key_Return);
+    }
     app.click(app.find(QStringLiteral("cancelJob")));
     // The pointer leaves the bar, or the close button in Cancel's place would show its tooltip.
     QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));

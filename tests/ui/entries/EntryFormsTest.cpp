@@ -57,6 +57,48 @@ void openCreatePage(const EntryScreenFixture &screen)
     QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryCreatePage"));
 }
 
+// The button of this name in the dialog on screen, or null when no dialog shows.
+QQuickItem *shownDialogButton(const EntryScreenFixture &screen, const char *name)
+{
+    for (QQuickItem *button : screen.findAll(name)) {
+        if (button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// Whether a shown item under `root` reads `text`.
+bool showsText(const QQuickItem *root, const QString &text)
+{
+    if (!root->isVisible())
+        return false;
+    if (root->property("text").toString() == text)
+        return true;
+    const auto children = root->childItems();
+    return std::any_of(children.begin(), children.end(), [&text](QQuickItem *child) { return showsText(child, text); });
+}
+
+// The app bar's back arrow of this screen.
+QQuickItem *backArrow(QQuickItem *screen)
+{
+    if (screen->property("toolTip").toString() == QStringLiteral("Back"))
+        return screen;
+    for (QQuickItem *child : screen->childItems()) {
+        if (QQuickItem *found = backArrow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
 void openEditPage(const EntryScreenFixture &screen, const QString &name)
 {
     QTRY_VERIFY(screen.shownCardNames().contains(name));
@@ -204,7 +246,7 @@ private slots:
         toggleTag(screen, "t1");
         closeTagMenu(screen);
         retype(screen, "name", QStringLiteral("Changed"));
-        screen.pressKey(Qt::Key_Escape);
+        screen.click(backArrow(screen.topScreen()));
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryDetailPage"));
 
         // Opened again, the form starts from the entry's stored values.
@@ -219,6 +261,96 @@ private slots:
                      .toString(),
                  QStringLiteral("work , home"));
         QCOMPARE(screen.requestCount("PUT", "/api/entries/e2"), 0);
+    }
+
+    // Escape leaves a form at once only when it holds what it opened with: otherwise it asks,
+    // "Keep editing" (Enter's choice) keeps everything, "Discard" leaves and sends nothing.
+    void escapeAsksBeforeDiscarding_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("new, typed name") << false << "name" << true;
+        QTest::newRow("new, picked tag") << false << "pick" << true;
+        QTest::newRow("new, tag picked and unpicked") << false << "pick and unpick" << false;
+        QTest::newRow("new, untouched") << false << "" << false;
+        QTest::newRow("edit, typed notes") << true << "notes" << true;
+        QTest::newRow("edit, unpicked tag") << true << "unpick" << true;
+        QTest::newRow("edit, name changed back") << true << "name back" << false;
+    }
+    void escapeAsksBeforeDiscarding()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, change);
+        QFETCH(bool, changed);
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(sampleEntries(), tagsJson({kWork, kHome, kRead})));
+        if (edit)
+            openEditPage(screen, "Recipes");
+        else
+            openCreatePage(screen);
+        QQuickItem *form = screen.topScreen();
+        const int depth = screen.screenDepth();
+
+        if (change == "name")
+            retype(screen, "name", QStringLiteral("Typed"));
+        else if (change == "name back")
+            retype(screen, "name", QStringLiteral("Recipes"));
+        else if (change == "notes")
+            retype(screen, "notes", QStringLiteral("a note"));
+        if (change.contains("pick")) {
+            toggleTag(screen, change == "unpick" ? "t2" : "t3");
+            if (change == "pick and unpick")
+                toggleTag(screen, "t3");
+            closeTagMenu(screen);
+        }
+        const QString name = screen.find("name", form)->property("text").toString();
+        const QString tags
+            = screen.find("tags", form)->property("selection").value<QObject *>()->property("closedText").toString();
+
+        QQuickItem *focused = screen.window()->activeFocusItem();
+        QVERIFY(isInside(focused, form));
+        screen.pressKey(Qt::Key_Escape);
+        if (!changed) {
+            QTRY_COMPARE(screen.screenDepth(), depth - 1);
+            QCOMPARE(shownDialogButton(screen, "confirm"), nullptr);
+            return;
+        }
+        QTRY_VERIFY(shownDialogButton(screen, "confirm"));
+        QVERIFY(showsText(screen.window()->contentItem(), QStringLiteral("Discard changes?")));
+        QCOMPARE(shownDialogButton(screen, "dismiss")->property("text").toString(), QStringLiteral("Keep editing"));
+        QCOMPARE(shownDialogButton(screen, "confirm")->property("text").toString(), QStringLiteral("Discard"));
+        QCOMPARE(screen.topScreen(), form);
+
+        // Enter takes the safe choice; the form is as it was and has the focus again.
+        screen.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(shownDialogButton(screen, "confirm"), nullptr);
+        QCOMPARE(screen.topScreen(), form);
+        QCOMPARE(screen.find("name", form)->property("text").toString(), name);
+        QCOMPARE(screen.find("tags", form)->property("selection").value<QObject *>()->property("closedText").toString(),
+                 tags);
+        QTRY_COMPARE(screen.window()->activeFocusItem(), focused);
+
+        screen.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(shownDialogButton(screen, "confirm"));
+        screen.click(shownDialogButton(screen, "confirm"));
+        QTRY_COMPARE(screen.screenDepth(), depth - 1);
+        QCOMPARE(shownDialogButton(screen, "confirm"), nullptr);
+        QCOMPARE(screen.requestCount("POST", "/api/entries"), 0);
+        QCOMPARE(screen.requestCount("PUT", "/api/entries/e1"), 0);
+    }
+
+    // The app bar's back arrow closes at once, changed or not, as it always has.
+    void backArrowLeavesAChangedFormAtOnce()
+    {
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(sampleEntries(), tagsJson({kWork})));
+        openCreatePage(screen);
+        retype(screen, "name", QStringLiteral("Typed"));
+        screen.click(backArrow(screen.topScreen()));
+        QTRY_COMPARE(screen.screenDepth(), 1);
+        QCOMPARE(shownDialogButton(screen, "confirm"), nullptr);
+        QCOMPARE(screen.requestCount("POST", "/api/entries"), 0);
     }
 
     void editDeletionAsksAndClosesOneScreen()

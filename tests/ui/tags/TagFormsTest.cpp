@@ -51,6 +51,8 @@ private slots:
     void renameToNothingIsRefused();
     void leavingTheEditFormSendsNothing_data();
     void leavingTheEditFormSendsNothing();
+    void escapeAsksBeforeDiscarding_data();
+    void escapeAsksBeforeDiscarding();
     void editFieldIsFilledOnlyWhenOpened();
 
     void deleteAsksAboutTheStoredName();
@@ -253,14 +255,76 @@ void TagFormsTest::leavingTheEditFormSendsNothing()
     const QJSValue record = form->property("tag").value<QJSValue>();
     harness.typeInto(harness.find("nameField"), "-changed");
 
-    if (escape)
+    if (escape) {
         harness.pressKey(Qt::Key_Escape);
-    else
+        QTRY_VERIFY(harness.findByText("Discard"));
+        harness.click(harness.findByText("Discard"));
+    } else {
+        // The back arrow leaves at once, asking nothing.
         harness.click(harness.findByText("Back"));
+    }
     QTRY_COMPARE(harness.screenCount(), 1);
     QCOMPARE(harness.tagEvents(), QStringList());
     QCOMPARE(record.property("name").toString(), QStringLiteral("work"));
     QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
+}
+
+void TagFormsTest::escapeAsksBeforeDiscarding_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("erased");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("new, typed") << false << "trip" << 0 << true;
+    QTest::newRow("new, typed and erased") << false << "t" << 1 << false;
+    QTest::newRow("edit, typed") << true << "-x" << 0 << true;
+    QTest::newRow("edit, a letter erased") << true << "" << 1 << true;
+    QTest::newRow("edit, changed back") << true << "s" << 1 << false;
+}
+
+// Escape leaves a form at once only when it holds what it opened with: otherwise it asks,
+// "Keep editing" (Enter's choice) keeps the name, "Discard" leaves and sends nothing.
+void TagFormsTest::escapeAsksBeforeDiscarding()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, typed);
+    QFETCH(int, erased);
+    QFETCH(bool, changed);
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QQuickItem *form = edit ? openEditFormOfWork(harness) : openCreationForm(harness);
+    QVERIFY(form);
+    QQuickItem *name = harness.find("nameField");
+    harness.typeInto(name, typed);
+    for (int i = 0; i < erased; ++i)
+        harness.pressKey(Qt::Key_Backspace);
+    const QString text = name->property("text").toString();
+    QQuickItem *focused = harness.window()->activeFocusItem();
+
+    harness.pressKey(Qt::Key_Escape);
+    if (!changed) {
+        QTRY_COMPARE(harness.screenCount(), 1);
+        QVERIFY(!harness.findByText("Discard"));
+        QCOMPARE(harness.tagEvents(), QStringList());
+        return;
+    }
+    QTRY_VERIFY(harness.findByText("Keep editing"));
+    QVERIFY(harness.findByText("Discard"));
+    QCOMPARE(harness.topScreen(), form);
+
+    harness.pressKey(Qt::Key_Return);
+    QTRY_VERIFY(!harness.findByText("Discard"));
+    QCOMPARE(harness.topScreen(), form);
+    QCOMPARE(name->property("text").toString(), text);
+    QTRY_COMPARE(harness.window()->activeFocusItem(), focused);
+
+    harness.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(harness.findByText("Discard"));
+    harness.click(harness.findByText("Discard"));
+    QTRY_COMPARE(harness.screenCount(), 1);
+    QVERIFY(!harness.findByText("Discard"));
+    QCOMPARE(harness.tagEvents(), QStringList());
+    QCOMPARE(m_server->requestsTo("POST", "/api/tags").size(), 0);
+    QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 0);
 }
 
 void TagFormsTest::editFieldIsFilledOnlyWhenOpened()

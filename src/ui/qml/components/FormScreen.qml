@@ -10,6 +10,9 @@ import Lorvan
 //                TagForm { id: form; Layout.fillWidth: true } FilledButton { ... } }
 // `firstField` takes the focus whenever the screen comes on top, so typing can start at
 // once whatever had the focus before.
+// The page binds `content` to what the form holds (e.g. [name, url, tag ids]) and
+// `openedContent` to what it held when it opened: while they differ, Escape asks before the
+// work is thrown away. The back arrow still leaves at once.
 ScreenPage {
     id: root
 
@@ -21,8 +24,17 @@ ScreenPage {
     property real topPadding: 24
     property real bottomPadding: 0
     property alias spacing: column.spacing
+    property var content: []
+    property var openedContent: []
+    readonly property bool changed: JSON.stringify(content) !== JSON.stringify(openedContent)
 
     signal submitted()
+
+    asksBeforeEscape: changed
+    onEscapeHeld: {
+        discardQuestion.focusBefore = root.Window.activeFocusItem
+        discardQuestion.open()
+    }
 
     T.StackView.onActivated: {
         if (root.firstField)
@@ -43,6 +55,23 @@ ScreenPage {
             y: root.topPadding
             width: scroller.width - 32
             spacing: 24
+        }
+    }
+
+    AlertDialog {
+        id: discardQuestion
+        objectName: "discardQuestion"
+        title: "Discard changes?"
+        dismissText: "Keep editing"
+        confirmText: "Discard"
+        dismissIsDefault: true
+        onConfirmed: Navigation.close(root)
+        // Typing goes on where it stopped; the pop-up alone gives the focus back to the
+        // window, not always to the field that had it.
+        property Item focusBefore
+        onDismissed: {
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
         }
     }
 

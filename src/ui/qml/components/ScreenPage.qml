@@ -7,10 +7,15 @@ import Lorvan
 // back to what had it before.
 //   ScreenPage { title: "Profile"; ListView { anchors.fill: parent; ... } }
 // Children fill the area under the app bar; `appBarActions` adds icon buttons to the bar.
+// A screen that would lose the user's work sets `asksBeforeEscape`: Escape then leaves it open
+// and emits `escapeHeld`, and the screen asks the user itself.
 FocusScope {
     id: root
 
     property string title
+    property bool asksBeforeEscape: false
+
+    signal escapeHeld()
     default property alias content: body.data
     property alias appBarActions: appBar.actions
     // Where the focus goes when the screen opens; unset, the first control of the body in the

@@ -5,7 +5,7 @@ import Lorvan
 // The window's stack of screens: the home screen at the bottom, detail, form and other full
 // screens pushed on top. Screens reach it through the Navigation attached type
 // (Navigation.openEntry(entry), closeOne, closeTwo, close, ...). Escape closes the top
-// screen; the home screen stays.
+// screen, unless it asks first (ScreenPage.asksBeforeEscape); the home screen stays.
 T.StackView {
     id: root
 
@@ -85,7 +85,13 @@ T.StackView {
         // The linter of Qt 6.4 cannot look up the enum of a value type such as StandardKey.
         sequence: StandardKey.Cancel // qmllint disable unqualified
         enabled: root.depth > 1
-        onActivated: root.closeScreens(1)
+        onActivated: {
+            const top = root.currentItem as ScreenPage
+            if (top && top.asksBeforeEscape)
+                top.escapeHeld()
+            else
+                root.closeScreens(1)
+        }
     }
 
     pushEnter: Transition {

@@ -11,6 +11,8 @@ FormScreen {
     title: "New Entry"
     firstField: form.nameField
     onSubmitted: _handleSubmit()
+    content: [form.nameText, form.urlText, form.notesText, pickedTags.ids]
+    openedContent: ["", "", "", []]
 
     function _handleSubmit() {
         if (!form.validate())

@@ -18,6 +18,9 @@ FormScreen {
     // The entry as a map with the record's fields (notes null when it has none).
     property var entry: ({})
 
+    content: [form.nameText, form.urlText, form.notesText, pickedTags.ids]
+    openedContent: [entry.name || "", entry.url || "", entry.notes || "", (entry.tags || []).map(tag => tag.id)]
+
     Component.onCompleted: {
         form.nameText = entry.name || ""
         form.urlText = entry.url || ""

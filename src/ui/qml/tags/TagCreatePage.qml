@@ -14,6 +14,8 @@ FormScreen {
     spacing: 16
     firstField: form.nameField
     onSubmitted: _handleSubmit()
+    content: [form.name]
+    openedContent: [""]
 
     function _handleSubmit() {
         if (!form.validate())

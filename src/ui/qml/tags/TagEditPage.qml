@@ -21,6 +21,8 @@ FormScreen {
     spacing: 16
     firstField: form.nameField
     onSubmitted: _handleSubmit()
+    content: [form.name]
+    openedContent: [root.tag.name]
 
     function _handleSubmit() {
         // A merge under way or ended has its own buttons.
