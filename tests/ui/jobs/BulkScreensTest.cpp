@@ -345,6 +345,43 @@ private slots:
         QTRY_VERIFY(app.find(QStringLiteral("bulkDelete")) && app.find(QStringLiteral("bulkDelete"))->isEnabled());
     }
 
+    // Counts read as a user reads them, grouped by thousands, in every question and heading
+    // about many entries.
+    void countsAreGroupedByThousands()
+    {
+        const auto store = freshAccount(m_url);
+        {
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            for (int i = 0; i < 1001; ++i)
+                runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Many %1").arg(i),
+                                                            QStringLiteral("https://many.example/%1").arg(i),
+                                                            QString(),
+                                                            {}}));
+        }
+        AppHarness app(store, 1024);
+        app.waitForLists();
+        app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("Many"));
+        QTRY_VERIFY(card(app, "EntryListCard", "entry", QStringLiteral("Many 0")));
+        // Only the entries the search shows: all of them, as the export screen counts them.
+        QTest::keyClick(app.window(), Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(app.find(QStringLiteral("exportOnlyShown")));
+        QCOMPARE(textOf(app, QStringLiteral("exportOnlyShown")), QStringLiteral("Only the 1,001 entries shown now"));
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(QStringLiteral("ExportPage")));
+        app.waitForScreens();
+
+        ctrlClick(app, card(app, "EntryListCard", "entry", QStringLiteral("Many 0")));
+        QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(selectedText(app), QStringLiteral("1,001 selected"));
+        app.click(app.find(QStringLiteral("bulkDelete")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("confirmEntryDeletion")));
+        QCOMPARE(openDialog(app, QStringLiteral("confirmEntryDeletion"))->property("title").toString(),
+                 QStringLiteral("Delete 1,001 entries?"));
+        answerDialog(app, QStringLiteral("confirmEntryDeletion"), QStringLiteral("dismiss"));
+        app.click(app.find(QStringLiteral("bulkAddTags")));
+        QTRY_COMPARE(textOf(app, QStringLiteral("bulkTagHeading")), QStringLiteral("Add tags to 1,001 entries"));
+    }
+
     void addATagWithThePicker()
     {
         const Account account = filledAccount(m_url);

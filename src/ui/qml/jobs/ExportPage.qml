@@ -97,6 +97,8 @@ ScreenPage {
                       : root._exportsShown
                       ? "The entries shown now, with names, URLs, notes and tags, are written to one file."
                       : "The whole collection, with names, URLs, notes and tags, is written to one file."
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             // A column of its own: its buttons exclude each other, not the format's.
             Column {
@@ -122,7 +124,7 @@ ScreenPage {
                     objectName: "exportOnlyShown"
                     width: parent.width
                     readonly property int _count: root.shownEntries ? root.shownEntries.count : 0
-                    text: "Only the " + (_count === 1 ? "entry" : _count + " entries") + " shown now"
+                    text: "Only the " + (_count === 1 ? "entry" : BackgroundJob.counted(_count, "entry", "entries")) + " shown now"
                     checked: root.onlyShown
                     onClicked: root.onlyShown = true
                 }
