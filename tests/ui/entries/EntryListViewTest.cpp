@@ -182,7 +182,9 @@ private slots:
         // Once the picks are dropped the action row is back.
         screen.click(screen.find(QStringLiteral("clearSelection"), screen.listPage()));
         QTRY_VERIFY(!bar->isVisible());
-        QTRY_VERIFY(screen.find(QStringLiteral("refresh"), screen.listPage())->isVisible());
+        QQuickItem *refresh = screen.find(QStringLiteral("refresh"), screen.listPage());
+        QTRY_VERIFY(refresh && refresh->isVisible());
+        QTRY_VERIFY(sceneRect(grid(screen)).contains(sceneRect(refresh)));
     }
 
     // Esc drops the picks wherever the focus is in the bar, as it does on the grid.

@@ -347,6 +347,18 @@ FocusScope {
         }
     }
 
+    // The bar and the action row trade places: a view that showed the header shows it whole
+    // again, rather than from the line where the other one ended.
+    Connections {
+        target: selectionBar
+        function onVisibleChanged() { fitHeader.start() }
+    }
+    Timer {
+        id: fitHeader
+        interval: 0
+        onTriggered: if (grid.contentY < 0) grid.positionViewAtBeginning()
+    }
+
     SelectionBar {
         id: selectionBar
         anchors.left: parent.left
