@@ -217,11 +217,13 @@ void tourTagMerge(AppHarness &app, Tour &tour)
     tour.waitFor(QStringLiteral("mergeQuestion"));
     tour.shoot(QStringLiteral("tag-merge-offer"));
     tour.clickNamedOnScreen(QStringLiteral("mergeButton"));
-    if (!QTest::qWaitFor([&app] { return app.find(QStringLiteral("mergeSummary")) != nullptr; }, 30000))
-        std::fprintf(stderr, "the merge showed no report\n");
-    tour.shoot(QStringLiteral("tag-merge-report"));
-    tour.clickNamedOnScreen(QStringLiteral("closeMergeButton"));
-    app.waitForScreens();
+    // Done in full, the merge closes the edit page; the job bar tells how it went.
+    if (!QTest::qWaitFor([&app] { return app.find(QStringLiteral("TagEditPage")) == nullptr; }, 30000))
+        std::fprintf(stderr, "the edit page stayed after the merge\n");
+    QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
+    tour.shoot(QStringLiteral("tag-merge-done"));
+    if (QQuickItem *close = app.find(QStringLiteral("closeJobBar")))
+        app.click(close);
 }
 
 // Every entry shown picked with Ctrl+A and one tag added to them all through the picker: the

@@ -82,9 +82,12 @@ private slots:
         QCOMPARE(harness.tagEvents(), QStringList());
         QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 0);
 
+        // Done in full, the merge leaves nothing to edit: the page closes, and the tag page
+        // shows the tags that are left.
+        m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"t2", "home"}, {"t3", "spare"}})));
         harness.click(harness.find("mergeButton"));
-        QTRY_VERIFY(harness.find("mergeSummary"));
-        QCOMPARE(harness.find("mergeSummary")->property("text").toString(), QStringLiteral("3 of 3 done."));
+        QTRY_COMPARE(harness.screenCount(), 1);
+        QTRY_COMPARE(cardNames(harness), QStringList({"home", "spare"}));
         // Each entry carrying "work" saved once with "home" in its place; "work" deleted after.
         QCOMPARE(m_server->requestsTo("PUT", "/api/entries/e1").size(), 1);
         QCOMPARE(tagIdsSaved(m_server->requestsTo("PUT", "/api/entries/e1").first()), QStringList({"t2"}));
@@ -93,9 +96,6 @@ private slots:
         QCOMPARE(m_server->requestsTo("PUT", "/api/entries/e3").size(), 0);
         QCOMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 1);
         QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 0);
-        QCOMPARE(harness.screenCount(), 2);
-        harness.click(harness.find("closeMergeButton"));
-        QTRY_COMPARE(harness.screenCount(), 1);
     }
 
     void failedSaveIsReported()
@@ -110,6 +110,9 @@ private slots:
         QTRY_VERIFY(harness.find("mergeSummary"));
         QCOMPARE(harness.find("mergeSummary")->property("text").toString(),
                  QStringLiteral("1 of 3 done: 1 failed, 1 not attempted."));
+        // Not done in full: the page stays with its report until the user closes it.
+        QCOMPARE(harness.screenCount(), 2);
+        QCOMPARE(harness.topScreen()->objectName(), QStringLiteral("TagEditPage"));
         const QString details = harness.find("mergeDetails")->property("text").toString();
         QVERIFY2(details.contains(QStringLiteral("Failed \u2013 Entry e2 \u2013 https://example.org/e2")),
                  qPrintable(details));
@@ -117,6 +120,8 @@ private slots:
             details.contains(QStringLiteral("Tag \"work\" \u2013 Kept, because 1 of its entries could not be saved")),
             qPrintable(details));
         QCOMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 0);
+        harness.click(harness.find("closeMergeButton"));
+        QTRY_COMPARE(harness.screenCount(), 1);
     }
 
     void renameAnywayKeepsTodaysBehaviour()
