@@ -67,7 +67,8 @@ T.Button {
             anchors.fill: parent
             radius: parent.radius
             tint: control.iconColor
-            hovered: control.hovered
+            // No hover state on a button that cannot be used.
+            hovered: control.hovered && control.enabled
             pressed: control.pressed
             focused: control.visualFocus
         }
