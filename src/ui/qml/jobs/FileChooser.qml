@@ -54,7 +54,7 @@ Item {
     }
 
     function _open() {
-        if (!root._opener)
+        if (!root._opener && root._onThisScreen(root.Window.activeFocusItem))
             root._opener = root.Window.activeFocusItem
         dialog.open()
         root._qtChooser = ChosenFile.mendQtChooser(dialog)
@@ -97,11 +97,25 @@ Item {
         root.chosen(file, filterIndex)
     }
 
+    // A chooser opened by the screen itself, as it opens, was opened by nothing on it.
+    function _onThisScreen(item) {
+        const screen = root.parent ? root.parent.parent : null
+        for (let up = item; up; up = up.parent) {
+            if (up === screen)
+                return true
+        }
+        return false
+    }
+
+    // To what opened the chooser, or else into its screen, where Escape and Tab work again.
     function _giveFocusBack() {
         const opener = root._opener
         root._opener = null
+        const screen = root.parent ? root.parent.parent : null
         if (opener)
             opener.forceActiveFocus(Qt.OtherFocusReason)
+        else if (screen)
+            screen.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     FileDialog {
