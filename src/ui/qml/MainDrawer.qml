@@ -3,7 +3,7 @@ import Lorvan
 
 // The side drawer of both home layouts: a "Menu" header, "Profile" (opens the profile
 // screen on top; the drawer stays open underneath), "Logout" (the sign-out action), and
-// "Import…" and "Export…" (their screens on top, like "Profile").
+// "Import…" and "Export…" (their screens on top; "Import…" closes the drawer first).
 SideDrawer {
     id: root
 
@@ -58,7 +58,12 @@ SideDrawer {
             DrawerItem {
                 width: parent.width
                 text: "Import…"
-                onClicked: Navigation.openImport()
+                // The import goes on after its screen closes: the drawer must not cover the
+                // page meanwhile.
+                onClicked: {
+                    root.close()
+                    Navigation.openImport()
+                }
             }
 
             DrawerItem {
