@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include "ItemAccessible.h"
 
 namespace lorvan {
 
@@ -10,16 +10,17 @@ namespace lorvan {
 // keeps all of Qt's own interface for a field (role, states, caret, actions), names it by
 // its label, which is never what was typed, and reports its text as the field shows it:
 // one mask character for each typed one in a masked field.
-class TextFieldAccessible : public QAccessibleQuickItem {
+class TextFieldAccessible : public ItemAccessible {
 public:
-    using QAccessibleQuickItem::QAccessibleQuickItem;
+    using ItemAccessible::ItemAccessible;
 
-    using QAccessibleQuickItem::text;
+    using ItemAccessible::text;
     QString text(QAccessible::Text textType) const override;
 
     // Makes every text input that declares a `fieldLabel` property use this interface.
     // Qt makes a field's interface once, often before the field's echo mode is bound, so
-    // the choice cannot wait for the mode. Call once, after the application object exists.
+    // the choice cannot wait for the mode. Call once, after the application object exists
+    // and after ItemAccessible::install(), so that this one is asked first.
     static void install();
 };
 

@@ -1,5 +1,6 @@
 #include "UiSetup.h"
 
+#include "ItemAccessible.h"
 #include "TextFieldAccessible.h"
 
 #include <QFont>
@@ -16,6 +17,7 @@ void setUpQuickUi()
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
 
+    ItemAccessible::install();
     TextFieldAccessible::install();
 }
 

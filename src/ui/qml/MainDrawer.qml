@@ -9,15 +9,22 @@ SideDrawer {
 
     objectName: "MainDrawer"
 
+    // The list reaches a little past the items, so that it does not cut off their focus rings.
     Flickable {
+        id: list
         anchors.fill: parent
-        contentHeight: items.implicitHeight
+        anchors.margins: -ring
+        contentHeight: items.implicitHeight + 2 * ring
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        readonly property int ring: 4
+
         Column {
             id: items
-            width: parent.width
+            x: list.ring
+            y: list.ring
+            width: list.width - 2 * list.ring
 
             Item {
                 width: parent.width

@@ -27,6 +27,51 @@ namespace {
 
 constexpr int waitMs = 60000;
 
+QString textOf(AppHarness &app, const QString &objectName)
+{
+    QQuickItem *item = app.find(objectName);
+    return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
+}
+
+// What a screen reader is told of the item: its accessible name, or a note that it is not on
+// the accessibility bus at all.
+QString readOut(QQuickItem *item)
+{
+    if (!item)
+        return QStringLiteral("(no item)");
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("(not accessible)");
+}
+
+// Every name on the accessibility bus of the window, walked from the window's interface.
+QStringList namesOnTheBus(AppHarness &app)
+{
+    QStringList names;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *face) {
+        if (!face || face->state().invisible)
+            return;
+        names << face->text(QAccessible::Name);
+        for (int i = 0; i < face->childCount(); ++i)
+            walk(face->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(app.window()));
+    return names;
+}
+
+// Drops a bookmark file onto the window and waits for its preview.
+void dropForPreview(AppHarness &app, const QString &file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint centre(app.window()->width() / 2, app.window()->height() / 2);
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &drop);
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
+    app.waitForScreens();
+}
+
 // The drawer's own item of this text (the page under it may have a button of the same name).
 QQuickItem *drawerItem(AppHarness &app, const QString &text)
 {
@@ -57,6 +102,10 @@ class JobScreensReadingTest : public QObject {
 private slots:
     void initTestCase();
     void importChosenInTheDrawerClosesIt();
+    void drawerItemsShowTheKeyboardFocus_data();
+    void drawerItemsShowTheKeyboardFocus();
+    void previewReportAndExportAreRead();
+    void aDisabledImportIsReadAsDisabled();
 
 private:
     ServerProcess m_server;
@@ -88,6 +137,101 @@ void JobScreensReadingTest::importChosenInTheDrawerClosesIt()
     // While the import goes on, and after, the page is not covered by the drawer.
     QTRY_VERIFY(app.find(QStringLiteral("jobBar")));
     QVERIFY(!app.find(QStringLiteral("MainDrawer")));
+}
+
+void JobScreensReadingTest::drawerItemsShowTheKeyboardFocus_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 400;
+    QTest::newRow("wide") << 1024;
+}
+
+void JobScreensReadingTest::drawerItemsShowTheKeyboardFocus()
+{
+    QFETCH(int, width);
+    AppHarness app(freshAccount(m_url), width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    // The menu button reached by Tab, then pressed with Space.
+    QQuickItem *menu = app.findByText(QStringLiteral("Open navigation menu"));
+    QVERIFY(menu);
+    menu->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(app.window(), Qt::Key_Space);
+    QTRY_VERIFY(app.find(QStringLiteral("MainDrawer")));
+    QTRY_COMPARE(app.find(QStringLiteral("MainDrawer"))->property("_progress").toDouble(), 1.0);
+
+    for (const QString &name : {QStringLiteral("Profile"), QStringLiteral("Logout")}) {
+        QQuickItem *item = drawerItem(app, name);
+        QVERIFY(item);
+        QTRY_VERIFY2(item->hasActiveFocus(), qPrintable(name));
+        QVERIFY2(item->property("visualFocus").toBool(), qPrintable(name + " has the focus but does not show it"));
+        // Its ring is drawn whole, not clipped by the drawer's list.
+        const QList<QQuickItem *> rings = shownItems(item, [](QQuickItem *candidate) {
+            return candidate->property("shown").isValid() && candidate->property("shown").toBool();
+        });
+        QVERIFY2(!rings.isEmpty(), qPrintable(name + " shows no focus ring"));
+        for (QQuickItem *clipper = item->parentItem(); clipper; clipper = clipper->parentItem()) {
+            if (!clipper->clip())
+                continue;
+            const QRectF ring = rings.first()->mapRectToItem(clipper, rings.first()->boundingRect());
+            QVERIFY2(clipper->boundingRect().contains(ring), qPrintable(name + "'s focus ring is clipped"));
+        }
+        QTest::keyClick(app.window(), Qt::Key_Tab);
+    }
+}
+
+void JobScreensReadingTest::previewReportAndExportAreRead()
+{
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("two.html"),
+                                   "<DL><p>\n<DT><A HREF=\"https://a.example/\" TAGS=\"alpha,beta\">A</A>\n"
+                                   "<DT><A HREF=\"https://b.example/\">B</A>\n</DL><p>\n");
+    AppHarness app(freshAccount(m_url), 1024);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    dropForPreview(app, file);
+
+    for (const QString &name : {QStringLiteral("previewLinks"), QStringLiteral("previewTags")})
+        QCOMPARE(readOut(app.find(name)), textOf(app, name));
+
+    app.click(app.find(QStringLiteral("startImport")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+    app.click(app.find(QStringLiteral("viewReport")));
+    QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
+    app.waitForScreens();
+    const QStringList names = namesOnTheBus(app);
+    for (const char *count : {"Created: 2", "Skipped: 0", "Refused: 0", "Failed: 0", "Not attempted: 0", "Total: 2"})
+        QVERIFY2(names.contains(QString::fromUtf8(count)), qPrintable(names.join(QStringLiteral(" | "))));
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("JobReportPage")));
+    app.waitForScreens();
+
+    app.openDrawer();
+    app.click(drawerItem(app, QStringLiteral("Export…")));
+    QTRY_VERIFY(app.find(QStringLiteral("ExportPage")));
+    app.waitForScreens();
+    QCOMPARE(readOut(app.find(QStringLiteral("exportScope"))), textOf(app, QStringLiteral("exportScope")));
+}
+
+void JobScreensReadingTest::aDisabledImportIsReadAsDisabled()
+{
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("refused.html"),
+                                   "<DL><p>\n<DT><A HREF=\"javascript:alert(1)\">Bookmarklet</A>\n</DL><p>\n");
+    AppHarness app(freshAccount(m_url), 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    dropForPreview(app, file);
+
+    QQuickItem *start = app.find(QStringLiteral("startImport"));
+    QCOMPARE(start->property("text").toString(), QStringLiteral("Import 0 links"));
+    QVERIFY(!start->isEnabled());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(start);
+    QVERIFY(face);
+    QVERIFY2(face->state().disabled, "a disabled button is announced as enabled");
+    QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(app.find(QStringLiteral("cancelImport")));
+    QVERIFY(cancel);
+    QVERIFY(!cancel->state().disabled);
 }
 
 int main(int argc, char *argv[])

@@ -6,6 +6,7 @@
 #include "TagServer.h"
 #include "UiSetup.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,6 +97,26 @@ private slots:
         QCOMPARE(m_server->requestsTo("PUT", "/api/entries/e3").size(), 0);
         QCOMPARE(m_server->requestsTo("DELETE", "/api/tags/t1").size(), 1);
         QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 0);
+    }
+
+    // The choice and the merge's report reach a screen reader as they read on screen.
+    void mergeIsReadAsShown()
+    {
+        TagPageHarness harness(signedInStore(*m_server), 400);
+        QVERIFY(openEditFormOf(harness, "work"));
+        renameTo(harness, "home");
+        harness.click(harness.find("saveFab"));
+        QTRY_VERIFY(harness.find("mergeQuestion"));
+        QQuickItem *question = harness.find("mergeQuestion");
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(question);
+        QVERIFY2(read, "the merge's explanation is not on the accessibility bus");
+        QCOMPARE(read->text(QAccessible::Name), question->property("text").toString());
+        harness.click(harness.find("mergeButton"));
+        QTRY_VERIFY(harness.find("mergeSummary"));
+        QQuickItem *summary = harness.find("mergeSummary");
+        read = QAccessible::queryAccessibleInterface(summary);
+        QVERIFY2(read, "the merge's summary is not on the accessibility bus");
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("3 of 3 done."));
     }
 
     void failedSaveIsReported()

@@ -16,7 +16,14 @@ FocusScope {
     property real sheetWidth: Math.min(360, width - 56)
     readonly property real _progress: (sheet.x + sheet.width) / Math.max(1, sheet.width)
 
-    function open() { opened = true; sheetContent.forceActiveFocus(Qt.OtherFocusReason) }
+    // Opened from the keyboard (the button that opens it showed the keyboard focus), the
+    // drawer shows where the focus went, as Tab would.
+    function open() {
+        const opener = root.Window.activeFocusItem
+        const byKeyboard = Boolean(opener && opener["visualFocus"])
+        opened = true
+        sheetContent.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
     function close() { opened = false }
 
     visible: _progress > 0.001

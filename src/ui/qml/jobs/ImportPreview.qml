@@ -59,6 +59,8 @@ Item {
                 width: parent.width - 32
                 role: "headlineSmall"
                 text: root._plural(root._links, "link", "links")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Flow {
                 width: parent.width - 32
@@ -87,6 +89,8 @@ Item {
                 maximumLineCount: 6
                 text: root._tags.length === 0 ? "No tags to be created."
                       : root._plural(root._tags.length, "tag", "tags") + " to be created: " + root._tags.join(", ")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             CheckBox {
                 objectName: "folderNamesAsTags"

@@ -83,6 +83,7 @@ ScreenPage {
                 columnSpacing: 24
                 rowSpacing: 4
                 Repeater {
+                    id: counts
                     model: root._hasReport ? [
                         [root._report.doneWord.charAt(0).toUpperCase() + root._report.doneWord.slice(1), root._report.done],
                         ["Skipped", root._report.skipped],
@@ -91,12 +92,17 @@ ScreenPage {
                         ["Not attempted", root._report.notAttempted],
                         ["Total", root._report.total]
                     ].reduce((cells, row) => cells.concat([row[0], row[1].toLocaleString(Qt.locale("en_US"), "f", 0)]), []) : []
+                    // A screen reader reads each row as one ("Created: 12"), from its first cell.
                     delegate: StyledText {
                         required property var modelData
                         required property int index
+                        readonly property bool _label: index % 2 === 0
                         role: index >= 10 ? "titleSmall" : "bodyMedium"
-                        horizontalAlignment: index % 2 === 1 ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: _label ? Text.AlignLeft : Text.AlignRight
                         text: modelData
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: _label ? text + ": " + counts.model[index + 1] : text
+                        Accessible.ignored: !_label
                     }
                 }
             }

@@ -41,6 +41,8 @@ ColumnLayout {
         color: Theme.onSurface
         font.family: Theme.fontFamily
         font.pixelSize: 14
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Text {
         objectName: "mergeWaits"
@@ -52,6 +54,8 @@ ColumnLayout {
         color: Theme.onSurfaceVariant
         font.family: Theme.fontFamily
         font.pixelSize: 14
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Flow {
         visible: !root._merging
@@ -97,6 +101,8 @@ ColumnLayout {
             color: Theme.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 14
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         OutlinedButton {
             objectName: "cancelMergeButton"
@@ -120,6 +126,8 @@ ColumnLayout {
             color: Theme.onSurfaceVariant
             font.family: Theme.fontFamily
             font.pixelSize: 14
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             objectName: "mergeSummary"
@@ -131,6 +139,8 @@ ColumnLayout {
             color: BackgroundJob.status === BackgroundJob.Failed ? Theme.error : Theme.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 14
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.weight: Font.Medium
         }
         // Every entry or tag that was not done, with why: one per line, after the summary.
@@ -147,6 +157,8 @@ ColumnLayout {
             color: Theme.onSurfaceVariant
             font.family: Theme.fontFamily
             font.pixelSize: 12
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         FilledButton {
             objectName: "closeMergeButton"
