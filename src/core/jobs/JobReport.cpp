@@ -64,9 +64,24 @@ QString JobReport::summary() const
     return line;
 }
 
-QString JobReport::text() const
+QString JobReport::text(const QString &title) const
 {
-    QString text = summary() + u'\n';
+    QString text = title + u'\n' + summary() + QStringLiteral("\n\n");
+    QString doneLabel = m_doneWord;
+    if (!doneLabel.isEmpty())
+        doneLabel[0] = doneLabel[0].toUpper();
+    const std::pair<QString, int> counts[] = {
+        {doneLabel, count(ReportOutcome::Done)},
+        {QStringLiteral("Skipped"), count(ReportOutcome::Skipped)},
+        {QStringLiteral("Refused"), count(ReportOutcome::Refused)},
+        {QStringLiteral("Failed"), count(ReportOutcome::Failed)},
+        {QStringLiteral("Not attempted"), count(ReportOutcome::NotAttempted)},
+        {QStringLiteral("Total"), m_total},
+    };
+    for (const auto &[label, number] : counts)
+        text += label + QStringLiteral(": ") + groupedCount(number) + u'\n';
+    if (!m_notDone.isEmpty())
+        text += u'\n';
     for (const ReportItem &item : m_notDone) {
         text += outcomeWord(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
     }

@@ -48,10 +48,11 @@ public:
     // Every item that was not done, in the job's order.
     const QList<ReportItem> &notDone() const { return m_notDone; }
 
-    // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."), and for the items
-    // not done one line each, tab-separated (outcome, name, URL, reason), to copy or save.
+    // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."). The report to copy
+    // or save: its title ("Import report"), the summary, one line per count ("Created: 12"),
+    // then for the items not done one line each, tab-separated (outcome, name, URL, reason).
     QString summary() const;
-    QString text() const;
+    QString text(const QString &title) const;
 
     bool operator==(const JobReport &) const = default;
 

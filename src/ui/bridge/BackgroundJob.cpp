@@ -249,14 +249,20 @@ void BackgroundJob::dismiss()
 
 void BackgroundJob::copyReport() const
 {
-    QGuiApplication::clipboard()->setText(m_lastReport.text());
+    QGuiApplication::clipboard()->setText(reportText());
+}
+
+QString BackgroundJob::reportText() const
+{
+    // Titled as the report screen is.
+    return m_lastReport.text((m_title.isEmpty() ? QStringLiteral("Job") : m_title) + QStringLiteral(" report"));
 }
 
 QString BackgroundJob::saveReport(const QUrl &file) const
 {
     const QString path = file.toLocalFile();
     QSaveFile out(path);
-    const QByteArray text = m_lastReport.text().toUtf8();
+    const QByteArray text = reportText().toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
         return QStringLiteral("The report could not be saved to %1: %2")
             .arg(QFileInfo(path).fileName(), out.errorString());

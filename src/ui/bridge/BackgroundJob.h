@@ -122,7 +122,8 @@ public:
     // "1 entry", "3,000 entries": a count as the job's texts give it.
     Q_INVOKABLE static QString counted(int count, const QString &one, const QString &many);
 
-    // The report as text (summary, then one tab-separated line per item not done).
+    // The report as text (title, summary and counts, then one tab-separated line per item not
+    // done).
     Q_INVOKABLE void copyReport() const;
     // Answers an error text for the user, empty when the file was written.
     Q_INVOKABLE QString saveReport(const QUrl &file) const;
@@ -150,6 +151,7 @@ private:
     void exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries);
     void apply(const JobState &state);
     void deliver(const JobState &state);
+    QString reportText() const;
 
     // Progress comes with every item, far more often than a screen can show it: the progress
     // of a running job is passed on at most once per interval, the latest one.

@@ -189,8 +189,17 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
     report.setEnd(JobEnd::Cancelled);
     QCOMPARE(toText(State(JobStateReport{3, report})),
              QStringLiteral("JobStateReport { 1 of 3 created: 1 refused, 1 not attempted. The job was cancelled. }"));
-    QCOMPARE(report.text(),
-             QStringLiteral("1 of 3 created: 1 refused, 1 not attempted. The job was cancelled.\n"
+    QCOMPARE(report.text(QStringLiteral("Import report")),
+             QStringLiteral("Import report\n"
+                            "1 of 3 created: 1 refused, 1 not attempted. The job was cancelled.\n"
+                            "\n"
+                            "Created: 1\n"
+                            "Skipped: 0\n"
+                            "Refused: 1\n"
+                            "Failed: 0\n"
+                            "Not attempted: 1\n"
+                            "Total: 3\n"
+                            "\n"
                             "Refused\tB\tjavascript:x\tNot a web address (javascript:).\n"
                             "Not attempted\tC\thttps://c.example/\tNot sent: the job was cancelled.\n"));
     // Counts of a browser export read as the progress line does, grouped by thousands.

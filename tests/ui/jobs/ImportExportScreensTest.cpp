@@ -170,7 +170,7 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     QCOMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("2 new"));
     QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("1 already in the collection"));
     QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("2 refused"));
-    QCOMPARE(textOf(app, QStringLiteral("previewTags")), QStringLiteral("1 tag to be created: docs"));
+    QCOMPARE(textOf(app, QStringLiteral("previewTags")), QString::fromUtf8("1 tag to be created: “docs”"));
     QCOMPARE(heldEntries(store).size(), 1);
 
     // Both options: the fragment link becomes new, the folder becomes a tag (never the
@@ -178,7 +178,8 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     app.click(app.find(QStringLiteral("dropFragments")));
     QTRY_COMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("3 new"));
     app.click(app.find(QStringLiteral("folderNamesAsTags")));
-    QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")), QStringLiteral("2 tags to be created: docs, Reading"));
+    QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")),
+                 QString::fromUtf8("2 tags to be created: “docs”, “Reading”"));
     QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("1 refused"));
 
     app.click(app.find(QStringLiteral("startImport")));
@@ -217,7 +218,7 @@ void ImportExportScreensTest::importThroughPreviewToReport()
 
     app.click(app.find(QStringLiteral("copyReport")));
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied.startsWith(QStringLiteral("3 of 5 created: 1 skipped as duplicates, 1 refused.\n")),
+    QVERIFY2(copied.startsWith(QStringLiteral("Import report\n3 of 5 created: 1 skipped as duplicates, 1 refused.\n")),
              qPrintable(copied));
     QVERIFY(copied.contains(QStringLiteral("Refused\tA bookmarklet\tjavascript:alert(1)\t")));
 

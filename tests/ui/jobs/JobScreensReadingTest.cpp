@@ -94,6 +94,15 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
     return path;
 }
 
+// Four folders, one link each; one folder's name has a comma in it.
+const QByteArray foldersExport
+    = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+      "<DT><H3>Recipes</H3>\n<DL><p>\n<DT><A HREF=\"https://r.example/\">R</A>\n</DL><p>\n"
+      "<DT><H3>Work stuff</H3>\n<DL><p>\n<DT><A HREF=\"https://w.example/\">W</A>\n</DL><p>\n"
+      "<DT><H3>Reading, later</H3>\n<DL><p>\n<DT><A HREF=\"https://l.example/\">L</A>\n</DL><p>\n"
+      "<DT><H3>Travel</H3>\n<DL><p>\n<DT><A HREF=\"https://t.example/\">T</A>\n</DL><p>\n"
+      "</DL><p>\n";
+
 } // namespace
 
 class JobScreensReadingTest : public QObject {
@@ -106,6 +115,8 @@ private slots:
     void drawerItemsShowTheKeyboardFocus();
     void previewReportAndExportAreRead();
     void aDisabledImportIsReadAsDisabled();
+    void tagsToCreateCanBeToldApart();
+    void copiedReportBeginsWithTitleAndCounts();
 
 private:
     ServerProcess m_server;
@@ -232,6 +243,50 @@ void JobScreensReadingTest::aDisabledImportIsReadAsDisabled()
     QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(app.find(QStringLiteral("cancelImport")));
     QVERIFY(cancel);
     QVERIFY(!cancel->state().disabled);
+}
+
+void JobScreensReadingTest::tagsToCreateCanBeToldApart()
+{
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("folders.html"), foldersExport);
+    AppHarness app(freshAccount(m_url), 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    dropForPreview(app, file);
+    app.click(app.find(QStringLiteral("folderNamesAsTags")));
+    QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")),
+                 QString::fromUtf8("4 tags to be created: “Recipes”, “Work stuff”, “Reading, later”, “Travel”"));
+}
+
+void JobScreensReadingTest::copiedReportBeginsWithTitleAndCounts()
+{
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("mixed.html"),
+                                   "<DL><p>\n<DT><A HREF=\"https://a.example/\">A</A>\n"
+                                   "<DT><A HREF=\"javascript:alert(1)\">Bookmarklet</A>\n</DL><p>\n");
+    AppHarness app(freshAccount(m_url), 1024);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    dropForPreview(app, file);
+    app.click(app.find(QStringLiteral("startImport")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+    app.click(app.find(QStringLiteral("viewReport")));
+    QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
+    app.waitForScreens();
+    app.click(app.find(QStringLiteral("copyReport")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(QStringLiteral("Import report\n"
+                                              "1 of 2 created: 1 refused.\n"
+                                              "\n"
+                                              "Created: 1\n"
+                                              "Skipped: 0\n"
+                                              "Refused: 1\n"
+                                              "Failed: 0\n"
+                                              "Not attempted: 0\n"
+                                              "Total: 2\n"
+                                              "\n")),
+             qPrintable(copied));
+    QVERIFY2(copied.contains(QStringLiteral("\nRefused\tBookmarklet\tjavascript:alert(1)\t")), qPrintable(copied));
 }
 
 int main(int argc, char *argv[])

@@ -88,7 +88,9 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 6
                 text: root._tags.length === 0 ? "No tags to be created."
-                      : root._plural(root._tags.length, "tag", "tags") + " to be created: " + root._tags.join(", ")
+                      : root._plural(root._tags.length, "tag", "tags") + " to be created: "
+                        // Quoted, so that a name with a comma reads as one name.
+                        + root._tags.map(name => "\u201c" + name + "\u201d").join(", ")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
