@@ -20,7 +20,7 @@ FocusScope {
     // drawer shows where the focus went, as Tab would.
     function open() {
         const opener = root.Window.activeFocusItem
-        const byKeyboard = Boolean(opener && opener["visualFocus"])
+        const byKeyboard = Boolean(opener && opener.visualFocus) // qmllint disable type
         opened = true
         sheetContent.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
