@@ -102,6 +102,8 @@ private slots:
     // The choice and the merge's report reach a screen reader as they read on screen.
     void mergeIsReadAsShown()
     {
+        // A merge done in full closes the page at once: one that fails keeps its report there.
+        m_server->on("PUT", "/api/entries/e2", ScriptedAnswer::json(400, R"({"error":"refused"})"));
         TagPageHarness harness(signedInStore(*m_server), 400);
         QVERIFY(openEditFormOf(harness, "work"));
         renameTo(harness, "home");
@@ -116,7 +118,7 @@ private slots:
         QQuickItem *summary = harness.find("mergeSummary");
         read = QAccessible::queryAccessibleInterface(summary);
         QVERIFY2(read, "the merge's summary is not on the accessibility bus");
-        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("3 of 3 done."));
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("1 of 3 done: 1 failed, 1 not attempted."));
     }
 
     void failedSaveIsReported()
