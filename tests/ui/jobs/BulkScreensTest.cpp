@@ -480,6 +480,8 @@ private slots:
     {
         QFETCH(QString, screen);
         const Account account = filledAccount(m_url);
+        HoldingProxy proxy(m_url);
+        account.store->setValue(SessionKey::Url, proxy.baseUrl());
         AppHarness app(account.store, 1024);
         app.waitForLists();
         // Into the grid by Tab from the search field, then one card on.
@@ -498,9 +500,13 @@ private slots:
         } else if (screen == QStringLiteral("ExportPage")) {
             QTest::keyClick(app.window(), Qt::Key_E, Qt::ControlModifier);
         } else {
-            // A job has ended; its report is opened from the job bar, which is then closed.
+            // A job has ended; its report is opened from the job bar, which is then closed. The
+            // reload after the job is held until the report has been closed: the card that had
+            // the focus has gone with it meanwhile.
             ApiRepository repository(account.store, std::make_shared<HttpClient>());
-            app.registry().get<JobBloc>()->add(JobEventAddTags{runToEnd(repository.getEntries()), {account.tags[0]}});
+            const QList<Entry> entries = runToEnd(repository.getEntries());
+            proxy.hold("GET", "/api/entries");
+            app.registry().get<JobBloc>()->add(JobEventAddTags{entries, {account.tags[0]}});
             QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
             app.click(app.find(QStringLiteral("viewReport")));
         }
@@ -520,6 +526,10 @@ private slots:
         app.pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!app.find(screen));
         app.waitForScreens();
+        if (screen == QStringLiteral("JobReportPage")) {
+            QTRY_VERIFY(proxy.heldCount() > 0);
+            proxy.release();
+        }
         QTRY_COMPARE(focusedCardName(app), focused);
         QCOMPARE(keys->property("current").toInt(), current);
     }

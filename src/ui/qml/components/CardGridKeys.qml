@@ -83,16 +83,25 @@ Item {
     }
 
     // A reload passes through an empty grid: the current card stays where it was for when the
-    // cards are back, as the grid's place does.
-    onCountChanged: if (count > 0 && current >= count) current = count - 1
+    // cards are back, as the grid's place does; and if the grid had the keyboard meanwhile,
+    // the current card takes it back.
+    onCountChanged: {
+        if (count > 0 && current >= count)
+            current = count - 1
+        if (_holdsFocusItself())
+            enter()
+    }
 
-    // The focus came to the view itself rather than to a card or a field of its header: the
-    // card that had it went with a reload (while the grid had the keyboard, or while a screen
-    // above it was open). On to the current card, so that the keyboard goes on where it was.
+    // The focus is on the view itself rather than on a card or a field of its header: the card
+    // that had it went with a reload (while the grid had the keyboard, or while a screen above
+    // it was open). On to the current card, so that the keyboard goes on where it was.
+    function _holdsFocusItself() {
+        return view !== null && view.activeFocus && view.Window.activeFocusItem === view
+    }
     Connections {
         target: root.view
         function onActiveFocusChanged() {
-            if (root.view.activeFocus && root.view.Window.activeFocusItem === root.view)
+            if (root._holdsFocusItself())
                 root.enter()
         }
     }
