@@ -606,7 +606,8 @@ private slots:
         // Twelve entries carried "old", then the tag itself.
         QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("jobBarMessage")),
                                   QStringLiteral("Merge tags: 13 of 13 done."), waitMs);
-        QCOMPARE(textOf(app, QStringLiteral("mergeSummary")), QStringLiteral("13 of 13 done."));
+        // Done in full, the merge closes the edit page of the merged tag.
+        QTRY_VERIFY(!app.find(QStringLiteral("TagEditPage")));
         for (const auto &[entry, tags] : held(account))
             QVERIFY2(tags == std::set<QString>{"work"}, qPrintable(entry));
     }
