@@ -338,11 +338,26 @@ private slots:
                      QStringLiteral("Delete entries did not start: Another job is under way."));
         QVERIFY(!openDialog(app, QStringLiteral("confirmEntryDeletion")));
 
-        // Nothing was deleted; once the job has ended the deletion runs when confirmed.
+        // So do the picked tags' Delete, and the Delete key on the tag grid.
+        app.click(app.findByText(QStringLiteral("Tags")));
+        QTRY_VERIFY(card(app, "tagCard", "name", QStringLiteral("news")));
+        ctrlClick(app, card(app, "tagCard", "name", QStringLiteral("news")));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkDeleteTags")));
+        QVERIFY(!app.find(QStringLiteral("bulkDeleteTags"))->isEnabled());
+        QCOMPARE(accessibleText(app.find(QStringLiteral("bulkDeleteTags")), QAccessible::Description),
+                 QStringLiteral("Another job is under way"));
+        app.snackBars()->dismiss();
+        app.pressKey(Qt::Key_Delete);
+        QTRY_COMPARE(app.snackBars()->message(),
+                     QStringLiteral("Delete tags did not start: Another job is under way."));
+        QVERIFY(!openDialog(app, QStringLiteral("confirmTagDeletion")));
+
+        // Nothing was deleted; once the job has ended, the actions are there again.
         proxy.release();
         QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
         QCOMPARE(held(account).size(), size_t(12));
-        QTRY_VERIFY(app.find(QStringLiteral("bulkDelete")) && app.find(QStringLiteral("bulkDelete"))->isEnabled());
+        QVERIFY(app.find(QStringLiteral("bulkDeleteTags"))->isEnabled());
+        QCOMPARE(accessibleText(app.find(QStringLiteral("bulkDeleteTags")), QAccessible::Description), QString());
     }
 
     // Counts read as a user reads them, grouped by thousands, in every question and heading
