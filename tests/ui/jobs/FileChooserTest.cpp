@@ -14,9 +14,11 @@
 #include "repository/MemorySessionStore.h"
 #include "transfer/BookmarkFileReader.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -254,6 +256,14 @@ void FileChooserTest::replacingAFileIsAskedFirst()
     app.click(app.find(QStringLiteral("chooseExportFile")));
     typeName(app, path, QStringLiteral("old"), true);
     QTRY_VERIFY(question(app));
+    // A screen reader hears the question and why it is asked.
+    const QString why
+        = QString::fromUtf8("A file of that name already exists in “%1”. Replacing it overwrites what it holds.")
+              .arg(QFileInfo(path).fileName());
+    QQuickItem *reason = app.findVisible([&why](QQuickItem *item) { return item->property("text").toString() == why; });
+    QVERIFY(reason);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(reason);
+    QVERIFY2(read && read->text(QAccessible::Name) == why, "the question's text is not on the accessibility bus");
     app.click(app.findByText(QStringLiteral("Cancel")));
     QVERIFY(shownChooser(app));
     QCOMPARE(contentOf(existing), QByteArray("keep me"));

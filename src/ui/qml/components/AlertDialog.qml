@@ -71,6 +71,8 @@ T.Popup {
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap
             elide: Text.ElideNone
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Row {
             anchors.right: parent.right
