@@ -161,6 +161,7 @@ private slots:
     void exportGoesToTheNameTyped();
     void replacingAFileIsAskedFirst();
     void reportIsSavedUnderTheNameTyped();
+    void theImportChooserTakesTheFocusAndGivesItBack();
 
 private:
     ServerProcess m_server;
@@ -318,6 +319,27 @@ void FileChooserTest::reportIsSavedUnderTheNameTyped()
     QTRY_VERIFY(QFile::exists(saved));
     QCOMPARE(QString::fromUtf8(contentOf(saved)), copied);
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), saveButton));
+}
+
+void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
+{
+    AppHarness app(freshAccount(m_url), 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    // The import screen opens its chooser by itself: the keys go to the chooser.
+    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+    QObject *chooser = shownChooser(app);
+    QVERIFY(chooser);
+    auto *popupItem = chooser->property("contentItem").value<QQuickItem *>()->parentItem();
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), popupItem));
+    // Escape closes the chooser; the screen's own button has the focus; Escape again leaves.
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!chooser->property("opened").toBool());
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), app.find(QStringLiteral("chooseFile"))));
+    app.pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find(QStringLiteral("ImportPage")));
 }
 
 int main(int argc, char *argv[])

@@ -51,7 +51,8 @@ ScreenPage {
         if (root.file.toString() !== "") // qmllint disable type
             _read(root.file)
         else
-            chooseFile()
+            // Once the screen has taken the focus as it opens, so that the chooser keeps it.
+            Qt.callLater(root.chooseFile)
     }
 
     // Leaving sends nothing: an unread or unstarted file is let go; a failure was seen here.
