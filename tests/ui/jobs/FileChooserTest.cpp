@@ -102,6 +102,15 @@ void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
         folder = chooser->property("currentFolder").toUrl().toLocalFile();
     else
         chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    // The folder's files are listed before the user types: a list that fills in later must
+    // not change the name typed.
+    QQuickItem *list = itemOf(app, chooser, QStringLiteral("fileDialogListView"));
+    QVERIFY(list);
+    QTRY_VERIFY([&] {
+        auto *files = list->property("model").value<QObject *>();
+        return files && files->property("folder").toUrl() == QUrl::fromLocalFile(folder)
+            && files->property("status").toInt() == 1; // FolderListModel.Ready
+    }());
     QQuickItem *field = itemOf(app, chooser, QStringLiteral("fileNameTextField"));
     QVERIFY2(field, "the chooser shows no name field");
     app.click(field);
