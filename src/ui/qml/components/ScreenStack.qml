@@ -39,9 +39,23 @@ T.StackView {
         openers.push(openerRecord.createObject(root, { item: opener, reason: reason }))
         root._openers = openers
         const page = screen as ScreenPage
-        if (page)
+        if (page && root._focusIsLeftTo(page, opener))
             page.focusFirstControl(reason)
         return screen
+    }
+
+    // Whether the focus is still where the opening left it (on the opener, on nothing, or on
+    // one of the new screen's focus scopes) rather than where the screen put it as it opened
+    // (e.g. into the file chooser it opens at once).
+    function _focusIsLeftTo(page, opener) {
+        const now = root.Window.activeFocusItem
+        if (now === null || now === opener || now === root)
+            return true
+        for (let up = now; up; up = up.parent) {
+            if (up === page)
+                return !now.activeFocusOnTab
+        }
+        return false
     }
 
     function closeScreens(count) {
