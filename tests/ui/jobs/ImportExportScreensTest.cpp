@@ -299,6 +299,17 @@ void ImportExportScreensTest::closingTheWindowMidJobAsksThenStopsAndShowsTheRepo
     QVERIFY(!closing.isAccepted());
     QTRY_VERIFY(app.find(QStringLiteral("askBeforeClosing")) || app.findByText(QStringLiteral("Stop")));
     QVERIFY(app.window()->isVisible());
+    // A hasty Enter keeps the job running; asked again, "Stop" stops it.
+    QTRY_VERIFY(app.findByText(QStringLiteral("Keep running")));
+    QTRY_VERIFY(app.findByText(QStringLiteral("Keep running"))->hasActiveFocus());
+    app.pressKey(Qt::Key_Return);
+    QTRY_VERIFY(!app.findByText(QStringLiteral("Keep running")));
+    QVERIFY(app.find(QStringLiteral("jobProgress")));
+    QVERIFY(!app.find(QStringLiteral("JobReportPage")));
+    QCloseEvent closingAgain;
+    QCoreApplication::sendEvent(app.window(), &closingAgain);
+    QVERIFY(!closingAgain.isAccepted());
+    QTRY_VERIFY(app.findByText(QStringLiteral("Stop")));
     app.click(app.findByText(QStringLiteral("Stop")));
 
     // Stopped: the report opens by itself, and it matches what the server holds.

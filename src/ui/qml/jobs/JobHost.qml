@@ -93,6 +93,8 @@ Item {
               + " are sent, and the report lists everything that was not done."
         dismissText: "Keep running"
         confirmText: "Stop"
+        // As when signing out: a hasty Enter keeps the job running and the window open.
+        dismissIsDefault: true
         onConfirmed: root._stopped()
     }
 
