@@ -199,16 +199,19 @@ int main(int argc, char *argv[])
     // "Add tags", the first demo tag ticked in the picker, then its confirmation.
     const Tag added = allTags.constFirst();
     app.click(app.find(QStringLiteral("bulkAddTags")));
-    QQuickItem *pickerTags = nullptr;
+    if (!runUntil([&] { return app.find(QStringLiteral("bulkTagFilter")) != nullptr; }, 10000))
+        return fail("the tag picker did not open");
+    // Its name typed into the picker's filter, then its row ticked.
+    app.typeInto(app.find(QStringLiteral("bulkTagFilter")), added.name);
+    QQuickItem *option = nullptr;
     if (!runUntil(
             [&] {
-                pickerTags = app.find(QStringLiteral("bulkTagSelector"));
-                return pickerTags != nullptr;
+                option = app.find(QStringLiteral("bulkTagOption_") + added.id);
+                return option != nullptr;
             },
             10000))
-        return fail("the tag picker did not open");
-    QMetaObject::invokeMethod(objectProperty(pickerTags, "selection"), "toggle", Q_ARG(QString, added.id),
-                              Q_ARG(QString, added.name));
+        return fail("the picker does not offer the tag");
+    app.click(option);
     QQuickItem *confirm = app.find(QStringLiteral("bulkTagConfirm"));
     if (!confirm || !confirm->isEnabled())
         return fail("the picker cannot be confirmed");

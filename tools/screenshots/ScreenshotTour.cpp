@@ -250,29 +250,27 @@ void tourBulkTagging(AppHarness &app, Tour &tour, int width)
     QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
     if (!tour.clickNamedOnScreen(QStringLiteral("bulkAddTags")) || !tour.waitFor(QStringLiteral("bulkTagHeading")))
         return;
-    // The picker's own tag field, not the page's behind it.
-    QQuickItem *field = app.findVisible([](QQuickItem *item) {
-        return item->objectName() == QStringLiteral("tagSelectorField") && item->parentItem()
-            && item->parentItem()->objectName() == QStringLiteral("bulkTagSelector");
-    });
-    if (!field)
+    // A "topic-" tag, narrowed to by the picker's filter: each is on every seventh link, which
+    // the job skips and reports; the first folder's tag is on every link created so far and
+    // would leave nothing to save.
+    QQuickItem *filter = app.find(QStringLiteral("bulkTagFilter"));
+    if (!filter)
         return;
-    app.click(field);
+    app.typeInto(filter, QStringLiteral("topic-"));
     QTest::qWait(300);
-    // A "topic-" tag: each is on every seventh link, which the job skips and reports; the
-    // first folder's tag is on every link created so far and would leave nothing to save.
     QQuickItem *option = app.findVisible([&](QQuickItem *item) {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        return item->objectName().startsWith(QStringLiteral("tagOption_"))
+        return item->objectName().startsWith(QStringLiteral("bulkTagOption_"))
             && item->property("text").toString().startsWith(QStringLiteral("topic-"))
             && centre.y() < app.window()->height();
     });
     if (!option) {
-        std::fprintf(stderr, "no topic tag in the picker's menu at width %d\n", width);
+        std::fprintf(stderr, "no topic tag in the picker at width %d\n", width);
         return;
     }
     app.click(option);
-    app.pressKey(Qt::Key_Escape);
+    // The keyboard's row shows its focus ring.
+    app.pressKey(Qt::Key_Down);
     QTest::qWait(300);
     tour.shoot(QStringLiteral("entries-add-tags-picker"));
     app.click(app.find(QStringLiteral("bulkTagConfirm")));
@@ -488,7 +486,17 @@ int run(const QStringList &args)
     // Deleting them: the confirmation, the job bar when it has ended, its report.
     if (tour.clickNamedOnScreen(QStringLiteral("bulkDelete"))) {
         tour.shoot(QStringLiteral("entries-delete-confirm"));
-        app.snackBars()->triggerAction();
+        // The dialog's Delete (a pop-up: its surface is a child of the dialog object).
+        QQuickItem *confirm = app.findVisible([](QQuickItem *item) {
+            for (QQuickItem *up = item; up; up = up->parentItem()) {
+                if (up->objectName() == QStringLiteral("confirmEntryDeletion")
+                    || (up->parent() && up->parent()->objectName() == QStringLiteral("confirmEntryDeletion")))
+                    return item->objectName() == QStringLiteral("confirm");
+            }
+            return false;
+        });
+        if (confirm)
+            app.click(confirm);
         QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
         if (tour.waitFor(QStringLiteral("viewReport"), 60000)) {
             tour.shoot(QStringLiteral("entries-delete-done"));
