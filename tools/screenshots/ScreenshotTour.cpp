@@ -92,6 +92,24 @@ public:
         return true;
     }
 
+    // The item labelled `text` inside the item named `container`: a fresh account's empty page
+    // has an "Import…" of its own, behind the drawer's.
+    bool clickTextIn(const QString &container, const QString &text)
+    {
+        QQuickItem *outer = m_app.find(container);
+        return clickOnScreen(
+            [&](QQuickItem *item) {
+                if (item->property("text").toString() != text)
+                    return false;
+                for (QQuickItem *up = item; up; up = up->parentItem()) {
+                    if (up == outer)
+                        return true;
+                }
+                return false;
+            },
+            qPrintable(text));
+    }
+
     bool clickTextOnScreen(const QString &text)
     {
         return clickOnScreen([&](QQuickItem *item) { return item->property("text").toString() == text; },
@@ -350,7 +368,7 @@ int importAndExport(AppHarness &app, Tour &tour, const QString &url, int width)
     app.waitForLists();
 
     app.openDrawer();
-    tour.clickText(QStringLiteral("Import…"));
+    tour.clickTextIn(QStringLiteral("MainDrawer"), QStringLiteral("Import…"));
     tour.waitFor(QStringLiteral("ImportPage"));
     app.waitForScreens();
     if (!app.chooseFile(path) || !tour.waitFor(QStringLiteral("previewLinks"), 60000)) {

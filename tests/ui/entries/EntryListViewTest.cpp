@@ -356,6 +356,40 @@ private slots:
         QTRY_COMPARE(firstWholeCard(screen), top);
     }
 
+    // Back from a form that saved, the reload that follows leaves a view at the top at the top,
+    // with the action row and the filters whole.
+    void aReloadAtTheTopKeepsTheHeaderInView()
+    {
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(entriesJson(numbered(40)), tagsJson({kWork}), {400, 720}));
+        QTRY_VERIFY(!screen.shownCards().isEmpty());
+        screen.server.on(
+            "POST", "/api/entries",
+            ScriptedAnswer::json(
+                200, entriesJson({{"n1", "New one", "https://new.example/", std::nullopt, {}}}).mid(1).chopped(1)));
+        screen.click(screen.find(QStringLiteral("add"), screen.listPage()));
+        QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryCreatePage"));
+        screen.typeInto(screen.find(QStringLiteral("name"), screen.topScreen()), QStringLiteral("New one"));
+        screen.typeInto(screen.find(QStringLiteral("url"), screen.topScreen()), QStringLiteral("https://new.example/"));
+        // Enter submits; the reload is held until its loading state has been drawn.
+        screen.server.on("GET", "/api/entries",
+                         ScriptedAnswer::held(ScriptedAnswer::json(200, entriesJson(numbered(41)))));
+        screen.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(screen.requestCount("POST", "/api/entries"), 1);
+        QTRY_COMPARE(screen.server.heldCount(), 1);
+        QTRY_COMPARE(screen.listPage()->property("showsGrid").toBool(), false);
+        QSignalSpy frames(screen.window(), &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait());
+        screen.server.releaseHeld();
+        QTRY_COMPARE(screen.listPage()->property("showsGrid").toBool(), true);
+        QTRY_COMPARE(screen.screenDepth(), 1);
+        QTRY_VERIFY(!screen.shownCards().isEmpty());
+        QQuickItem *refresh = screen.find(QStringLiteral("refresh"), screen.listPage());
+        QTRY_VERIFY(refresh && sceneRect(grid(screen)).contains(sceneRect(refresh)));
+        QTest::qWait(100); // the view must not move away afterwards either
+        QVERIFY(sceneRect(grid(screen)).contains(sceneRect(refresh)));
+    }
+
     // Keyboard moves bring the current card into view with its focus ring whole, and End
     // scrolls the last row clear of the floating add button.
     void theCurrentCardIsShownWhole()

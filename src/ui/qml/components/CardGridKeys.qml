@@ -58,6 +58,9 @@ Item {
     // Brings a row into view with room for the focus ring around its cards, and above the
     // view's bottom margin, which the floating add button covers.
     function _reveal(row) {
+        // The rows and the header may have changed in this very turn (a reload): place them
+        // first, or the view scrolls by where they were.
+        view.forceLayout()
         view.positionViewAtIndex(row, ListView.Contain)
         // Compared with null outright: Qt 6.4's compiled QML takes a null item for true.
         const item = view.itemAtIndex(row)

@@ -80,51 +80,54 @@ FocusScope {
         grid.positionViewAtBeginning()
     }
 
-    // A reload passes through the loading state, in which the grid is empty and scrolls back
-    // to the top: the row at the top of the view is put back where it was once the list is
-    // there again (after a job, the user goes on where they were).
-    property int _keptRow: -1
-    property real _keptOffset: 0
-    onShowsGridChanged: {
-        if (!showsGrid) {
-            root._keepPosition()
-        } else if (root._keptRow >= 0) {
-            restoreLater.start()
+    // Where the view is: at the top (the header in view) or further down. The header changes
+    // height under it (the contextual bar takes the action row's place, the loading state of a
+    // reload fills the page, a note comes or goes): a view at the top stays at the top and shows
+    // the header whole, and after a reload a view further down is put back where it was (after
+    // a job, the user goes on where they were). Taken from the view's own moves only, never
+    // while a reload has emptied the grid.
+    property bool _atTop: true
+    property real _keptContentY: 0
+    property bool _reloading: false
+    Connections {
+        target: grid
+        function onContentYChanged() {
+            if (root._reloading)
+                return
+            root._atTop = grid.contentY - grid.originY < 1
+            root._keptContentY = grid.contentY
         }
+        function onOriginYChanged() {
+            if (root._atTop && !root._reloading)
+                fitHeader.start()
+        }
+    }
+    onShowsGridChanged: {
+        if (showsGrid)
+            restoreLater.start()
+        else
+            root._reloading = true
+    }
+    Timer {
+        id: fitHeader
+        interval: 0
+        onTriggered: if (root._atTop && !root._reloading) grid.positionViewAtBeginning()
     }
     // Once the rows of the new list are made.
     Timer {
         id: restoreLater
         interval: 0
-        onTriggered: root._restorePosition()
-    }
-
-    function _keepPosition() {
-        root._keptRow = -1
-        if (grid.count === 0 || grid.contentY <= grid.originY)
-            return
-        // The point can fall between two rows: look a little further down for the next one.
-        for (let y = grid.contentY; y <= grid.contentY + metrics.spacing + 1; y += 1) {
-            const row = grid.indexAt(grid.width / 2, y)
-            const item = row >= 0 ? grid.itemAtIndex(row) : null
-            if (item !== null) {
-                root._keptRow = row
-                root._keptOffset = item.y - grid.contentY
+        onTriggered: {
+            if (!root.showsGrid)
+                return
+            root._reloading = false
+            if (root._atTop || grid.count === 0) {
+                grid.positionViewAtBeginning()
                 return
             }
+            const most = Math.max(grid.originY, grid.originY + grid.contentHeight + grid.bottomMargin - grid.height)
+            grid.contentY = Math.min(root._keptContentY, most)
         }
-    }
-
-    function _restorePosition() {
-        const row = Math.min(root._keptRow, grid.count - 1)
-        root._keptRow = -1
-        if (!root.showsGrid || row < 0)
-            return
-        grid.positionViewAtIndex(row, ListView.Beginning)
-        // Compared with null outright: Qt 6.4's compiled QML takes a null item for true.
-        const item = grid.itemAtIndex(row)
-        if (item !== null)
-            grid.contentY = Math.max(grid.originY, item.y - root._keptOffset)
     }
 
     // The row model goes before the grid when the page is destroyed; the grid lets go of it
@@ -345,18 +348,6 @@ FocusScope {
                 }
             }
         }
-    }
-
-    // The bar and the action row trade places: a view that showed the header shows it whole
-    // again, rather than from the line where the other one ended.
-    Connections {
-        target: selectionBar
-        function onVisibleChanged() { fitHeader.start() }
-    }
-    Timer {
-        id: fitHeader
-        interval: 0
-        onTriggered: if (grid.contentY < 0) grid.positionViewAtBeginning()
     }
 
     SelectionBar {
