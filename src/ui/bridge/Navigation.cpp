@@ -156,12 +156,6 @@ QObject *NavigationAttached::containingScreen() const
     return nullptr;
 }
 
-void NavigationAttached::focusScreen()
-{
-    if (QQuickItem *target = Navigation::stackOf(windowOf(m_attachee)))
-        QMetaObject::invokeMethod(target, "focusCurrentScreen", Q_ARG(QVariant, int(Qt::OtherFocusReason)));
-}
-
 NavigationAttached *Navigation::qmlAttachedProperties(QObject *object)
 {
     return new NavigationAttached(object);

@@ -29,7 +29,6 @@ namespace lorvan {
 //   Navigation.closeTwo()              // e.g. an edit form and its detail page
 //   Navigation.close(page)             // only if `page` is the top screen
 //   Navigation.containingScreen()      // the screen this item is part of
-//   Navigation.focusScreen()           // the focus onto the top screen (its first control)
 //
 // Each opening answers the new screen. A screen is made when it is first opened, so that the
 // first window loads none of them. The window's ScreenStack announces itself with
@@ -62,9 +61,6 @@ public:
     Q_INVOKABLE bool close(QObject *screen);
     // The screen of the stack that this item is part of (e.g. to own a snack bar), or null.
     Q_INVOKABLE QObject *containingScreen() const;
-    // Puts the keyboard focus on the top screen, for a control outside the screens that goes
-    // away while it has the focus (the job bar's close button).
-    Q_INVOKABLE void focusScreen();
 
 signals:
     void hostsScreensChanged();

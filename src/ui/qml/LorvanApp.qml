@@ -91,6 +91,11 @@ T.ApplicationWindow {
         when: SignInStatus.loggedIn
         restoreMode: Binding.RestoreNone
     }
+    Connections {
+        target: jobs.item
+        ignoreUnknownSignals: true
+        function onFocusReturned() { screens.focusCurrentScreen(Qt.OtherFocusReason) }
+    }
     onClosing: function(close) {
         if (jobs.item)
             jobs.item.holdClose(close)

@@ -17,6 +17,9 @@ Rectangle {
                                   || (status === BackgroundJob.Failed && BackgroundJob.kind !== "import")
     readonly property bool _narrow: width < 480
 
+    // Closed while it had the focus: the screens take it back.
+    signal focusReturned()
+
     visible: shown
     implicitHeight: content.implicitHeight + 16
     color: Theme.surfaceContainer
@@ -101,7 +104,7 @@ Rectangle {
                 // The bar goes with the job: the focus goes back to the screen.
                 onClicked: {
                     BackgroundJob.dismiss()
-                    Navigation.focusScreen()
+                    root.focusReturned()
                 }
             }
         }

@@ -15,6 +15,9 @@ Item {
     readonly property real reservedHeight: bar.shown ? bar.height : 0
     property bool _reportWhenStopped: false
 
+    // The job bar was closed while it had the focus: the window gives it to its top screen.
+    signal focusReturned()
+
     // Called with the window's close event: keeps the window open while a job runs, and asks.
     function holdClose(close) {
         if (!BackgroundJob.busy)
@@ -29,6 +32,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: implicitHeight
+        onFocusReturned: root.focusReturned()
     }
 
     Shortcut {
