@@ -143,11 +143,6 @@ QString BackgroundJob::refusalOf(const QString &title) const
     return QStringLiteral("%1 did not start: %2.").arg(title, busyReason());
 }
 
-QString BackgroundJob::counted(int count, const QString &one, const QString &many)
-{
-    return groupedCount(count) + u' ' + (count == 1 ? one : many);
-}
-
 template<class Event>
 void BackgroundJob::start(const QString &kind, const QString &title, const QString &path, Event event)
 {

@@ -119,8 +119,6 @@ public:
     // not start: Add tags is under way."), empty when it can. A job refused on its start says
     // the same through `refused`, so that nothing a user confirmed is dropped without a word.
     Q_INVOKABLE QString refusalOf(const QString &title) const;
-    // "1 entry", "3,000 entries": a count as the job's texts give it.
-    Q_INVOKABLE static QString counted(int count, const QString &one, const QString &many);
 
     // The report as text (title, summary and counts, then one tab-separated line per item not
     // done).

@@ -50,7 +50,7 @@ Rectangle {
             id: title
             objectName: "selectionCount"
             role: "titleLarge"
-            text: root.count.toLocaleString(Qt.locale("en_US"), "f", 0) + " selected"
+            text: Counts.grouped(root.count) + " selected"
             Layout.fillWidth: true
             Layout.leftMargin: 8
             // A narrow window leaves the count little room beside six actions: "selected"

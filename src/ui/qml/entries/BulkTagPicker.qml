@@ -82,7 +82,7 @@ T.Popup {
             width: root.availableWidth
             role: "headlineSmall"
             text: (root.adding ? "Add tags to " : "Remove tags from ")
-                  + BackgroundJob.counted(root.entryCount, "entry", "entries")
+                  + Counts.counted(root.entryCount, "entry", "entries")
             color: Theme.onSurface
             wrapMode: Text.Wrap
             elide: Text.ElideNone

@@ -18,7 +18,7 @@ Item {
     // Why the actions that start a job cannot be used now, empty when they can.
     readonly property string unavailableReason: BackgroundJob.busyReason
 
-    function _plural(count, one, many) { return BackgroundJob.counted(count, one, many) }
+    function _plural(count, one, many) { return Counts.counted(count, one, many) }
 
     // Says why a job cannot start now, and answers whether it cannot.
     function _refused(title) {

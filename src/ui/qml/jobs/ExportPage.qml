@@ -93,7 +93,7 @@ ScreenPage {
                 text: root._exportsPicked
                       ? (root.pickedCount === 1
                          ? "The selected entry, with its name, URL, notes and tags, is written to one file."
-                         : "The " + root.pickedCount.toLocaleString(Qt.locale("en_US"), "f", 0) + " selected entries, with names, URLs, notes and tags, are written to one file.")
+                         : "The " + Counts.grouped(root.pickedCount) + " selected entries, with names, URLs, notes and tags, are written to one file.")
                       : root._exportsShown
                       ? "The entries shown now, with names, URLs, notes and tags, are written to one file."
                       : "The whole collection, with names, URLs, notes and tags, is written to one file."
@@ -124,7 +124,7 @@ ScreenPage {
                     objectName: "exportOnlyShown"
                     width: parent.width
                     readonly property int _count: root.shownEntries ? root.shownEntries.count : 0
-                    text: "Only the " + (_count === 1 ? "entry" : BackgroundJob.counted(_count, "entry", "entries")) + " shown now"
+                    text: "Only the " + (_count === 1 ? "entry" : Counts.counted(_count, "entry", "entries")) + " shown now"
                     checked: root.onlyShown
                     onClicked: root.onlyShown = true
                 }
@@ -172,7 +172,7 @@ ScreenPage {
                     : !root._asked ? ""
                     : root._writing ? "Writing " + BackgroundJob.fileName + "…"
                     : root.status === BackgroundJob.Exported
-                      ? "Exported " + BackgroundJob.exportedCount.toLocaleString(Qt.locale("en_US"), "f", 0) + (BackgroundJob.exportedCount === 1 ? " entry" : " entries")
+                      ? "Exported " + Counts.grouped(BackgroundJob.exportedCount) + (BackgroundJob.exportedCount === 1 ? " entry" : " entries")
                         + " to " + BackgroundJob.fileName + "."
                     : root.status === BackgroundJob.Failed ? BackgroundJob.error
                     : ""

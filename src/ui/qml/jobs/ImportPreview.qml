@@ -24,7 +24,7 @@ Item {
     readonly property var _tags: preview.tagsToCreate || []
 
     function _plural(count, one, many) {
-        return count.toLocaleString(Qt.locale("en_US"), "f", 0) + " " + (count === 1 ? one : many)
+        return Counts.grouped(count) + " " + (count === 1 ? one : many)
     }
 
     ListView {

@@ -61,7 +61,7 @@ Rectangle {
                     case BackgroundJob.Finished:
                         return BackgroundJob.title + ": " + (BackgroundJob.report.summary || "") // qmllint disable type
                     case BackgroundJob.Exported:
-                        return "Exported " + BackgroundJob.exportedCount.toLocaleString(Qt.locale("en_US"), "f", 0)
+                        return "Exported " + Counts.grouped(BackgroundJob.exportedCount)
                                + (BackgroundJob.exportedCount === 1 ? " entry to " : " entries to ")
                                + BackgroundJob.fileName + "."
                     case BackgroundJob.Failed:

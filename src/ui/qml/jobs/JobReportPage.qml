@@ -91,7 +91,7 @@ ScreenPage {
                         ["Failed", root._report.failed],
                         ["Not attempted", root._report.notAttempted],
                         ["Total", root._report.total]
-                    ].reduce((cells, row) => cells.concat([row[0], row[1].toLocaleString(Qt.locale("en_US"), "f", 0)]), []) : []
+                    ].reduce((cells, row) => cells.concat([row[0], Counts.grouped(row[1])]), []) : []
                     // A screen reader reads each row as one ("Created: 12"), from its first cell.
                     delegate: StyledText {
                         required property var modelData

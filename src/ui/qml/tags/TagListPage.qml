@@ -67,7 +67,7 @@ CardGridPage {
             return
         }
         askPickedDeletion.tags = tagModel.tagsOf(root.picks)
-        askPickedDeletion.title = "Delete " + BackgroundJob.counted(root.picks.count, "tag", "tags") + "?"
+        askPickedDeletion.title = "Delete " + Counts.counted(root.picks.count, "tag", "tags") + "?"
         askPickedDeletion.open()
     }
 
