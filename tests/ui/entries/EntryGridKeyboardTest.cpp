@@ -15,22 +15,9 @@ namespace {
 
 const QPair<QString, QString> kWork{"t1", "work"};
 
-// "Entry 0" .. "Entry <count-1>", ids e0 ..; every third tagged "work".
 QList<ServerEntry> numbered(int count)
 {
-    QList<ServerEntry> entries;
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        ServerEntry entry{QStringLiteral("e%1").arg(i),
-                          QStringLiteral("Entry %1").arg(i),
-                          QStringLiteral("https://example.org/%1").arg(i),
-                          std::nullopt,
-                          {}};
-        if (i % 3 == 0)
-            entry.tags.append(kWork);
-        entries.append(entry);
-    }
-    return entries;
+    return numberedEntries(count, kWork);
 }
 
 QByteArray tags()

@@ -51,6 +51,23 @@ void collect(QObject *object, const QString &objectName, QList<QQuickItem *> &fo
 
 } // namespace
 
+QList<ServerEntry> numberedEntries(int count, const QPair<QString, QString> &everyThird)
+{
+    QList<ServerEntry> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        ServerEntry entry{QStringLiteral("e%1").arg(i),
+                          QStringLiteral("Entry %1").arg(i),
+                          QStringLiteral("https://example.org/%1").arg(i),
+                          std::nullopt,
+                          {}};
+        if (i % 3 == 0)
+            entry.tags.append(everyThird);
+        entries.append(entry);
+    }
+    return entries;
+}
+
 QByteArray entriesJson(const QList<ServerEntry> &entries)
 {
     QJsonArray array;

@@ -24,6 +24,9 @@ struct ServerEntry {
     QList<QPair<QString, QString>> tags; // (id, name)
 };
 QByteArray entriesJson(const QList<ServerEntry> &entries);
+// "Entry 0" .. "Entry <count-1>" with ids e0 .. and links https://example.org/0 ..; every third
+// carries `everyThird` (id, name).
+QList<ServerEntry> numberedEntries(int count, const QPair<QString, QString> &everyThird);
 QByteArray tagsJson(const QList<QPair<QString, QString>> &tags);
 
 // The whole program window, signed in to a local server that answers the entry and tag lists
