@@ -58,13 +58,13 @@ fi
 
 # The launcher's command on a virtual display, found in the prefix as a desktop finds it on its
 # PATH: wait for the window, then read its properties.
-if ! command -v xvfb-run >/dev/null || ! command -v xprop >/dev/null; then
-  echo "SKIP: the window check needs xvfb-run and xprop"
+if ! command -v Xvfb >/dev/null || ! command -v xprop >/dev/null; then
+  echo "SKIP: the window check needs Xvfb and xprop"
   exit 0
 fi
 LORVAN_COMMAND=$(desktop_key Exec)
 export PATH="$prefix/bin:$PATH" LORVAN_COMMAND LORVAN_SCRATCH="$scratch"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(dirname "$0")/../../scripts/with-xvfb.sh" bash -c '
   set -euo pipefail
   QT_QPA_PLATFORM=xcb $LORVAN_COMMAND >"$LORVAN_SCRATCH/program.log" 2>&1 &
   program=$!
