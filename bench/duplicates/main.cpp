@@ -1,7 +1,7 @@
 // Prints the medians of building the duplicate index (on its worker thread, waited for) and
 // of one look-up, for lists of 1,000, 10,000 and 100,000 entries, 1% of whose URLs are held
 // twice. Never fails: the figures go into the README.
-#include "DuplicateIndex.h"
+#include "domain/DuplicateIndex.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,8 @@
 #include "transfer/ImportPlan.h"
 
+#include "domain/DuplicateIndex.h"
 #include "domain/EntryUrlRule.h"
-#include "domain/UrlNormalisation.h"
 
-#include <QHash>
 #include <QSet>
 
 namespace lorvan {
@@ -79,38 +78,45 @@ qsizetype ImportPlan::count(LinkDecision decision) const
 ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &collection, const QList<Tag> &tags,
                       const ImportOptions &options)
 {
-    QHash<QString, QString> collectionNames; // normalised URL -> name of the entry holding it
-    collectionNames.reserve(collection.size());
-    for (const Entry &entry : collection)
-        collectionNames.insert(normaliseUrl(entry.url), entry.name);
+    // The plan is made off the user-interface thread already: both indexes are built here.
+    const DuplicateIndex inCollection(collection, DuplicateIndex::Build::Here);
     QSet<QString> existingTags;
     for (const Tag &tag : tags)
         existingTags.insert(tag.name);
 
     ImportPlan plan;
     plan.links.reserve(links.size());
-    QHash<QString, QString> fileNames; // normalised URL -> name of the earlier link in the file
-    QSet<QString> newTags;
+    QList<Entry> accepted;       // the links that can become entries, as the records they would be
+    QList<qsizetype> acceptedAt; // their place in the plan
     for (const BookmarkLink &link : links) {
         PlannedLink planned;
         planned.notes = link.notes;
         planned.reason = refusalOf(link, options, planned.url);
         planned.name = link.name.isEmpty() ? planned.url : link.name;
         planned.tags = tagNamesOf(link, options);
-        if (!planned.reason.isEmpty()) {
-            planned.decision = LinkDecision::Refused;
-            plan.links.append(std::move(planned));
-            continue;
-        }
-        const QString key = normaliseUrl(planned.url);
-        if (const auto found = collectionNames.constFind(key); found != collectionNames.cend()) {
-            planned.decision = LinkDecision::Duplicate;
-            planned.reason = QStringLiteral("Already in the collection as \"%1\".").arg(*found);
-        } else if (const auto earlier = fileNames.constFind(key); earlier != fileNames.cend()) {
-            planned.decision = LinkDecision::Duplicate;
-            planned.reason = QStringLiteral("Appears earlier in the file as \"%1\".").arg(*earlier);
+        if (planned.reason.isEmpty()) {
+            acceptedAt.append(plan.links.size());
+            accepted.append(Entry{{}, planned.name, planned.url, std::nullopt, {}});
         } else {
-            fileNames.insert(key, planned.name);
+            planned.decision = LinkDecision::Refused;
+        }
+        plan.links.append(std::move(planned));
+    }
+
+    // A link whose URL the collection holds is skipped; so is a link whose URL an earlier link
+    // of the file has (that earlier link is new itself: were it in the collection, so would
+    // this one be).
+    const DuplicateIndex inFile(accepted, DuplicateIndex::Build::Here);
+    QSet<QString> newTags;
+    for (qsizetype row = 0; row < accepted.size(); ++row) {
+        PlannedLink &planned = plan.links[acceptedAt[row]];
+        if (const auto found = inCollection.otherRowWithUrl(planned.url, {})) {
+            planned.decision = LinkDecision::Duplicate;
+            planned.reason = QStringLiteral("Already in the collection as \"%1\".").arg(collection[*found].name);
+        } else if (const int first = inFile.groupOf(int(row)); first != row) {
+            planned.decision = LinkDecision::Duplicate;
+            planned.reason = QStringLiteral("Appears earlier in the file as \"%1\".").arg(accepted[first].name);
+        } else {
             for (const QString &tag : std::as_const(planned.tags)) {
                 if (!existingTags.contains(tag) && !newTags.contains(tag)) {
                     newTags.insert(tag);
@@ -118,7 +124,6 @@ ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &coll
                 }
             }
         }
-        plan.links.append(std::move(planned));
     }
     return plan;
 }

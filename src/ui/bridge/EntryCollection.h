@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContainerFace.h"
-#include "DuplicateIndex.h"
+#include "domain/DuplicateIndex.h"
 #include "ListStatus.h"
 #include "bloc/entries/EntriesState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DuplicateIndex.h"
+#include "domain/DuplicateIndex.h"
 #include "EntrySearchIndex.h"
 #include "GridSelection.h"
 

@@ -1,4 +1,4 @@
-#include "DuplicateIndex.h"
+#include "domain/DuplicateIndex.h"
 
 #include "domain/UrlNormalisation.h"
 
@@ -6,38 +6,49 @@
 
 namespace lorvan {
 
-DuplicateIndex::DuplicateIndex(const QList<Entry> &entries)
+namespace {
+
+template<typename Chains> std::shared_ptr<const Chains> chainsOf(const QList<Entry> &entries)
+{
+    auto chains = std::make_shared<Chains>();
+    chains->first.reserve(entries.size());
+    chains->next.assign(std::size_t(entries.size()), -1);
+    // Walking backwards puts each row in front of the later rows with its URL, so every
+    // chain comes out in list order without a second pass.
+    for (qsizetype row = entries.size() - 1; row >= 0; --row) {
+        QString url = normaliseUrl(entries[row].url);
+        const auto slot = chains->first.find(url);
+        if (slot == chains->first.end()) {
+            chains->first.insert(std::move(url), int(row));
+        } else {
+            chains->next[std::size_t(row)] = *slot;
+            *slot = int(row);
+        }
+    }
+    chains->head.assign(std::size_t(entries.size()), -1);
+    for (std::size_t row = 0; row < chains->head.size(); ++row) {
+        if (chains->head[row] >= 0)
+            continue;
+        for (int member = int(row); member >= 0; member = chains->next[std::size_t(member)])
+            chains->head[std::size_t(member)] = int(row);
+    }
+    return chains;
+}
+
+} // namespace
+
+DuplicateIndex::DuplicateIndex(const QList<Entry> &entries, Build where)
     : m_entries(entries)
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const Chains>>>();
     m_chains = promise->get_future().share();
+    if (where == Build::Here) {
+        promise->set_value(chainsOf<Chains>(entries));
+        return;
+    }
     // The worker reads its own reference to the list; nobody changes the records of a list
     // once a data state holds it.
-    QThreadPool::globalInstance()->start([promise, entries] {
-        auto chains = std::make_shared<Chains>();
-        chains->first.reserve(entries.size());
-        chains->next.assign(std::size_t(entries.size()), -1);
-        // Walking backwards puts each row in front of the later rows with its URL, so every
-        // chain comes out in list order without a second pass.
-        for (qsizetype row = entries.size() - 1; row >= 0; --row) {
-            QString url = normaliseUrl(entries[row].url);
-            const auto slot = chains->first.find(url);
-            if (slot == chains->first.end()) {
-                chains->first.insert(std::move(url), int(row));
-            } else {
-                chains->next[std::size_t(row)] = *slot;
-                *slot = int(row);
-            }
-        }
-        chains->head.assign(std::size_t(entries.size()), -1);
-        for (std::size_t row = 0; row < chains->head.size(); ++row) {
-            if (chains->head[row] >= 0)
-                continue;
-            for (int member = int(row); member >= 0; member = chains->next[std::size_t(member)])
-                chains->head[std::size_t(member)] = int(row);
-        }
-        promise->set_value(std::move(chains));
-    });
+    QThreadPool::globalInstance()->start([promise, entries] { promise->set_value(chainsOf<Chains>(entries)); });
 }
 
 std::optional<int> DuplicateIndex::otherRowWithUrl(const QString &url, const QString &exceptId) const

@@ -19,8 +19,13 @@ namespace lorvan {
 // look-up waits only if it comes before that work is done, and then costs one hash probe.
 class DuplicateIndex {
 public:
+    // Where the index is made: on a worker thread for a list on screen, or on the calling
+    // thread for code that already runs off the user-interface thread (and must not wait for
+    // a pool it may itself be running on).
+    enum class Build { OnWorker, Here };
+
     DuplicateIndex() = default;
-    explicit DuplicateIndex(const QList<Entry> &entries);
+    explicit DuplicateIndex(const QList<Entry> &entries, Build where = Build::OnWorker);
 
     const QList<Entry> &entries() const { return m_entries; }
 

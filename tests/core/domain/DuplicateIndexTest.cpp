@@ -1,5 +1,5 @@
 // The index behind the duplicate hint of the entry forms and the "Duplicates" view.
-#include "DuplicateIndex.h"
+#include "domain/DuplicateIndex.h"
 
 #include <QtTest>
 
