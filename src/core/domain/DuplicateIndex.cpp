@@ -8,22 +8,47 @@ namespace lorvan {
 
 namespace {
 
-template<typename Chains> std::shared_ptr<const Chains> chainsOf(const QList<Entry> &entries)
+quint32 checkOf(std::size_t hash)
+{
+    return quint32(quint64(hash) >> 32);
+}
+
+std::size_t tableSizeFor(qsizetype rows)
+{
+    std::size_t size = 16;
+    while (size < 2 * std::size_t(rows))
+        size *= 2;
+    return size;
+}
+
+} // namespace
+
+std::size_t DuplicateIndex::slotOf(const Chains &chains, const QList<Entry> &entries, const QString &key,
+                                   std::size_t hash)
+{
+    const quint32 check = checkOf(hash);
+    const std::size_t mask = chains.table.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot &slot = chains.table[at];
+        if (slot.row < 0 || (slot.check == check && normaliseUrl(entries[slot.row].url) == key))
+            return at;
+    }
+}
+
+std::shared_ptr<const DuplicateIndex::Chains> DuplicateIndex::chainsOf(const QList<Entry> &entries)
 {
     auto chains = std::make_shared<Chains>();
-    chains->first.reserve(entries.size());
+    chains->table.resize(tableSizeFor(entries.size()));
     chains->next.assign(std::size_t(entries.size()), -1);
     // Walking backwards puts each row in front of the later rows with its URL, so every
     // chain comes out in list order without a second pass.
     for (qsizetype row = entries.size() - 1; row >= 0; --row) {
-        QString url = normaliseUrl(entries[row].url);
-        const auto slot = chains->first.find(url);
-        if (slot == chains->first.end()) {
-            chains->first.insert(std::move(url), int(row));
-        } else {
-            chains->next[std::size_t(row)] = *slot;
-            *slot = int(row);
-        }
+        const QString url = normaliseUrl(entries[row].url);
+        const std::size_t hash = qHash(url);
+        Slot &slot = chains->table[slotOf(*chains, entries, url, hash)];
+        if (slot.row >= 0)
+            chains->next[std::size_t(row)] = slot.row;
+        slot = Slot{int(row), checkOf(hash)};
     }
     chains->head.assign(std::size_t(entries.size()), -1);
     for (std::size_t row = 0; row < chains->head.size(); ++row) {
@@ -35,29 +60,28 @@ template<typename Chains> std::shared_ptr<const Chains> chainsOf(const QList<Ent
     return chains;
 }
 
-} // namespace
-
 DuplicateIndex::DuplicateIndex(const QList<Entry> &entries, Build where)
     : m_entries(entries)
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const Chains>>>();
     m_chains = promise->get_future().share();
     if (where == Build::Here) {
-        promise->set_value(chainsOf<Chains>(entries));
+        promise->set_value(chainsOf(entries));
         return;
     }
     // The worker reads its own reference to the list; nobody changes the records of a list
     // once a data state holds it.
-    QThreadPool::globalInstance()->start([promise, entries] { promise->set_value(chainsOf<Chains>(entries)); });
+    QThreadPool::globalInstance()->start([promise, entries] { promise->set_value(chainsOf(entries)); });
 }
 
 std::optional<int> DuplicateIndex::otherRowWithUrl(const QString &url, const QString &exceptId) const
 {
     const Chains &index = chains();
-    const auto found = index.first.constFind(normaliseUrl(url));
-    if (found == index.first.cend())
+    if (index.table.empty())
         return std::nullopt;
-    for (int row = *found; row >= 0; row = index.next[std::size_t(row)]) {
+    const QString key = normaliseUrl(url);
+    for (int row = index.table[slotOf(index, m_entries, key, qHash(key))].row; row >= 0;
+         row = index.next[std::size_t(row)]) {
         if (exceptId.isEmpty() || m_entries[row].id != exceptId)
             return row;
     }

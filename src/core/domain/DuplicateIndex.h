@@ -2,7 +2,6 @@
 
 #include "domain/Entry.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -41,16 +40,26 @@ public:
     int groupOf(int row) const;
 
 private:
-    // Rows that share a normalised URL form a chain: first[url] is the lowest row, next[row]
-    // the following one (-1 at the end). One hash entry per distinct URL and one int per
-    // row, instead of a list per URL.
+    // Rows that share a normalised URL form a chain: next[row] is the following row (-1 at
+    // the end), head[row] the first. The chains' first rows sit in an open-addressed table by
+    // the hash of their normalised URL; the URL itself is not kept, but normalised again from
+    // the record when a probe meets the same hash, which only a duplicate (or a rare clash)
+    // does. About 24 bytes per entry, instead of a copy of every normalised URL in a hash.
+    struct Slot {
+        int row = -1;      // the first row of a chain; -1 for a free slot
+        quint32 check = 0; // more bits of the hash, to pass over other chains cheaply
+    };
     struct Chains {
-        QHash<QString, int> first;
+        std::vector<Slot> table; // a power of two in size, at most half full
         std::vector<int> next;
-        std::vector<int> head; // the first row of each row's chain
+        std::vector<int> head;
     };
 
     const Chains &chains() const;
+    static std::shared_ptr<const Chains> chainsOf(const QList<Entry> &entries);
+    // The slot of the chain whose URL normalises to `key` (whose hash is `hash`), or the free
+    // slot where it would go.
+    static std::size_t slotOf(const Chains &chains, const QList<Entry> &entries, const QString &key, std::size_t hash);
 
     QList<Entry> m_entries;
     std::shared_future<std::shared_ptr<const Chains>> m_chains;
