@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace lorvan {
@@ -19,17 +20,30 @@ EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries)
         qsizetype length = 0;
         for (const Entry &entry : entries)
             length += entry.name.size() + (entry.notes ? entry.notes->size() : 0);
-        // Lower-casing keeps the length of nearly every text; the rare one that grows only
-        // makes the string grow once more.
-        lower->text.reserve(length);
-        lower->bounds.reserve(2 * entries.size() + 1);
+        // One byte per character for most texts; the rest only make the string grow again.
+        lower->text.reserve(std::size_t(length));
+        lower->bounds.reserve(2 * std::size_t(entries.size()) + 1);
         lower->bounds.push_back(0);
+        const auto append = [&text = lower->text](const QString &original) {
+            const bool ascii
+                = std::all_of(original.cbegin(), original.cend(), [](QChar c) { return c.unicode() < 0x80; });
+            if (!ascii) {
+                const QByteArray utf8 = original.toLower().toUtf8();
+                text.append(utf8.constData(), std::size_t(utf8.size()));
+                return;
+            }
+            // Most texts: lower-cased and encoded in one pass, with no string in between.
+            for (const QChar c : original) {
+                const char16_t unit = c.unicode();
+                text.push_back(char(unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit));
+            }
+        };
         for (const Entry &entry : entries) {
-            lower->text.append(entry.name.toLower());
-            lower->bounds.push_back(lower->text.size());
+            append(entry.name);
+            lower->bounds.push_back(quint32(lower->text.size()));
             if (entry.notes)
-                lower->text.append(entry.notes->toLower());
-            lower->bounds.push_back(lower->text.size());
+                append(*entry.notes);
+            lower->bounds.push_back(quint32(lower->text.size()));
         }
         promise->set_value(std::move(lower));
     });
@@ -54,11 +68,14 @@ QList<int> EntrySearchIndex::matchingRowsAmong(const QList<int> &candidates, con
                      [&](int row) { return carriesAll(m_entries[row], tagIds); });
         return rows;
     }
-    const QString lowerText = searchText.toLower();
+    const QByteArray lowerText = searchText.toLower().toUtf8();
+    const std::boyer_moore_horspool_searcher searcher(lowerText.cbegin(), lowerText.cend());
+    const auto contains = [&searcher](std::string_view text) {
+        return std::search(text.cbegin(), text.cend(), searcher) != text.cend();
+    };
     const LowerTexts &lower = lowerTexts();
     for (int row : candidates) {
-        if (carriesAll(m_entries[row], tagIds)
-            && (lower.name(row).contains(lowerText) || lower.notes(row).contains(lowerText)))
+        if (carriesAll(m_entries[row], tagIds) && (contains(lower.name(row)) || contains(lower.notes(row))))
             rows.append(row);
     }
     return rows;

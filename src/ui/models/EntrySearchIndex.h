@@ -7,6 +7,8 @@
 
 #include <future>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace lorvan {
@@ -35,16 +37,22 @@ public:
                                  const QString &searchText) const;
 
 private:
-    // Every lower-cased name and notes text end to end in one string: one allocation instead
-    // of two per entry, which a new list frees whole, and a search that reads memory in order.
-    // Entry i's name is text[bounds[2i], bounds[2i+1]), its notes text[bounds[2i+1],
-    // bounds[2i+2]) (empty without notes: the entry then matches by name only).
+    // Every lower-cased name and notes text end to end in one UTF-8 string: one allocation
+    // instead of two per entry, which a new list frees whole, half the size of UTF-16 for
+    // the mostly Latin texts of a collection, and a search that reads memory in order. A
+    // text contains another exactly when their UTF-8 forms do. Entry i's name is
+    // text[bounds[2i], bounds[2i+1]), its notes text[bounds[2i+1], bounds[2i+2]) (empty
+    // without notes: the entry then matches by name only).
     struct LowerTexts {
-        QString text;
-        std::vector<qsizetype> bounds;
-        QStringView name(qsizetype row) const { return slice(2 * row); }
-        QStringView notes(qsizetype row) const { return slice(2 * row + 1); }
-        QStringView slice(qsizetype i) const { return QStringView(text).mid(bounds[i], bounds[i + 1] - bounds[i]); }
+        std::string text;
+        std::vector<quint32> bounds;
+        std::string_view name(qsizetype row) const { return slice(2 * row); }
+        std::string_view notes(qsizetype row) const { return slice(2 * row + 1); }
+        std::string_view slice(qsizetype i) const
+        {
+            return std::string_view(text).substr(bounds[std::size_t(i)],
+                                                 bounds[std::size_t(i) + 1] - bounds[std::size_t(i)]);
+        }
     };
 
     static bool carriesAll(const Entry &entry, const QStringList &tagIds);
