@@ -1,0 +1,48 @@
+#pragma once
+
+#include "JobReportValue.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace lorvan {
+
+struct ImportOptions;
+struct ImportPlan;
+
+// What importing a file would do, as the preview shows it: how many links the file holds, how
+// many are new, already in the collection or refused, the tags to be created, the refused
+// links with their reasons, and the two options as they are now.
+class ImportPreviewValue {
+    Q_GADGET
+    QML_VALUE_TYPE(importPreview)
+    Q_PROPERTY(int links MEMBER m_links CONSTANT)
+    Q_PROPERTY(int newLinks MEMBER m_newLinks CONSTANT)
+    Q_PROPERTY(int duplicates MEMBER m_duplicates CONSTANT)
+    Q_PROPERTY(int refused MEMBER m_refused CONSTANT)
+    Q_PROPERTY(QStringList tagsToCreate MEMBER m_tagsToCreate CONSTANT)
+    Q_PROPERTY(QList<lorvan::ReportItemValue> refusedLinks MEMBER m_refusedLinks CONSTANT)
+    Q_PROPERTY(bool folderNamesAsTags MEMBER m_folderNamesAsTags CONSTANT)
+    Q_PROPERTY(bool dropFragments MEMBER m_dropFragments CONSTANT)
+
+public:
+    ImportPreviewValue() = default;
+    ImportPreviewValue(const ImportPlan &plan, const ImportOptions &options);
+
+    bool operator==(const ImportPreviewValue &) const = default;
+
+private:
+    int m_links = 0;
+    int m_newLinks = 0;
+    int m_duplicates = 0;
+    int m_refused = 0;
+    QStringList m_tagsToCreate;
+    // Without their outcome: the list is titled with it.
+    QList<ReportItemValue> m_refusedLinks;
+    bool m_folderNamesAsTags = false;
+    bool m_dropFragments = false;
+};
+
+} // namespace lorvan

@@ -1,0 +1,24 @@
+#include "JobReportValue.h"
+
+namespace lorvan {
+
+ReportItemValue::ReportItemValue(const ReportItem &item, bool withOutcome)
+    : m_item(item)
+    , m_withOutcome(withOutcome)
+{
+}
+
+JobReportValue::JobReportValue(JobReport report)
+    : m_report(std::move(report))
+{
+    m_items.reserve(m_report.notDone().size());
+    for (const ReportItem &item : m_report.notDone())
+        m_items.append(ReportItemValue(item));
+}
+
+bool JobReportValue::isComplete() const
+{
+    return m_report.end() == JobEnd::Finished && failed() == 0 && refused() == 0 && notAttempted() == 0;
+}
+
+} // namespace lorvan

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "jobs/JobReport.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+namespace lorvan {
+
+// One item a job did not do (or one link an import would refuse), as the screens list it:
+// `outcome` ("Skipped", "Refused", ...; empty where the list says it itself), `name`, `url`,
+// `reason`, and `fault` for a refusal or a failure (not for a skip or an item left unsent).
+class ReportItemValue {
+    Q_GADGET
+    QML_VALUE_TYPE(reportItem)
+    Q_PROPERTY(QString outcome READ outcome CONSTANT)
+    Q_PROPERTY(bool fault READ fault CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString url READ url CONSTANT)
+    Q_PROPERTY(QString reason READ reason CONSTANT)
+
+public:
+    ReportItemValue() = default;
+    // `withOutcome` false for a list that names the outcome once for all its items.
+    explicit ReportItemValue(const ReportItem &item, bool withOutcome = true);
+
+    QString outcome() const { return m_withOutcome ? outcomeWord(m_item.outcome) : QString(); }
+    bool fault() const { return m_item.outcome == ReportOutcome::Refused || m_item.outcome == ReportOutcome::Failed; }
+    QString name() const { return m_item.name; }
+    QString url() const { return m_item.url; }
+    QString reason() const { return m_item.reason; }
+
+    bool operator==(const ReportItemValue &) const = default;
+
+private:
+    ReportItem m_item;
+    bool m_withOutcome = true;
+};
+
+// Lists of items reach the screens as sequences: `items.length`, `items.map(...)`, a view's model.
+struct ReportItemListType {
+    Q_GADGET
+    QML_FOREIGN(QList<lorvan::ReportItemValue>)
+    QML_ANONYMOUS
+    QML_SEQUENTIAL_CONTAINER(lorvan::ReportItemValue)
+};
+
+// A finished job's report as the screens read it: the counts (they add up to `total`), the
+// word for what was done ("created"), the summary line, and the items not done, in order.
+// `complete` when the job ran to its end and every item was done or skipped.
+class JobReportValue {
+    Q_GADGET
+    QML_VALUE_TYPE(jobReport)
+    Q_PROPERTY(int total READ total CONSTANT)
+    Q_PROPERTY(int done READ done CONSTANT)
+    Q_PROPERTY(int skipped READ skipped CONSTANT)
+    Q_PROPERTY(int refused READ refused CONSTANT)
+    Q_PROPERTY(int failed READ failed CONSTANT)
+    Q_PROPERTY(int notAttempted READ notAttempted CONSTANT)
+    Q_PROPERTY(QString doneWord READ doneWord CONSTANT)
+    Q_PROPERTY(QString summary READ summary CONSTANT)
+    Q_PROPERTY(bool complete READ isComplete CONSTANT)
+    Q_PROPERTY(QList<lorvan::ReportItemValue> items READ items CONSTANT)
+
+public:
+    JobReportValue() = default;
+    explicit JobReportValue(JobReport report);
+
+    int total() const { return m_report.total(); }
+    int done() const { return m_report.count(ReportOutcome::Done); }
+    int skipped() const { return m_report.count(ReportOutcome::Skipped); }
+    int refused() const { return m_report.count(ReportOutcome::Refused); }
+    int failed() const { return m_report.count(ReportOutcome::Failed); }
+    int notAttempted() const { return m_report.count(ReportOutcome::NotAttempted); }
+    QString doneWord() const { return m_report.doneWord(); }
+    QString summary() const { return m_report.summary(); }
+    bool isComplete() const;
+    QList<ReportItemValue> items() const { return m_items; }
+
+    // The report to copy or save, under its title ("Import report"): the summary, the counts,
+    // then one tab-separated line per item not done.
+    Q_INVOKABLE QString text(const QString &title) const { return m_report.text(title); }
+
+    bool operator==(const JobReportValue &) const = default;
+
+private:
+    JobReport m_report;
+    // Made once: a view reads the list again for every row it makes.
+    QList<ReportItemValue> m_items;
+};
+
+} // namespace lorvan
