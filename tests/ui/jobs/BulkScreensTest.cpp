@@ -5,6 +5,7 @@
 #include "AppHarness.h"
 #include "FreshAccount.h"
 #include "HoldingProxy.h"
+#include "JobReportValue.h"
 #include "QuickItemSearch.h"
 #include "ServerProcess.h"
 #include "SnackBarQueue.h"
@@ -103,16 +104,16 @@ QString selectedText(AppHarness &app)
     return textOf(app, QStringLiteral("selectionCount"));
 }
 
-// Waits for the job to end and opens its report; answers the report's map.
-QVariantMap reportAfterJob(AppHarness &app)
+// Waits for the job to end and opens its report; answers the report as the screen shows it.
+JobReportValue reportAfterJob(AppHarness &app)
 {
-    QVariantMap report;
+    JobReportValue report;
     [&] {
         QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
         app.click(app.find(QStringLiteral("viewReport")));
         QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
         app.waitForScreens();
-        report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
+        report = app.find(QStringLiteral("JobReportPage"))->property("_report").value<JobReportValue>();
     }();
     return report;
 }
@@ -223,12 +224,9 @@ QStringList shownOptions(AppHarness &app)
     return names;
 }
 
-int sumOf(const QVariantMap &report)
+int sumOf(const JobReportValue &report)
 {
-    int sum = 0;
-    for (const char *count : {"done", "skipped", "refused", "failed", "notAttempted"})
-        sum += report.value(QLatin1String(count)).toInt();
-    return sum;
+    return report.done() + report.skipped() + report.refused() + report.failed() + report.notAttempted();
 }
 
 } // namespace
@@ -263,12 +261,11 @@ private slots:
         QCOMPARE(openDialog(app, QStringLiteral("confirmEntryDeletion"))->property("title").toString(),
                  QStringLiteral("Delete 5 entries?"));
         answerDialog(app, QStringLiteral("confirmEntryDeletion"), QStringLiteral("confirm"));
-        const QVariantMap report = reportAfterJob(app);
-        QCOMPARE(report.value("total").toInt(), 5);
-        QCOMPARE(report.value("done").toInt(), 5);
+        const JobReportValue report = reportAfterJob(app);
+        QCOMPARE(report.total(), 5);
+        QCOMPARE(report.done(), 5);
         QCOMPARE(sumOf(report), 5);
-        QVERIFY2(report.value("summary").toString().startsWith(QStringLiteral("5 of 5 deleted")),
-                 qPrintable(report.value("summary").toString()));
+        QVERIFY2(report.summary().startsWith(QStringLiteral("5 of 5 deleted")), qPrintable(report.summary()));
 
         std::set<QString> names;
         for (const auto &[name, tags] : held(account))
@@ -423,11 +420,11 @@ private slots:
         QVERIFY(app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
         app.click(app.find(QStringLiteral("bulkTagConfirm")));
 
-        const QVariantMap report = reportAfterJob(app);
-        QCOMPARE(report.value("done").toInt(), 2);
-        QCOMPARE(report.value("skipped").toInt(), 1);
+        const JobReportValue report = reportAfterJob(app);
+        QCOMPARE(report.done(), 2);
+        QCOMPARE(report.skipped(), 1);
         QCOMPARE(sumOf(report), 3);
-        QCOMPARE(report.value("summary").toString(), QStringLiteral("2 of 3 saved: 1 already had the tags."));
+        QCOMPARE(report.summary(), QStringLiteral("2 of 3 saved: 1 already had the tags."));
         const auto tags = held(account);
         QCOMPARE(tags.at(QStringLiteral("Drop 0")), (std::set<QString>{"work", "old"}));
         QCOMPARE(tags.at(QStringLiteral("Keep 1")), (std::set<QString>{"work", "old"}));
@@ -473,8 +470,8 @@ private slots:
         QTRY_COMPARE(textOf(app, QStringLiteral("bulkTagPicked")), QStringLiteral("Picked: old"));
         app.click(app.find(QStringLiteral("bulkTagConfirm")));
 
-        const QVariantMap report = reportAfterJob(app);
-        QCOMPARE(report.value("done").toInt(), 2);
+        const JobReportValue report = reportAfterJob(app);
+        QCOMPARE(report.done(), 2);
         const auto tags = held(account);
         QCOMPARE(tags.at(QStringLiteral("Drop 0")), std::set<QString>{"work"});
         QCOMPARE(tags.at(QStringLiteral("Keep 1")), std::set<QString>{});
@@ -558,8 +555,8 @@ private slots:
         QCOMPARE(openDialog(app, QStringLiteral("confirmTagDeletion"))->property("title").toString(),
                  QStringLiteral("Delete 2 tags?"));
         answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
-        const QVariantMap report = reportAfterJob(app);
-        QCOMPARE(report.value("done").toInt(), 2);
+        const JobReportValue report = reportAfterJob(app);
+        QCOMPARE(report.done(), 2);
         QCOMPARE(sumOf(report), 2);
         ApiRepository repository(account.store, std::make_shared<HttpClient>());
         const QList<Tag> left = runToEnd(repository.getTags());
@@ -584,8 +581,8 @@ private slots:
                     && !card(app, "tagCard", "name", QStringLiteral("work")));
         pressDeleteOnTags(app, {QStringLiteral("news"), QStringLiteral("spare")});
         answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
-        const QVariantMap report = reportAfterJob(app);
-        QCOMPARE(report.value("done").toInt(), 2);
+        const JobReportValue report = reportAfterJob(app);
+        QCOMPARE(report.done(), 2);
         QStringList left;
         for (const Tag &tag : runToEnd(repository.getTags()))
             left << tag.name;

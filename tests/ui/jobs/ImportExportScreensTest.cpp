@@ -5,6 +5,7 @@
 
 #include "AppHarness.h"
 #include "FreshAccount.h"
+#include "JobReportValue.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
@@ -206,15 +207,13 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     app.click(app.find(QStringLiteral("viewReport")));
     QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
     app.waitForScreens();
-    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
-    QCOMPARE(report.value("done").toInt() + report.value("skipped").toInt() + report.value("refused").toInt()
-                 + report.value("failed").toInt() + report.value("notAttempted").toInt(),
-             5);
-    const QVariantList items = report.value("items").toList();
+    const auto report = app.find(QStringLiteral("JobReportPage"))->property("_report").value<JobReportValue>();
+    QCOMPARE(report.done() + report.skipped() + report.refused() + report.failed() + report.notAttempted(), 5);
+    const QList<ReportItemValue> items = report.items();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items.at(0).toMap().value("url").toString(), QStringLiteral("https://already.example/"));
-    QCOMPARE(items.at(1).toMap().value("url").toString(), QStringLiteral("javascript:alert(1)"));
-    QVERIFY(!items.at(1).toMap().value("reason").toString().isEmpty());
+    QCOMPARE(items.at(0).url(), QStringLiteral("https://already.example/"));
+    QCOMPARE(items.at(1).url(), QStringLiteral("javascript:alert(1)"));
+    QVERIFY(!items.at(1).reason().isEmpty());
 
     app.click(app.find(QStringLiteral("copyReport")));
     const QString copied = QGuiApplication::clipboard()->text();
@@ -314,12 +313,12 @@ void ImportExportScreensTest::closingTheWindowMidJobAsksThenStopsAndShowsTheRepo
 
     // Stopped: the report opens by itself, and it matches what the server holds.
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("JobReportPage")), waitMs);
-    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
-    const int done = report.value("done").toInt();
-    QCOMPARE(report.value("ended").toString(), QStringLiteral("cancelled"));
-    QVERIFY2(report.value("notAttempted").toInt() > 0, "the job ended before it could be stopped");
-    QCOMPARE(done + report.value("notAttempted").toInt() + report.value("failed").toInt(), links);
-    QCOMPARE(report.value("items").toList().size(), links - done);
+    const auto report = app.find(QStringLiteral("JobReportPage"))->property("_report").value<JobReportValue>();
+    const int done = report.done();
+    QVERIFY2(report.summary().endsWith(QStringLiteral(" The job was cancelled.")), qPrintable(report.summary()));
+    QVERIFY2(report.notAttempted() > 0, "the job ended before it could be stopped");
+    QCOMPARE(done + report.notAttempted() + report.failed(), links);
+    QCOMPARE(report.items().size(), links - done);
     QCOMPARE(heldEntries(store).size(), done);
 
     // Nothing runs now: the window closes without asking.
@@ -388,12 +387,11 @@ void ImportExportScreensTest::signingOutMidJobAsksFirst()
     app.click(app.findByText(QStringLiteral("Sign out")));
     QTRY_VERIFY(app.events().contains(QStringLiteral("AuthenticationBlocEventLogout")));
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("JobReportPage")), waitMs);
-    const QVariantMap report = app.find(QStringLiteral("JobReportPage"))->property("_report").toMap();
-    QVERIFY2(report.value("notAttempted").toInt() > 0, "the job ended before it could be stopped");
-    QCOMPARE(report.value("done").toInt() + report.value("notAttempted").toInt() + report.value("failed").toInt(),
-             3000);
-    QCOMPARE(report.value("items").toList().size(), 3000 - report.value("done").toInt());
-    QCOMPARE(heldEntries(reader).size(), report.value("done").toInt());
+    const auto report = app.find(QStringLiteral("JobReportPage"))->property("_report").value<JobReportValue>();
+    QVERIFY2(report.notAttempted() > 0, "the job ended before it could be stopped");
+    QCOMPARE(report.done() + report.notAttempted() + report.failed(), 3000);
+    QCOMPARE(report.items().size(), 3000 - report.done());
+    QCOMPARE(heldEntries(reader).size(), report.done());
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
 }

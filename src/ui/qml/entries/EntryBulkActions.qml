@@ -21,15 +21,15 @@ Item {
     function _plural(count, one, many) { return Counts.counted(count, one, many) }
 
     // Says why a job cannot start now, and answers whether it cannot.
-    function _refused(title) {
-        const refusal = BackgroundJob.refusalOf(title)
+    function _refused(kind) {
+        const refusal = BackgroundJob.refusalOf(kind)
         if (refusal !== "")
             SnackBar.show(refusal)
         return refusal !== ""
     }
 
     function askTags(adding) {
-        if (_refused(adding ? "Add tags" : "Remove tags"))
+        if (_refused(adding ? BackgroundJob.AddTags : BackgroundJob.RemoveTags))
             return
         pickerLoader.active = true
         // Taking tags off offers only the tags the picked entries carry.
@@ -38,7 +38,7 @@ Item {
 
     // The picked records are taken when asked: the answer deletes what the question named.
     function confirmDeletion() {
-        if (_refused("Delete entries"))
+        if (_refused(BackgroundJob.DeleteEntries))
             return
         askDeletion.records = entries.entriesOf(selection)
         askDeletion.title = "Delete " + _plural(selection.count, "entry", "entries") + "?"

@@ -28,8 +28,8 @@ ScreenPage {
     readonly property bool _exportsShown: onlyShown && _filtered && !_exportsPicked
 
     readonly property int status: BackgroundJob.status
-    readonly property bool _ours: BackgroundJob.kind === "export"
-    readonly property bool _writing: status === BackgroundJob.Running && _ours
+    readonly property bool _ours: BackgroundJob.kind === BackgroundJob.Export
+    readonly property bool _writing: BackgroundJob.busy && _ours
     readonly property bool _otherJob: BackgroundJob.busy && !_writing
     property bool _asked: false
 
@@ -40,7 +40,7 @@ ScreenPage {
     function chooseFile() {
         chooser.active = true
         chooser.item.chooseToSave("Export bookmarks", root._filters, root.format, // qmllint disable type
-            BackgroundJob.suggestedFile(root.format === BackgroundJob.LorvanJson ? "lorvan-bookmarks.json"
+            JobFiles.suggestedFile(root.format === BackgroundJob.LorvanJson ? "lorvan-bookmarks.json"
                                                                                  : "lorvan-bookmarks.html"))
     }
 
@@ -58,10 +58,10 @@ ScreenPage {
     Connections {
         target: chooser.item
         function onChosen(file, filterIndex) {
-            const chosen = BackgroundJob.formatOfFile(file, filterIndex === 1 ? BackgroundJob.LorvanJson
+            const chosen = JobFiles.formatOfFile(file, filterIndex === 1 ? BackgroundJob.LorvanJson
                                                                                : BackgroundJob.NetscapeHtml)
             root._asked = true
-            const named = BackgroundJob.withExtension(file, chosen)
+            const named = JobFiles.withExtension(file, chosen)
             if (root._exportsPicked)
                 BackgroundJob.exportPickedTo(named, chosen, root.pickedEntries)
             else if (root._exportsShown)

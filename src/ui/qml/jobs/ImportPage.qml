@@ -17,12 +17,11 @@ ScreenPage {
     property url file
 
     readonly property int status: BackgroundJob.status
-    readonly property bool _ours: BackgroundJob.kind === "import"
+    readonly property bool _ours: BackgroundJob.kind === BackgroundJob.Import
     readonly property bool _reading: status === BackgroundJob.Reading && _ours
     readonly property bool _previewing: status === BackgroundJob.Preview
     readonly property bool _failed: status === BackgroundJob.Failed && _ours
     readonly property bool _otherJob: BackgroundJob.busy && !_reading
-    readonly property var _preview: BackgroundJob.preview
     property bool _started: false
 
     title: "Import bookmarks"
@@ -32,7 +31,7 @@ ScreenPage {
         chooser.item.chooseToOpen("Import bookmarks", [ // qmllint disable type
             "Bookmark files (*.html *.htm *.json *.txt)",
             "All files (*)"
-        ], BackgroundJob.importFolder())
+        ], JobFiles.importFolder())
     }
 
     function _read(fileUrl) {
@@ -114,7 +113,7 @@ ScreenPage {
     ImportPreview {
         anchors.fill: parent
         visible: root._previewing
-        preview: root._preview
+        preview: BackgroundJob.preview
         fileName: BackgroundJob.fileName
         onOptionsChanged: (folderNamesAsTags, dropFragments) => BackgroundJob.setImportOptions(folderNamesAsTags, dropFragments)
         onCancelled: Navigation.close(root)

@@ -12,16 +12,16 @@ import Lorvan
 Item {
     id: root
 
-    property var preview: ({})
+    property importPreview preview
     property string fileName
 
     signal optionsChanged(bool folderNamesAsTags, bool dropFragments)
     signal cancelled()
     signal started()
 
-    readonly property int _links: preview.links || 0
-    readonly property int _new: preview.newLinks || 0
-    readonly property var _tags: preview.tagsToCreate || []
+    readonly property int _links: preview.links
+    readonly property int _new: preview.newLinks
+    readonly property var _tags: preview.tagsToCreate
 
     function _plural(count, one, many) {
         return Counts.grouped(count) + " " + (count === 1 ? one : many)
@@ -37,7 +37,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         currentIndex: -1
-        model: root.preview.refusedLinks || []
+        model: root.preview.refusedLinks
 
         header: Column {
             width: list.width
@@ -68,8 +68,8 @@ Item {
                 Repeater {
                     model: [
                         { name: "previewNew", text: root._plural(root._new, "new", "new") },
-                        { name: "previewDuplicates", text: root._plural(root.preview.duplicates || 0, "already in the collection", "already in the collection") },
-                        { name: "previewRefused", text: root._plural(root.preview.refused || 0, "refused", "refused") }
+                        { name: "previewDuplicates", text: root._plural(root.preview.duplicates, "already in the collection", "already in the collection") },
+                        { name: "previewRefused", text: root._plural(root.preview.refused, "refused", "refused") }
                     ]
                     delegate: Chip {
                         required property var modelData
@@ -98,19 +98,19 @@ Item {
                 objectName: "folderNamesAsTags"
                 width: parent.width - 32
                 text: "Turn folder names into tags"
-                checked: root.preview.folderNamesAsTags || false
-                onClicked: root.optionsChanged(checked, root.preview.dropFragments || false)
+                checked: root.preview.folderNamesAsTags
+                onClicked: root.optionsChanged(checked, root.preview.dropFragments)
             }
             CheckBox {
                 objectName: "dropFragments"
                 width: parent.width - 32
                 text: "Import links with a #fragment without it"
-                checked: root.preview.dropFragments || false
-                onClicked: root.optionsChanged(root.preview.folderNamesAsTags || false, checked)
+                checked: root.preview.dropFragments
+                onClicked: root.optionsChanged(root.preview.folderNamesAsTags, checked)
             }
             StyledText {
                 width: parent.width - 32
-                visible: (root.preview.refused || 0) > 0
+                visible: root.preview.refused > 0
                 topPadding: 8
                 role: "titleSmall"
                 text: "Refused, and why"
@@ -120,7 +120,7 @@ Item {
         }
 
         delegate: ReportItemRow {
-            required property var modelData
+            required property reportItem modelData
             width: list.width
             name: modelData.name
             url: modelData.url

@@ -14,7 +14,7 @@ Rectangle {
     readonly property int status: BackgroundJob.status
     readonly property bool shown: status === BackgroundJob.Running || status === BackgroundJob.Finished
                                   || status === BackgroundJob.Exported
-                                  || (status === BackgroundJob.Failed && BackgroundJob.kind !== "import")
+                                  || (status === BackgroundJob.Failed && BackgroundJob.kind !== BackgroundJob.Import)
     readonly property bool _narrow: width < 480
 
     // Closed while it had the focus: the screens take it back.
@@ -59,7 +59,7 @@ Rectangle {
                         return (BackgroundJob.cancelling ? "Cancelling: " : "")
                                + BackgroundJob.step + ", " + BackgroundJob.progressText
                     case BackgroundJob.Finished:
-                        return BackgroundJob.title + ": " + (BackgroundJob.report.summary || "") // qmllint disable type
+                        return BackgroundJob.title + ": " + BackgroundJob.report.summary
                     case BackgroundJob.Exported:
                         return "Exported " + Counts.grouped(BackgroundJob.exportedCount)
                                + (BackgroundJob.exportedCount === 1 ? " entry to " : " entries to ")

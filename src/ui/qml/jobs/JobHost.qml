@@ -65,7 +65,7 @@ Item {
     }
 
     Connections {
-        target: BackgroundJob // qmllint disable type
+        target: BackgroundJob
         function onDelivered(status) {
             if (status === BackgroundJob.Finished && root._reportWhenStopped) {
                 root._reportWhenStopped = false
@@ -77,7 +77,7 @@ Item {
     // A job that could not start because another one runs says so: nothing the user asked
     // for is dropped without a word.
     Connections {
-        target: BackgroundJob // qmllint disable type
+        target: BackgroundJob
         function onRefused(message) { SnackBar.show(message) }
     }
 

@@ -16,7 +16,7 @@ ScreenPage {
 
     objectName: "JobReportPage"
 
-    readonly property var _report: BackgroundJob.report
+    readonly property jobReport _report: BackgroundJob.report
     readonly property bool _hasReport: BackgroundJob.status === BackgroundJob.Finished
 
     title: (BackgroundJob.title || "Job") + " report"
@@ -29,7 +29,7 @@ ScreenPage {
     function _save() {
         chooser.active = true
         chooser.item.chooseToSave("Save the report", ["Text files (*.txt)", "All files (*)"], 0, // qmllint disable type
-                                  BackgroundJob.suggestedFile("lorvan-report.txt"))
+                                  JobFiles.suggestedFile("lorvan-report.txt"))
     }
 
     Loader {
@@ -40,7 +40,7 @@ ScreenPage {
     Connections {
         target: chooser.item
         function onChosen(file, filterIndex) {
-            const error = BackgroundJob.saveReport(file)
+            const error = JobFiles.saveReport(file, root._report.text(root.title))
             if (error !== "")
                 SnackBar.show(error, { error: true })
             else
@@ -115,7 +115,7 @@ ScreenPage {
                     text: "Copy"
                     iconName: "content_copy"
                     onClicked: {
-                        BackgroundJob.copyReport()
+                        JobFiles.copyReport(root._report.text(root.title))
                         SnackBar.show("The report was copied.")
                     }
                 }
@@ -139,7 +139,7 @@ ScreenPage {
         }
 
         delegate: ReportItemRow {
-            required property var modelData
+            required property reportItem modelData
             width: list.width
             outcome: modelData.outcome
             fault: modelData.fault

@@ -72,13 +72,11 @@ FormScreen {
     // A merge done in full leaves nothing to edit here: the tag is gone, and the job bar keeps
     // the report. One that failed or was cancelled keeps the page open, with its report.
     Connections {
-        target: BackgroundJob // qmllint disable type
+        target: BackgroundJob
         function onDelivered(status) {
             if (!mergePanel._mine || status !== BackgroundJob.Finished)
                 return
-            const report = BackgroundJob.report // qmllint disable type
-            const notDone = report.failed + report.refused + report.notAttempted // qmllint disable type
-            if (report.ended === "finished" && notDone === 0) // qmllint disable type
+            if (BackgroundJob.report.complete)
                 Navigation.close(root)
         }
     }

@@ -61,7 +61,7 @@ CardGridPage {
     // Every picked tag in one job; the server takes them off their entries too. Asked in a
     // dialog that stays until answered; while another job runs, refused aloud.
     function _confirmPickedDeletion() {
-        const refusal = BackgroundJob.refusalOf("Delete tags")
+        const refusal = BackgroundJob.refusalOf(BackgroundJob.DeleteTags)
         if (refusal !== "") {
             SnackBar.show(refusal)
             return

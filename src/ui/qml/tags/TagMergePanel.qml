@@ -15,7 +15,7 @@ ColumnLayout {
     // Set by offer(); the merge's own states come from BackgroundJob while it is this panel's.
     property bool _offered: false
     property bool _merging: false
-    readonly property bool _mine: _merging && BackgroundJob.kind === "mergeTags"
+    readonly property bool _mine: _merging && BackgroundJob.kind === BackgroundJob.MergeTags
     readonly property bool _otherJob: BackgroundJob.busy && !_mine
 
     signal renameChosen()
@@ -84,7 +84,7 @@ ColumnLayout {
 
     RowLayout {
         objectName: "mergeProgress"
-        visible: root._mine && BackgroundJob.status === BackgroundJob.Running
+        visible: root._mine && BackgroundJob.busy
         Layout.fillWidth: true
         spacing: 12
         ProgressSpinner {
@@ -135,7 +135,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             text: BackgroundJob.status === BackgroundJob.Failed ? BackgroundJob.error
-                                                                : BackgroundJob.report.summary || "" // qmllint disable type
+                                                                : BackgroundJob.report.summary
             color: BackgroundJob.status === BackgroundJob.Failed ? Theme.error : Theme.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 14
@@ -151,7 +151,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             text: BackgroundJob.status !== BackgroundJob.Finished ? ""
-                  : (BackgroundJob.report.items || []).map( // qmllint disable type
+                  : Array.from(BackgroundJob.report.items,
                         item => [item.outcome, item.name, item.url, item.reason].filter(part => part !== "").join(" \u2013 "))
                     .join("\n")
             color: Theme.onSurfaceVariant
