@@ -17,8 +17,7 @@ bool jobUnderWay(ServiceRegistry &registry)
 {
     if (!registry.isCreated<JobBloc>())
         return false;
-    const JobState &state = registry.get<JobBloc>()->state();
-    return std::holds_alternative<JobStateRunning>(state) || std::holds_alternative<JobStateReading>(state);
+    return registry.get<JobBloc>()->isBusy();
 }
 
 } // namespace

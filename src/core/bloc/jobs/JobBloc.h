@@ -28,6 +28,10 @@ public:
     JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<AuthenticationBloc> authentication,
             std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions = {});
 
+    // A file is being read, or a job's requests sent or its file written: the container starts
+    // no other job, and closing the window or signing out asks first.
+    bool isBusy() const;
+
 private:
     QCoro::Task<> onReadImportFile(JobEventReadImportFile event);
     QCoro::Task<> onChangeImportOptions(JobEventChangeImportOptions event);
@@ -52,7 +56,6 @@ private:
                                                   std::shared_ptr<JobRunner>, BulkProgress);
     QCoro::Task<> runTagging(TaggingRun run, QList<Entry> entries, QList<Tag> tags);
 
-    bool isBusy() const;
     // A runner for a new job, and the progress function that shows its steps as that job's.
     std::shared_ptr<JobRunner> startRunner();
     StepProgress progressOf(quint64 job, const std::shared_ptr<JobRunner> &runner);
