@@ -15,12 +15,18 @@ Entry readEntry(json::Value map, TagPool &tagPool)
     static constexpr std::array<std::string_view, 5> keys{"id", "name", "url", "notes", "tags"};
     const auto fields = records::findMembers(map, keys);
 
+    const std::array<std::optional<std::string_view>, 4> texts{
+        records::requireTextView(fields[0], "id", record), records::requireTextView(fields[1], "name", record),
+        records::requireTextView(fields[2], "url", record), records::optionalTextView(fields[3], "notes", record)};
     Entry entry;
-    entry.id = records::requireText(fields[0], "id", record);
-    entry.name = records::requireText(fields[1], "name", record);
-    entry.url = records::requireText(fields[2], "url", record);
-    entry.notes = records::optionalText(fields[3], "notes", record);
     entry.tags = tagPool.readTags(records::requireList(fields[4], "tags", record));
+    // The four texts of an entry share one allocation (see toQStringsInOneBlock).
+    auto [id, name, url, notes] = records::toQStringsInOneBlock(texts);
+    entry.id = std::move(id);
+    entry.name = std::move(name);
+    entry.url = std::move(url);
+    if (texts[3])
+        entry.notes = std::move(notes);
     return entry;
 }
 

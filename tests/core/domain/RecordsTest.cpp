@@ -29,6 +29,8 @@ private slots:
     void missingOrNullNotesGiveNone();
     void conversionFailsWithATypeError_data();
     void conversionFailsWithATypeError();
+    void textsOfAnEntryBehaveAsTheirOwn_data();
+    void textsOfAnEntryBehaveAsTheirOwn();
     void readsAListOfEntries();
     void oneBadElementFailsTheWholeList_data();
     void oneBadElementFailsTheWholeList();
@@ -115,6 +117,55 @@ void RecordsTest::conversionFailsWithATypeError()
     } catch (const TypeError &error) {
         QCOMPARE(error.text(), message);
     }
+}
+
+// The texts of a received entry share one allocation; each must still read, change and
+// outlive the others as a QString of its own does.
+void RecordsTest::textsOfAnEntryBehaveAsTheirOwn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << "Read this on the train.";
+    QTest::newRow("empty") << "";
+    QTest::newRow("accents, CJK and an emoji") << "Zürich, crème brûlée, 日本語 👍 done";
+    QTest::newRow("starts non-ASCII") << "Über alles";
+    QTest::newRow("byte order mark and escapes") << QStringLiteral("\uFEFFquoted \"x\" \\ tab\t");
+}
+
+void RecordsTest::textsOfAnEntryBehaveAsTheirOwn()
+{
+    QFETCH(QString, text);
+    json::Object map;
+    map.insert(QStringLiteral("id"), QStringLiteral("7"));
+    map.insert(QStringLiteral("name"), text);
+    map.insert(QStringLiteral("url"), QStringLiteral("https://example.org/") + text);
+    map.insert(QStringLiteral("notes"), text + text);
+    map.insert(QStringLiteral("tags"), json::Array());
+    Entry entry = entryFrom(json::writeCompact(map));
+    QCOMPARE(entry.id, QStringLiteral("7"));
+    QCOMPARE(entry.name, text);
+    QVERIFY(!entry.name.isNull());
+    QCOMPARE(entry.url, QStringLiteral("https://example.org/") + text);
+    QCOMPARE(entry.notes, std::optional<QString>(text + text));
+    // Each text ends in a null, as every QString does.
+    QCOMPARE(entry.name.utf16()[entry.name.size()], u'\0');
+    QCOMPARE(entry.url.utf16()[entry.url.size()], u'\0');
+
+    // Changing one text leaves the others as they were, also in a copy of the entry.
+    Entry copy = entry;
+    entry.name.append(QStringLiteral("!!"));
+    entry.name.replace(0, 0, QStringLiteral("<"));
+    QCOMPARE(entry.name, QStringLiteral("<") + text + QStringLiteral("!!"));
+    QCOMPARE(copy.name, text);
+    QCOMPARE(entry.url, QStringLiteral("https://example.org/") + text);
+    QCOMPARE(*entry.notes, text + text);
+
+    // A text kept alone outlives the others, and can then grow in place of them.
+    QString notes = *copy.notes;
+    entry = Entry{};
+    copy = Entry{};
+    QCOMPARE(notes, text + text);
+    notes.append(QString(500, u'n'));
+    QCOMPARE(notes, text + text + QString(500, u'n'));
 }
 
 void RecordsTest::readsAListOfEntries()
@@ -210,7 +261,7 @@ void RecordsTest::equalityAndHashFollowTheId()
     QCOMPARE(QSet<Tag>({tag, renamed, otherCase}).size(), 2);
 
     Entry entry = entryFrom(R"({"id":"e","name":"n","url":"u","tags":[]})");
-    const Entry copy = entry;
+    Entry copy = entry;
     entry.name = "edited in place";
     entry.tags = {tag};
     QVERIFY(entry == copy);
