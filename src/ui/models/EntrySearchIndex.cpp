@@ -20,8 +20,9 @@ EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries)
         qsizetype length = 0;
         for (const Entry &entry : entries)
             length += entry.name.size() + (entry.notes ? entry.notes->size() : 0);
-        // One byte per character for most texts; the rest only make the string grow again.
-        lower->text.reserve(std::size_t(length));
+        // One byte per character for most texts, more for the others: a little room for those,
+        // and what is left over goes back at the end.
+        lower->text.reserve(std::size_t(length + length / 8));
         lower->bounds.reserve(2 * std::size_t(entries.size()) + 1);
         lower->bounds.push_back(0);
         const auto append = [&text = lower->text](const QString &original) {
@@ -45,6 +46,7 @@ EntrySearchIndex::EntrySearchIndex(const QList<Entry> &entries)
                 append(*entry.notes);
             lower->bounds.push_back(quint32(lower->text.size()));
         }
+        lower->text.shrink_to_fit();
         promise->set_value(std::move(lower));
     });
 }
