@@ -9,6 +9,11 @@
 // server hashes passwords at its cheapest cost (--fast-hash), so its Argon2 time is left out.
 // Never fails on a time.
 //   bench_signin ENTRIES [RUNS]   (RUNS default 9, after 1 warm-up run)
+// With LORVAN_BENCH_EXIT_AT=login (or grid, or settled) in the environment the process ends
+// at once, without freeing anything, when the typed login page (or the grid of the first
+// sign-in, or the same two seconds later) is shown, so that a heap profiler run over it
+// (heaptrack) reports what is held at that moment as not freed; LORVAN_BENCH_SMAPS=FILE
+// also writes the process's memory map (/proc/self/smaps) to FILE then.
 
 #include "AppHarness.h"
 #include "FirstFrameWatch.h"
@@ -21,6 +26,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -31,6 +37,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -67,13 +74,30 @@ bool waitUntil(const std::function<bool()> &done, int milliseconds)
     return done();
 }
 
+void exitIfAsked(const char *moment, double residentMegabytes)
+{
+    if (qEnvironmentVariable("LORVAN_BENCH_EXIT_AT") != QLatin1String(moment))
+        return;
+    std::printf("resident memory at the %s: %.1f MB\n", moment, residentMegabytes);
+    std::fflush(stdout);
+    // And, where asked, every mapping's share of it, for telling the heap from the libraries.
+    if (const QString path = qEnvironmentVariable("LORVAN_BENCH_SMAPS"); !path.isEmpty()) {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        QFile copy(path);
+        if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+            copy.write(maps.readAll());
+    }
+    std::_Exit(0);
+}
+
 struct Run {
     double milliseconds = 0;
     double loginPageMegabytes = 0;
     double gridMegabytes = 0;
+    double settledMegabytes = 0; // two seconds later, the lists' indexes built on their threads
 };
 
-std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsFolder)
+std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsFolder, bool settle)
 {
     KeychainSessionStore::Location location;
     location.settingsFile
@@ -105,6 +129,7 @@ std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsF
     }
     Run run;
     run.loginPageMegabytes = bench::residentMegabytes();
+    exitIfAsked("login", run.loginPageMegabytes);
 
     std::atomic<long long> shownAt = 0;
     bench::FirstFrameWatch watch(app.window(), QStringLiteral("EntryListCard"),
@@ -120,7 +145,13 @@ std::optional<Run> signInOnce(const QString &serverUrl, const QString &settingsF
     }
     run.milliseconds = double(shownAt - pressedAt) / 1e6;
     run.gridMegabytes = bench::residentMegabytes();
+    exitIfAsked("grid", run.gridMegabytes);
     (void)waitUntil([&] { return store->pendingSaves() == 0; }, 10000);
+    if (settle) {
+        (void)waitUntil([] { return false; }, 2000);
+        run.settledMegabytes = bench::residentMegabytes();
+        exitIfAsked("settled", run.settledMegabytes);
+    }
     return run;
 }
 
@@ -154,7 +185,7 @@ int main(int argc, char *argv[])
     std::vector<double> milliseconds;
     std::optional<Run> first;
     for (int index = 0; index < warmUpRuns + runs; ++index) {
-        const std::optional<Run> run = signInOnce(serverUrl, settings.path());
+        const std::optional<Run> run = signInOnce(serverUrl, settings.path(), !first);
         if (!run)
             return 1;
         if (!first)
@@ -166,7 +197,7 @@ int main(int argc, char *argv[])
     std::printf("sign-in to the first frame of the entry grid, %d entries (platform %s), median of %d runs: %.1f ms\n",
                 entries, qPrintable(QGuiApplication::platformName()), runs, medianOf(milliseconds));
     std::printf("resident memory of the process: %.1f MB on the login page, %.1f MB with the grid of %d entries "
-                "shown (first sign-in)\n",
-                first->loginPageMegabytes, first->gridMegabytes, entries);
+                "shown (first sign-in), %.1f MB two seconds later\n",
+                first->loginPageMegabytes, first->gridMegabytes, entries, first->settledMegabytes);
     return 0;
 }
