@@ -8,6 +8,11 @@ namespace lorvan {
 
 namespace {
 
+std::size_t hashOf(const std::string &key)
+{
+    return qHash(QByteArrayView(key.data(), qsizetype(key.size())));
+}
+
 quint32 checkOf(std::size_t hash)
 {
     return quint32(quint64(hash) >> 32);
@@ -23,14 +28,14 @@ std::size_t tableSizeFor(qsizetype rows)
 
 } // namespace
 
-std::size_t DuplicateIndex::slotOf(const Chains &chains, const QList<Entry> &entries, const QString &key,
+std::size_t DuplicateIndex::slotOf(const Chains &chains, const QList<Entry> &entries, const std::string &key,
                                    std::size_t hash)
 {
     const quint32 check = checkOf(hash);
     const std::size_t mask = chains.table.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot &slot = chains.table[at];
-        if (slot.row < 0 || (slot.check == check && normaliseUrl(entries[slot.row].url) == key))
+        if (slot.row < 0 || (slot.check == check && normaliseUrlUtf8(entries[slot.row].url) == key))
             return at;
     }
 }
@@ -43,8 +48,8 @@ std::shared_ptr<const DuplicateIndex::Chains> DuplicateIndex::chainsOf(const QLi
     // Walking backwards puts each row in front of the later rows with its URL, so every
     // chain comes out in list order without a second pass.
     for (qsizetype row = entries.size() - 1; row >= 0; --row) {
-        const QString url = normaliseUrl(entries[row].url);
-        const std::size_t hash = qHash(url);
+        const std::string url = normaliseUrlUtf8(entries[row].url);
+        const std::size_t hash = hashOf(url);
         Slot &slot = chains->table[slotOf(*chains, entries, url, hash)];
         if (slot.row >= 0)
             chains->next[std::size_t(row)] = slot.row;
@@ -79,8 +84,8 @@ std::optional<int> DuplicateIndex::otherRowWithUrl(const QString &url, const QSt
     const Chains &index = chains();
     if (index.table.empty())
         return std::nullopt;
-    const QString key = normaliseUrl(url);
-    for (int row = index.table[slotOf(index, m_entries, key, qHash(key))].row; row >= 0;
+    const std::string key = normaliseUrlUtf8(url);
+    for (int row = index.table[slotOf(index, m_entries, key, hashOf(key))].row; row >= 0;
          row = index.next[std::size_t(row)]) {
         if (exceptId.isEmpty() || m_entries[row].id != exceptId)
             return row;

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lorvan {
@@ -59,7 +60,8 @@ private:
     static std::shared_ptr<const Chains> chainsOf(const QList<Entry> &entries);
     // The slot of the chain whose URL normalises to `key` (whose hash is `hash`), or the free
     // slot where it would go.
-    static std::size_t slotOf(const Chains &chains, const QList<Entry> &entries, const QString &key, std::size_t hash);
+    static std::size_t slotOf(const Chains &chains, const QList<Entry> &entries, const std::string &key,
+                              std::size_t hash);
 
     QList<Entry> m_entries;
     std::shared_future<std::shared_ptr<const Chains>> m_chains;

@@ -2,6 +2,7 @@
 
 #include <boost/url/parse.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,18 +38,19 @@ bool isDefaultPort(std::string_view scheme, std::string_view port)
     return false;
 }
 
-} // namespace
-
-QString normaliseUrl(const QString &text)
+// The normalised form of a URI; nothing for a text that is not one.
+std::optional<std::string> normalisedForm(std::string_view utf8)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const auto parsed = boost::urls::parse_uri(std::string_view(utf8.constData(), utf8.size()));
+    const auto parsed = boost::urls::parse_uri(utf8);
     if (!parsed)
-        return text;
+        return std::nullopt;
     const boost::urls::url_view url = *parsed;
 
     const std::string scheme = lowerAscii(url.scheme());
-    std::string out = scheme + ':';
+    std::string out;
+    out.reserve(utf8.size() + 1);
+    out += scheme;
+    out += ':';
     if (url.has_authority()) {
         out += "//";
         if (url.has_userinfo()) {
@@ -74,7 +76,25 @@ QString normaliseUrl(const QString &text)
         out += '#';
         out += std::string_view(url.encoded_fragment());
     }
-    return QString::fromUtf8(out.data(), qsizetype(out.size()));
+    return out;
+}
+
+} // namespace
+
+std::string normaliseUrlUtf8(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
+    std::optional<std::string> form = normalisedForm(view);
+    return form ? std::move(*form) : std::string(view);
+}
+
+QString normaliseUrl(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::optional<std::string> form
+        = normalisedForm(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    return form ? QString::fromUtf8(form->data(), qsizetype(form->size())) : text;
 }
 
 } // namespace lorvan

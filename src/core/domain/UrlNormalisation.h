@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace lorvan {
 
 // The form in which two links count as the same address: the scheme and the host in lower
@@ -10,5 +12,8 @@ namespace lorvan {
 // escapes and a trailing slash all stay as written, since servers may tell them apart.
 // A text that is not a URI at all comes back unchanged, so it still equals itself.
 QString normaliseUrl(const QString &text);
+// The same in UTF-8, for code that only compares and hashes the forms (the duplicate index):
+// it saves making a QString of each.
+std::string normaliseUrlUtf8(const QString &text);
 
 } // namespace lorvan
