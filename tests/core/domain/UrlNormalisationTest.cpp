@@ -47,6 +47,8 @@ private slots:
                                       << "mailto:Ann@Example.org";
         QTest::newRow("not a URI") << "not a uri"
                                    << "not a uri";
+        QTest::newRow("raw non-ASCII letters: not a URI either") << "https://Example.org/Zürich"
+                                                                 << "https://Example.org/Zürich";
     }
     void normalises()
     {
@@ -54,6 +56,8 @@ private slots:
         QFETCH(QString, normalised);
         QCOMPARE(normaliseUrl(url), normalised);
         QCOMPARE(normaliseUrl(normalised), normalised);
+        // The duplicate index compares the same forms in UTF-8.
+        QCOMPARE(QByteArray::fromStdString(normaliseUrlUtf8(url)), normalised.toUtf8());
     }
 };
 
