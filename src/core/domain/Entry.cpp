@@ -49,6 +49,20 @@ QList<Entry> Entry::listFromJson(json::Value list)
     return entries;
 }
 
+QStringList Entry::tagIds() const
+{
+    QStringList ids;
+    ids.reserve(tags.size());
+    for (const Tag &tag : tags)
+        ids.append(tag.id);
+    return ids;
+}
+
+Entry Entry::edited(const QString &name, const QString &url, const QString &notes, const QList<Tag> &tags) const
+{
+    return Entry{id, name, url, notes, tags};
+}
+
 json::Object Entry::toMap() const
 {
     json::Array tagMaps;

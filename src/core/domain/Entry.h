@@ -2,17 +2,36 @@
 
 #include "domain/Tag.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace lorvan {
 
 // One stored web link. Two entries are the same entry when their ids are equal.
+// Seen by the screens as a value type: `notes` is empty when the entry has none.
 struct Entry {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString url MEMBER url CONSTANT)
+    Q_PROPERTY(QString notes READ notesText CONSTANT)
+    Q_PROPERTY(QList<lorvan::Tag> tags MEMBER tags CONSTANT)
+    Q_PROPERTY(QStringList tagIds READ tagIds CONSTANT)
+
+public:
     QString id;
     QString name;
     QString url;
     std::optional<QString> notes;
     QList<Tag> tags;
+
+    QString notesText() const { return notes.value_or(QString()); }
+    QStringList tagIds() const;
+    // This entry as the user edited it: the same id, the fields given. A form always has notes,
+    // if only an empty text.
+    Q_INVOKABLE lorvan::Entry edited(const QString &name, const QString &url, const QString &notes,
+                                     const QList<lorvan::Tag> &tags) const;
 
     static Entry fromMap(json::Value map);              // throws TypeError
     static QList<Entry> listFromJson(json::Value list); // array of entry objects; throws TypeError

@@ -1,7 +1,6 @@
 #include "BackgroundJob.h"
 
 #include "QmlServices.h"
-#include "RecordVariants.h"
 #include "bloc/jobs/JobBloc.h"
 #include "jobs/JobReport.h"
 #include "registry/ServiceRegistry.h"
@@ -115,29 +114,29 @@ void BackgroundJob::importFile(const QUrl &file)
     start(Import, path, JobEventReadImportFile{path, {}});
 }
 
-void BackgroundJob::addTags(const QVariant &entries, const QVariant &tags)
+void BackgroundJob::addTags(const QList<Entry> &entries, const QList<Tag> &tags)
 {
-    start(AddTags, QString(), JobEventAddTags{entriesFromVariant(entries), tagsFromVariant(tags)});
+    start(AddTags, QString(), JobEventAddTags{entries, tags});
 }
 
-void BackgroundJob::removeTags(const QVariant &entries, const QVariant &tags)
+void BackgroundJob::removeTags(const QList<Entry> &entries, const QList<Tag> &tags)
 {
-    start(RemoveTags, QString(), JobEventRemoveTags{entriesFromVariant(entries), tagsFromVariant(tags)});
+    start(RemoveTags, QString(), JobEventRemoveTags{entries, tags});
 }
 
-void BackgroundJob::deleteEntries(const QVariant &entries)
+void BackgroundJob::deleteEntries(const QList<Entry> &entries)
 {
-    start(DeleteEntries, QString(), JobEventDeleteEntries{entriesFromVariant(entries)});
+    start(DeleteEntries, QString(), JobEventDeleteEntries{entries});
 }
 
-void BackgroundJob::deleteTags(const QVariant &tags)
+void BackgroundJob::deleteTags(const QList<Tag> &tags)
 {
-    start(DeleteTags, QString(), JobEventDeleteTags{tagsFromVariant(tags)});
+    start(DeleteTags, QString(), JobEventDeleteTags{tags});
 }
 
-void BackgroundJob::mergeTags(const QVariant &from, const QVariant &into)
+void BackgroundJob::mergeTags(const Tag &from, const Tag &into)
 {
-    start(MergeTags, QString(), JobEventMergeTags{tagFromVariant(from), tagFromVariant(into)});
+    start(MergeTags, QString(), JobEventMergeTags{from, into});
 }
 
 void BackgroundJob::setImportOptions(bool folderNamesAsTags, bool dropFragments)
@@ -167,9 +166,9 @@ void BackgroundJob::exportShownTo(const QUrl &file, Format format, EntryFilterMo
     exportEntries(file, format, std::move(entries));
 }
 
-void BackgroundJob::exportPickedTo(const QUrl &file, Format format, const QVariant &entries)
+void BackgroundJob::exportPickedTo(const QUrl &file, Format format, const QList<Entry> &entries)
 {
-    exportEntries(file, format, entriesFromVariant(entries));
+    exportEntries(file, format, entries);
 }
 
 void BackgroundJob::exportEntries(const QUrl &file, Format format, std::optional<QList<Entry>> entries)

@@ -107,22 +107,22 @@ public:
     Q_INVOKABLE void exportShownTo(const QUrl &file, lorvan::BackgroundJob::Format format,
                                    lorvan::EntryFilterModel *shown);
     // Only the picked entries, as EntryFilterModel.entriesOf handed them over.
-    Q_INVOKABLE void exportPickedTo(const QUrl &file, lorvan::BackgroundJob::Format format, const QVariant &entries);
+    Q_INVOKABLE void exportPickedTo(const QUrl &file, lorvan::BackgroundJob::Format format,
+                                    const QList<lorvan::Entry> &entries);
     // Stops a running job (the report follows), abandons reading, or leaves the preview.
     Q_INVOKABLE void cancel();
     // Back to Idle once the outcome was seen; ignored while busy.
     Q_INVOKABLE void dismiss();
 
-    // Jobs over the picked records. The records come from the grids' models as a QList<Entry>
-    // (EntryFilterModel.entriesOf) or a QList<Tag> (TagListModel.tagsOf); the tags to add or
-    // take off as {id, name} maps (TagSelection.tagList) or a QList<Tag>.
-    Q_INVOKABLE void addTags(const QVariant &entries, const QVariant &tags);
-    Q_INVOKABLE void removeTags(const QVariant &entries, const QVariant &tags);
-    Q_INVOKABLE void deleteEntries(const QVariant &entries);
-    Q_INVOKABLE void deleteTags(const QVariant &tags);
-    // Merges the tag `from` into the tag `into` (both {id, name} maps): every entry that
-    // carries `from` gets `into` in its place, then `from` is deleted.
-    Q_INVOKABLE void mergeTags(const QVariant &from, const QVariant &into);
+    // Jobs over the picked records, as the grids' models hand them over
+    // (EntryFilterModel.entriesOf, TagListModel.tagsOf, TagSelection.tagList).
+    Q_INVOKABLE void addTags(const QList<lorvan::Entry> &entries, const QList<lorvan::Tag> &tags);
+    Q_INVOKABLE void removeTags(const QList<lorvan::Entry> &entries, const QList<lorvan::Tag> &tags);
+    Q_INVOKABLE void deleteEntries(const QList<lorvan::Entry> &entries);
+    Q_INVOKABLE void deleteTags(const QList<lorvan::Tag> &tags);
+    // Merges the tag `from` into the tag `into`: every entry that carries `from` gets `into`
+    // in its place, then `from` is deleted.
+    Q_INVOKABLE void mergeTags(const lorvan::Tag &from, const lorvan::Tag &into);
 
     // What to tell the user when a job of this kind cannot start now ("Delete entries did not
     // start: Add tags is under way."), empty when it can. A job refused on its start says the

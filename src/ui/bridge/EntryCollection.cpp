@@ -2,7 +2,6 @@
 
 #include "BackgroundRelease.h"
 #include "QmlServices.h"
-#include "RecordVariants.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "registry/ServiceRegistry.h"
 
@@ -10,36 +9,10 @@
 
 namespace lorvan {
 
-namespace {
-
-Entry entryFromMap(const QVariantMap &map)
-{
-    Entry entry;
-    entry.id = map.value(QStringLiteral("id")).toString();
-    entry.name = map.value(QStringLiteral("name")).toString();
-    entry.url = map.value(QStringLiteral("url")).toString();
-    const QVariant notes = map.value(QStringLiteral("notes"));
-    if (notes.isValid() && !notes.isNull())
-        entry.notes = notes.toString();
-    entry.tags = tagsFromVariant(map.value(QStringLiteral("tags")));
-    return entry;
-}
-
-NewEntry newEntryFromMap(const QVariantMap &map)
-{
-    NewEntry entry;
-    entry.name = map.value(QStringLiteral("name")).toString();
-    entry.url = map.value(QStringLiteral("url")).toString();
-    entry.notes = map.value(QStringLiteral("notes")).toString();
-    entry.tags = tagsFromVariant(map.value(QStringLiteral("tags")));
-    return entry;
-}
-
-} // namespace
-
 EntryCollection::EntryCollection(std::shared_ptr<EntriesBloc> bloc, QObject *parent)
     : ContainerFace(parent)
     , m_bloc(std::move(bloc))
+    , m_shown(new EntryFilterModel(this))
 {
     apply(m_bloc->state());
     m_subscription = m_bloc->listen([this](const EntriesState &state) {
@@ -58,35 +31,37 @@ void EntryCollection::refresh()
     m_bloc->add(EntriesEventRefresh{});
 }
 
-void EntryCollection::createEntry(const QVariantMap &entry)
+void EntryCollection::createEntry(const QString &name, const QString &url, const QString &notes, const QList<Tag> &tags)
 {
-    m_bloc->add(EntriesEventCreateEntry{newEntryFromMap(entry)});
+    m_bloc->add(EntriesEventCreateEntry{NewEntry{name, url, notes, tags}});
 }
 
-void EntryCollection::saveEntry(const QVariantMap &entry)
+void EntryCollection::saveEntry(const Entry &entry)
 {
-    m_bloc->add(EntriesEventSaveEntry{entryFromMap(entry)});
+    m_bloc->add(EntriesEventSaveEntry{entry});
 }
 
-void EntryCollection::deleteEntry(const QVariantMap &entry)
+void EntryCollection::deleteEntry(const Entry &entry)
 {
-    m_bloc->add(EntriesEventDeleteEntry{entryFromMap(entry)});
+    m_bloc->add(EntriesEventDeleteEntry{entry});
 }
 
-QVariantMap EntryCollection::entryWithUrl(const QString &url, const QString &exceptId) const
+Entry EntryCollection::entryWithUrl(const QString &url, const QString &exceptId) const
 {
     if (url.trimmed().isEmpty())
         return {};
     const std::optional<int> row = m_duplicates.otherRowWithUrl(url, exceptId);
-    return row ? toVariantMap(m_duplicates.entries().at(*row)) : QVariantMap();
+    return row ? entries().at(*row) : Entry();
 }
 
 void EntryCollection::apply(const EntriesState &state)
 {
     if (const auto *data = std::get_if<EntriesStateData>(&state)) {
-        m_entries = data->entries;
-        if (!m_duplicates.entries().isSharedWith(m_entries) || m_entries.isEmpty())
-            releaseInBackground(std::exchange(m_duplicates, DuplicateIndex(m_entries)));
+        // The same list again (a state passed on without new data) keeps its index.
+        if (!data->entries.isSharedWith(entries()) || data->entries.isEmpty()) {
+            releaseInBackground(std::exchange(m_duplicates, DuplicateIndex(data->entries)));
+            m_shown->setEntriesOf(m_duplicates);
+        }
         m_status = ListStatus::Ready;
     } else if (const auto *failure = std::get_if<EntriesStateError>(&state)) {
         m_error = failure->error;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ContainerFace.h"
-#include "domain/DuplicateIndex.h"
+#include "EntryFilterModel.h"
 #include "ListStatus.h"
 #include "bloc/entries/EntriesState.h"
+#include "domain/DuplicateIndex.h"
 
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -17,17 +17,15 @@ namespace lorvan {
 
 class EntriesBloc;
 
-// QML face of EntriesBloc. `entries` is the list of the latest EntriesStateData as a
-// QList<Entry> in a QVariant (hand it to an EntryFilterModel); `error` the text of the
-// latest EntriesStateError. Records go in as maps with the record's field names:
-// {name, url, notes, tags} for a new entry, plus "id" for an existing one; "tags" is a list
-// of {id, name} maps, "notes" null or missing when there are none.
+// QML face of EntriesBloc. `shown` is the model of the entries the list page shows: every
+// entry of the latest EntriesStateData passes into it here, in C++, and the page only binds
+// it and sets its filters. `error` is the text of the latest EntriesStateError.
 class EntryCollection : public lorvan::ContainerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(lorvan::ListStatus::Value status READ status NOTIFY stateChanged)
-    Q_PROPERTY(QVariant entries READ entries NOTIFY stateChanged)
+    Q_PROPERTY(lorvan::EntryFilterModel *shown READ shown CONSTANT)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
 
@@ -36,20 +34,23 @@ public:
     static EntryCollection *create(QQmlEngine *, QJSEngine *);
 
     ListStatus::Value status() const { return m_status; }
-    QVariant entries() const { return QVariant::fromValue(m_entries); }
-    int entryCount() const { return static_cast<int>(m_entries.size()); }
+    EntryFilterModel *shown() const { return m_shown; }
+    const QList<Entry> &entries() const { return m_duplicates.entries(); }
+    int entryCount() const { return static_cast<int>(entries().size()); }
     QString error() const { return m_error; }
 
     Q_INVOKABLE void refresh();
-    Q_INVOKABLE void createEntry(const QVariantMap &entry);
-    Q_INVOKABLE void saveEntry(const QVariantMap &entry);
-    Q_INVOKABLE void deleteEntry(const QVariantMap &entry);
+    // A new entry; the form always has notes, if only an empty text.
+    Q_INVOKABLE void createEntry(const QString &name, const QString &url, const QString &notes,
+                                 const QList<lorvan::Tag> &tags);
+    Q_INVOKABLE void saveEntry(const lorvan::Entry &entry);
+    Q_INVOKABLE void deleteEntry(const lorvan::Entry &entry);
 
     // The first entry of the list, other than the one with the id `exceptId` (empty for a new
-    // entry), whose URL is the same address as `url` (see normaliseUrl), as a record map; an
-    // empty map when there is none. One look-up in an index built off the user-interface
-    // thread with each list, so it can run at every key press.
-    Q_INVOKABLE QVariantMap entryWithUrl(const QString &url, const QString &exceptId) const;
+    // entry), whose URL is the same address as `url` (see normaliseUrl); an entry with an
+    // empty id when there is none. One look-up in the index the Duplicates view uses too,
+    // built off the user-interface thread with each list, so it can run at every key press.
+    Q_INVOKABLE lorvan::Entry entryWithUrl(const QString &url, const QString &exceptId) const;
 
 signals:
     void delivered(lorvan::ListStatus::Value status);
@@ -59,8 +60,8 @@ private:
 
     std::shared_ptr<EntriesBloc> m_bloc;
     ListStatus::Value m_status = ListStatus::Initial;
-    QList<Entry> m_entries;
     DuplicateIndex m_duplicates;
+    EntryFilterModel *m_shown;
     QString m_error;
 };
 

@@ -1,7 +1,6 @@
 #include "EntryFilterModel.h"
 
 #include "BackgroundRelease.h"
-#include "RecordVariants.h"
 
 #include <utility>
 
@@ -17,31 +16,19 @@ void EntryFilterModel::setEntries(const QList<Entry> &entries)
     // The same list object handed over again (a redraw without new data): nothing to index.
     if (entries.isSharedWith(m_index.entries()) && !entries.isEmpty())
         return;
-    EntrySearchIndex previous = std::exchange(m_index, EntrySearchIndex(entries));
+    setEntriesOf(DuplicateIndex(entries));
+}
+
+void EntryFilterModel::setEntriesOf(const DuplicateIndex &duplicates)
+{
+    EntrySearchIndex previous = std::exchange(m_index, EntrySearchIndex(duplicates.entries()));
     releaseInBackground(std::move(previous));
-    releaseInBackground(std::exchange(m_duplicates, DuplicateIndex(entries)));
+    releaseInBackground(std::exchange(m_duplicates, duplicates));
     // A new list may hold other records at the same rows: always redraw.
     beginResetModel();
     m_rows = allMatchingRows();
     endResetModel();
-    emit entriesChanged();
     emit countChanged();
-}
-
-QVariant EntryFilterModel::entriesVariant() const
-{
-    return QVariant::fromValue(m_index.entries());
-}
-
-void EntryFilterModel::setEntriesVariant(const QVariant &entries)
-{
-    setEntries(entriesFromVariant(entries));
-}
-
-void EntryFilterModel::setEntriesFrom(QObject *holder)
-{
-    if (holder)
-        setEntriesVariant(holder->property("entries"));
 }
 
 void EntryFilterModel::setSearchText(const QString &text)
@@ -99,21 +86,21 @@ void EntryFilterModel::showRows(QList<int> rows)
         emit countChanged();
 }
 
-QVariantMap EntryFilterModel::entryMap(int row) const
+Entry EntryFilterModel::entry(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
-    return toVariantMap(entryAt(row));
+    return entryAt(row);
 }
 
-QVariant EntryFilterModel::entriesOf(GridSelection *selection) const
+QList<Entry> EntryFilterModel::entriesOf(GridSelection *selection) const
 {
     QList<Entry> picked;
     if (selection) {
         for (int row : selection->selectedRows())
             picked.append(entryAt(row));
     }
-    return QVariant::fromValue(picked);
+    return picked;
 }
 
 QStringList EntryFilterModel::urlsOf(GridSelection *selection) const
@@ -148,7 +135,7 @@ QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
     case TagCountRole:
         return static_cast<int>(entry.tags.size());
     case EntryRole:
-        return toVariantMap(entry);
+        return QVariant::fromValue(entry);
     case DuplicateGroupRole:
         return m_duplicatesOnly ? m_duplicates.groupOf(m_rows[index.row()]) : -1;
     default:

@@ -10,13 +10,12 @@
 namespace lorvan {
 
 // The entries of the current data state that pass the list page's filters, one row each, in
-// the state's order. The page sets the search text at the moments it redraws (not at every
-// keystroke) and the ids of the selected tags whenever they change.
+// the state's order. The entries container's face feeds it each new list (EntryCollection.shown);
+// the page sets the search text at the moments it redraws (not at every keystroke) and the ids
+// of the selected tags whenever they change.
 class EntryFilterModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // A QList<lorvan::Entry> as held by the entries data state.
-    Q_PROPERTY(QVariant entries READ entriesVariant WRITE setEntriesVariant NOTIFY entriesChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QStringList tagIds READ tagIds WRITE setTagIds NOTIFY tagIdsChanged)
     // Only the entries whose URL is held more than once, each URL's entries together (see
@@ -31,7 +30,7 @@ public:
         NotesRole, // empty text for an entry without notes
         UrlRole,
         TagCountRole,
-        EntryRole, // the whole record as a map (see RecordVariants.h)
+        EntryRole, // the whole record (an `entry` value)
         // In the duplicates view, the same number for the entries of one URL; -1 otherwise.
         DuplicateGroupRole,
     };
@@ -41,11 +40,9 @@ public:
 
     const QList<Entry> &entries() const { return m_index.entries(); }
     void setEntries(const QList<Entry> &entries);
-    QVariant entriesVariant() const;
-    void setEntriesVariant(const QVariant &entries);
-    // Takes the `entries` property of `holder` (the entries container's QML face) straight in
-    // C++: a list handed through JavaScript would be copied element by element on the way.
-    Q_INVOKABLE void setEntriesFrom(QObject *holder);
+    // The entries of `duplicates`, sharing that index for the Duplicates view rather than
+    // normalising every URL again.
+    void setEntriesOf(const DuplicateIndex &duplicates);
 
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -58,10 +55,10 @@ public:
     int count() const { return static_cast<int>(m_rows.size()); }
     // The record shown at `row`; the row must exist.
     const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
-    Q_INVOKABLE QVariantMap entryMap(int row) const;
-    // The records of the picked cards in the grid's order, as a QList<Entry> for the job
-    // container (10,000 records handed through JavaScript as maps would take a while).
-    Q_INVOKABLE QVariant entriesOf(lorvan::GridSelection *selection) const;
+    // The record shown at `row`, or an entry with an empty id when there is no such row.
+    Q_INVOKABLE lorvan::Entry entry(int row) const;
+    // The records of the picked cards in the grid's order, for the job container.
+    Q_INVOKABLE QList<lorvan::Entry> entriesOf(lorvan::GridSelection *selection) const;
     // Their links, in the same order.
     Q_INVOKABLE QStringList urlsOf(lorvan::GridSelection *selection) const;
 
@@ -70,7 +67,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
-    void entriesChanged();
     void searchTextChanged();
     void tagIdsChanged();
     void duplicatesOnlyChanged();

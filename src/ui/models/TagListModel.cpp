@@ -1,7 +1,5 @@
 #include "TagListModel.h"
 
-#include "RecordVariants.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -19,7 +17,6 @@ void TagListModel::setTags(const QList<Tag> &tags)
         return;
     m_tags = tags;
     showTags();
-    emit tagsChanged();
 }
 
 void TagListModel::setUnusedOnly(bool only)
@@ -38,12 +35,6 @@ void TagListModel::setEntries(const QList<Entry> &entries)
     m_entries = entries;
     if (m_unusedOnly)
         showTags();
-}
-
-void TagListModel::setEntriesFrom(QObject *holder)
-{
-    if (holder)
-        setEntries(holder->property("entries").value<QList<Entry>>());
 }
 
 void TagListModel::showTags()
@@ -71,19 +62,14 @@ void TagListModel::showTags()
         emit countChanged();
 }
 
-void TagListModel::setTagsVariant(const QVariant &tags)
-{
-    setTags(tagsFromVariant(tags));
-}
-
-QVariantMap TagListModel::tagAt(int row) const
+Tag TagListModel::tagAt(int row) const
 {
     if (row < 0 || row >= m_shown.size())
         return {};
-    return toVariantMap(m_shown.at(row));
+    return m_shown.at(row);
 }
 
-QVariant TagListModel::tagsOf(GridSelection *selection) const
+QList<Tag> TagListModel::tagsOf(GridSelection *selection) const
 {
     QList<Tag> picked;
     if (selection) {
@@ -91,7 +77,7 @@ QVariant TagListModel::tagsOf(GridSelection *selection) const
         for (int row : selection->selectedRows())
             picked.append(m_shown.at(row));
     }
-    return QVariant::fromValue(picked);
+    return picked;
 }
 
 int TagListModel::rowCount(const QModelIndex &parent) const
@@ -111,7 +97,7 @@ QVariant TagListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return tag.name;
     case TagRole:
-        return toVariantMap(tag);
+        return QVariant::fromValue(tag);
     default:
         return {};
     }

@@ -12,17 +12,14 @@
 namespace lorvan {
 
 // The tags of the tag grid, one row per tag in the given order, with the roles "id", "name"
-// and "tag" (the record as an {id, name} map, to hand to a form or a confirmation).
-//   TagListModel { tags: TagCollection.tagRecords }
-// With `unusedOnly` it shows only the tags that no entry of the list given to
-// setEntriesFrom() carries, so that the user can find and delete them.
+// and "tag" (the record, to hand to a form or a confirmation). The tags container's face feeds
+// it the tags and the entries (TagCollection.shown). With `unusedOnly` it shows only the tags
+// that no entry carries, so that the user can find and delete them.
 // A new list that holds the same tags with the same names as the current one changes
 // nothing, so the grid keeps its cards while the container passes through its loading state.
 class TagListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // A QList<lorvan::Tag> or a list of {id, name} maps.
-    Q_PROPERTY(QVariant tags READ tagsVariant WRITE setTagsVariant NOTIFY tagsChanged)
     Q_PROPERTY(bool unusedOnly READ unusedOnly WRITE setUnusedOnly NOTIFY unusedOnlyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -33,29 +30,23 @@ public:
 
     const QList<Tag> &tags() const { return m_tags; }
     void setTags(const QList<Tag> &tags);
-    QVariant tagsVariant() const { return QVariant::fromValue(m_tags); }
-    void setTagsVariant(const QVariant &tags);
 
     bool unusedOnly() const { return m_unusedOnly; }
     void setUnusedOnly(bool only);
     void setEntries(const QList<Entry> &entries);
-    // Takes the `entries` property of `holder` (the entries container's QML face) in C++, as
-    // EntryFilterModel::setEntriesFrom does.
-    Q_INVOKABLE void setEntriesFrom(QObject *holder);
 
     // The rows shown.
     int count() const { return static_cast<int>(m_shown.size()); }
-    // The tag at `row` as an {id, name} map, or an empty map.
-    Q_INVOKABLE QVariantMap tagAt(int row) const;
-    // The tags of the picked cards in the grid's order, as a QList<Tag>.
-    Q_INVOKABLE QVariant tagsOf(lorvan::GridSelection *selection) const;
+    // The tag at `row`, or a tag with an empty id.
+    Q_INVOKABLE lorvan::Tag tagAt(int row) const;
+    // The tags of the picked cards in the grid's order.
+    Q_INVOKABLE QList<lorvan::Tag> tagsOf(lorvan::GridSelection *selection) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
-    void tagsChanged();
     void unusedOnlyChanged();
     void countChanged();
 

@@ -1,6 +1,6 @@
 #include "TagOptionsModel.h"
 
-#include "RecordVariants.h"
+#include "domain/Entry.h"
 
 namespace lorvan {
 
@@ -25,20 +25,21 @@ void TagOptionsModel::setFilterText(const QString &text)
     emit filterTextChanged();
 }
 
-void TagOptionsModel::setCarriedBy(const QVariant &entries)
+void TagOptionsModel::offerOnlyCarriedBy(const QList<Entry> &entries)
 {
-    m_carriedBy = entries;
-    m_carriedIds.reset();
-    if (entries.isValid() && !entries.isNull()) {
-        QSet<QString> ids;
-        for (const Entry &entry : entriesFromVariant(entries)) {
-            for (const Tag &tag : entry.tags)
-                ids.insert(tag.id);
-        }
-        m_carriedIds = std::move(ids);
+    QSet<QString> ids;
+    for (const Entry &entry : entries) {
+        for (const Tag &tag : entry.tags)
+            ids.insert(tag.id);
     }
+    m_carriedIds = std::move(ids);
     refilter();
-    emit carriedByChanged();
+}
+
+void TagOptionsModel::offerAll()
+{
+    m_carriedIds.reset();
+    refilter();
 }
 
 void TagOptionsModel::refilter()
@@ -61,16 +62,6 @@ void TagOptionsModel::refilter()
     endResetModel();
     if (countChanges)
         emit countChanged();
-}
-
-QVariant TagOptionsModel::optionsVariant() const
-{
-    return QVariant::fromValue(m_options);
-}
-
-void TagOptionsModel::setOptionsVariant(const QVariant &options)
-{
-    setOptions(tagsFromVariant(options));
 }
 
 void TagOptionsModel::setSelection(TagSelection *selection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TagSelection.h"
+#include "domain/Entry.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -14,16 +15,14 @@ namespace lorvan {
 // The rows of the open tag selector: every tag on offer, in the given order, each with whether
 // the selection holds it. The check marks follow the selection as it changes.
 // Two narrowings, for long lists: `filterText` keeps the tags whose name holds it (any case),
-// and `carriedBy` (a QList<Entry>) only the tags that at least one of those entries carries.
+// and offerOnlyCarriedBy(entries) only the tags that at least one of those entries carries.
 class TagOptionsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // The tags on offer: a QList<lorvan::Tag> or a list of {id, name} maps.
-    Q_PROPERTY(QVariant options READ optionsVariant WRITE setOptionsVariant NOTIFY optionsChanged)
+    // The tags on offer.
+    Q_PROPERTY(QList<lorvan::Tag> options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(lorvan::TagSelection *selection READ selection WRITE setSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
-    // A QList<lorvan::Entry> (EntryFilterModel.entriesOf), or nothing for no such narrowing.
-    Q_PROPERTY(QVariant carriedBy READ carriedBy WRITE setCarriedBy NOTIFY carriedByChanged)
     // Rows shown, and the tags on offer before the filter text narrows them.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int offeredCount READ offeredCount NOTIFY countChanged)
@@ -35,16 +34,16 @@ public:
 
     const QList<Tag> &options() const { return m_options; }
     void setOptions(const QList<Tag> &options);
-    QVariant optionsVariant() const;
-    void setOptionsVariant(const QVariant &options);
 
     TagSelection *selection() const { return m_selection; }
     void setSelection(TagSelection *selection);
 
     QString filterText() const { return m_filterText; }
     void setFilterText(const QString &text);
-    QVariant carriedBy() const { return m_carriedBy; }
-    void setCarriedBy(const QVariant &entries);
+    // Offers only the tags that at least one of `entries` carries (EntryFilterModel.entriesOf),
+    // or every option again.
+    Q_INVOKABLE void offerOnlyCarriedBy(const QList<lorvan::Entry> &entries);
+    Q_INVOKABLE void offerAll();
 
     int count() const { return static_cast<int>(m_rows.size()); }
     int offeredCount() const { return m_offeredCount; }
@@ -59,7 +58,6 @@ signals:
     void optionsChanged();
     void selectionChanged();
     void filterTextChanged();
-    void carriedByChanged();
     void countChanged();
 
 private:
@@ -68,7 +66,6 @@ private:
 
     QList<Tag> m_options;
     QString m_filterText;
-    QVariant m_carriedBy;
     std::optional<QSet<QString>> m_carriedIds;
     QList<int> m_rows; // indexes into m_options, in their order
     int m_offeredCount = 0;

@@ -1,7 +1,5 @@
 #include "TagSelection.h"
 
-#include "RecordVariants.h"
-
 #include <QHash>
 
 namespace lorvan {
@@ -15,16 +13,6 @@ void TagSelection::setTags(const QList<Tag> &tags)
 {
     m_tags = tags;
     emit selectionChanged();
-}
-
-QVariantList TagSelection::tagList() const
-{
-    return toVariantList(m_tags);
-}
-
-void TagSelection::setTagList(const QVariantList &tags)
-{
-    setTags(tagsFromVariant(tags));
 }
 
 QStringList TagSelection::ids() const
@@ -97,11 +85,6 @@ void TagSelection::keepOnly(const QList<Tag> &available)
         return;
     m_tags = kept;
     emit selectionChanged();
-}
-
-void TagSelection::keepOnlyAvailable(const QVariant &available)
-{
-    keepOnly(tagsFromVariant(available));
 }
 
 } // namespace lorvan

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace lorvan {
@@ -18,17 +17,14 @@ class TagSelection : public QObject {
     Q_PROPERTY(int count READ count NOTIFY selectionChanged)
     Q_PROPERTY(QString closedText READ closedText NOTIFY selectionChanged)
     Q_PROPERTY(QString listText READ listText NOTIFY selectionChanged)
-    // The picks as {id, name} maps in pick order; writing accepts the same maps or a QList<Tag>.
-    Q_PROPERTY(QVariantList tagList READ tagList WRITE setTagList NOTIFY selectionChanged)
+    // The picks in pick order.
+    Q_PROPERTY(QList<lorvan::Tag> tagList READ tags WRITE setTags NOTIFY selectionChanged)
 
 public:
     explicit TagSelection(QObject *parent = nullptr);
 
     const QList<Tag> &tags() const { return m_tags; }
     void setTags(const QList<Tag> &tags);
-
-    QVariantList tagList() const;
-    void setTagList(const QVariantList &tags);
 
     QStringList ids() const;
     int count() const { return static_cast<int>(m_tags.size()); }
@@ -43,8 +39,7 @@ public:
 
     // Follows a fresh tag list: picks whose id is gone are dropped, the rest take their current
     // names. Without this, a deleted tag would keep filtering with no way to unpick it.
-    void keepOnly(const QList<Tag> &available);
-    Q_INVOKABLE void keepOnlyAvailable(const QVariant &available);
+    Q_INVOKABLE void keepOnly(const QList<lorvan::Tag> &available);
 
 signals:
     void selectionChanged();

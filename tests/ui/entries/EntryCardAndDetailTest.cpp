@@ -1,4 +1,5 @@
 #include "EntryScreenFixture.h"
+#include "domain/Entry.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -34,7 +35,7 @@ public slots:
 QQuickItem *cardNamed(const EntryScreenFixture &screen, const QString &name)
 {
     for (QQuickItem *card : screen.shownCards()) {
-        if (card->property("entry").toMap().value("name").toString() == name)
+        if (card->property("entry").value<Entry>().name == name)
             return card;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 // button of the create form, clicked and typed into in the real window. The page whose title
 // is fetched is served by the same local server that stands in for the collection server.
 #include "EntryScreenFixture.h"
+#include "domain/Entry.h"
 #include "Theme.h"
 
 #include <QAccessible>
@@ -41,7 +42,7 @@ void openEditPage(const EntryScreenFixture &screen, const QString &name)
 {
     QTRY_VERIFY(screen.shownCardNames().contains(name));
     for (QQuickItem *card : screen.shownCards()) {
-        if (card->property("entry").toMap().value("name").toString() == name) {
+        if (card->property("entry").value<Entry>().name == name) {
             screen.click(card);
             break;
         }
@@ -128,7 +129,7 @@ private slots:
         QTRY_VERIFY(tags->mapToScene({0, 0}).y() >= urlNotes->mapToScene({0, urlNotes->height()}).y());
         screen.click(screen.find("openDuplicate", screen.topScreen()));
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryDetailPage"));
-        QCOMPARE(screen.topScreen()->property("entry").toMap().value("id").toString(), QStringLiteral("e1"));
+        QCOMPARE(screen.topScreen()->property("entry").value<Entry>().id, QStringLiteral("e1"));
         QCOMPARE(screen.requestCount("POST", "/api/entries"), 0);
     }
 

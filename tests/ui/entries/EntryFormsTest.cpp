@@ -1,4 +1,5 @@
 #include "EntryScreenFixture.h"
+#include "domain/Entry.h"
 
 #include "bloc/tags/TagBloc.h"
 
@@ -103,7 +104,7 @@ void openEditPage(const EntryScreenFixture &screen, const QString &name)
 {
     QTRY_VERIFY(screen.shownCardNames().contains(name));
     for (QQuickItem *card : screen.shownCards()) {
-        if (card->property("entry").toMap().value("name").toString() == name)
+        if (card->property("entry").value<Entry>().name == name)
             screen.click(card);
     }
     QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryDetailPage"));

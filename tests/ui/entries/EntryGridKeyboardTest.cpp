@@ -4,6 +4,7 @@
 // Shift+arrows, Ctrl+A over a search and a tag filter, Esc, the contextual bar, picks after a
 // reload, and moving to the end of 100,000 entries without making their cards.
 #include "EntryScreenFixture.h"
+#include "domain/Entry.h"
 
 #include <QAccessible>
 #include <QtTest>
@@ -45,7 +46,7 @@ QString focusedCardName(const EntryScreenFixture &screen)
 {
     for (QQuickItem *item = screen.window()->activeFocusItem(); item; item = item->parentItem()) {
         if (item->objectName() == QStringLiteral("EntryListCard"))
-            return item->property("entry").toMap().value(QStringLiteral("name")).toString();
+            return item->property("entry").value<Entry>().name;
     }
     return {};
 }
@@ -53,7 +54,7 @@ QString focusedCardName(const EntryScreenFixture &screen)
 QQuickItem *cardNamed(const EntryScreenFixture &screen, const QString &name)
 {
     for (QQuickItem *card : screen.shownCards()) {
-        if (card->property("entry").toMap().value(QStringLiteral("name")).toString() == name)
+        if (card->property("entry").value<Entry>().name == name)
             return card;
     }
     return nullptr;
@@ -81,7 +82,7 @@ QStringList pickedNames(const EntryScreenFixture &screen)
     QStringList names;
     for (QQuickItem *card : screen.shownCards()) {
         if (card->property("picked").toBool())
-            names.append(card->property("entry").toMap().value(QStringLiteral("name")).toString());
+            names.append(card->property("entry").value<Entry>().name);
     }
     return names;
 }
@@ -214,7 +215,7 @@ private slots:
         }
         screen.pressKey(Qt::Key_Return);
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryDetailPage"));
-        QCOMPARE(screen.topScreen()->property("entry").toMap().value("id").toString(), QStringLiteral("e1"));
+        QCOMPARE(screen.topScreen()->property("entry").value<Entry>().id, QStringLiteral("e1"));
     }
 
     void pickingByPointerAndKeyboard()
@@ -352,7 +353,7 @@ private slots:
         QTRY_COMPARE(focusedCardName(screen), QStringLiteral("Entry 3"));
         screen.pressKey(Qt::Key_Return);
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryDetailPage"));
-        QCOMPARE(screen.topScreen()->property("entry").toMap().value("id").toString(), QStringLiteral("e3"));
+        QCOMPARE(screen.topScreen()->property("entry").value<Entry>().id, QStringLiteral("e3"));
     }
 
     // Moving to the end of 100,000 entries makes the cards in view, not all of them.

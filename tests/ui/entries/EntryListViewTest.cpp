@@ -4,6 +4,7 @@
 // switch, the Duplicates view grouped by URL, what an empty page says, and the scroll position
 // kept through a reload and clear of the floating button.
 #include "EntryScreenFixture.h"
+#include "domain/Entry.h"
 
 #include <QtTest>
 
@@ -36,7 +37,7 @@ QRectF sceneRect(QQuickItem *item)
 
 QString nameOf(QQuickItem *card)
 {
-    return card->property("entry").toMap().value(QStringLiteral("name")).toString();
+    return card->property("entry").value<Entry>().name;
 }
 
 QQuickItem *cardNamed(const EntryScreenFixture &screen, const QString &name)

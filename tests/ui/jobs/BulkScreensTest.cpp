@@ -3,6 +3,7 @@
 // and what the server holds afterwards, or what the export of the picked entries wrote.
 
 #include "AppHarness.h"
+#include "domain/Entry.h"
 #include "FreshAccount.h"
 #include "HoldingProxy.h"
 #include "JobReportValue.h"
@@ -80,8 +81,7 @@ QQuickItem *card(AppHarness &app, const char *objectName, const char *property, 
         if (item->objectName() != QLatin1String(objectName))
             return false;
         const QVariant shown = item->property(property);
-        const QString name = QByteArray(property) == "entry" ? shown.toMap().value(QStringLiteral("name")).toString()
-                                                             : shown.toString();
+        const QString name = QByteArray(property) == "entry" ? shown.value<Entry>().name : shown.toString();
         return name == value;
     });
 }
@@ -186,7 +186,7 @@ QString focusedCardName(AppHarness &app)
 {
     for (QQuickItem *item = app.activeFocusItem(); item; item = item->parentItem()) {
         if (item->objectName() == QStringLiteral("EntryListCard"))
-            return item->property("entry").toMap().value(QStringLiteral("name")).toString();
+            return item->property("entry").value<Entry>().name;
     }
     return {};
 }

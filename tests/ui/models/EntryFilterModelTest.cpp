@@ -1,4 +1,5 @@
 #include "EntryFilterModel.h"
+#include "domain/Entry.h"
 #include "GridNavigation.h"
 #include "GridRowModel.h"
 
@@ -114,7 +115,7 @@ private slots:
         model.setSearchText(QStringLiteral("tips"));
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy counts(&model, &EntryFilterModel::countChanged);
-        model.setEntriesVariant(QVariant::fromValue(sampleEntries()));
+        model.setEntries(sampleEntries());
         QCOMPARE(shownIds(model), QStringList({"e2"}));
         QCOMPARE(resets.count(), 1);
         QCOMPARE(counts.count(), 1);
@@ -220,15 +221,16 @@ private slots:
 
         model.setSearchText(QStringLiteral("only"));
         QCOMPARE(model.entryAt(0).id, QStringLiteral("e3"));
-        const QVariantMap map = model.entryMap(0);
-        QCOMPARE(map.value("name").toString(), QStringLiteral("URL only"));
-        QCOMPARE(map.value("notes").toString(), QStringLiteral("nothing here"));
-        QCOMPARE(map.value("tags").toList().size(), 1);
-        QCOMPARE(map.value("tags").toList().first().toMap().value("name").toString(), QStringLiteral("home"));
+        const Entry shown = model.entry(0);
+        QCOMPARE(shown.name, QStringLiteral("URL only"));
+        QCOMPARE(shown.notes, QStringLiteral("nothing here"));
+        QCOMPARE(shown.tags.size(), 1);
+        QCOMPARE(shown.tags.first().name, QStringLiteral("home"));
+        QCOMPARE(model.index(0).data(EntryFilterModel::EntryRole).value<Entry>().tags, shown.tags);
 
         model.setSearchText(QStringLiteral("garden"));
-        QVERIFY(model.entryMap(0).value("notes").isNull()); // no notes, unlike empty notes
-        QVERIFY(model.entryMap(5).isEmpty());
+        QVERIFY(!model.entry(0).notes.has_value()); // no notes, unlike empty notes
+        QVERIFY(model.entry(5).id.isEmpty());
         QCOMPARE(model.roleNames().value(EntryFilterModel::TagCountRole), QByteArray("tagCount"));
     }
 

@@ -101,7 +101,7 @@ private slots:
 
         // What the bulk actions are handed: the records and links, in the grid's order.
         selection.toggle(1);
-        const QList<Entry> picked = model.entriesOf(&selection).value<QList<Entry>>();
+        const QList<Entry> picked = model.entriesOf(&selection);
         QCOMPARE(picked.size(), 4);
         QCOMPARE(picked.first().id, QStringLiteral("e10"));
         QCOMPARE(picked.last().id, QStringLiteral("e18"));
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(selection.count(), 3);
         tags.setTags(QList<Tag>{{QStringLiteral("c"), QStringLiteral("C")}});
         QCOMPARE(selection.ids(), QSet<QString>{QStringLiteral("c")});
-        const QList<Tag> picked = tags.tagsOf(&selection).value<QList<Tag>>();
+        const QList<Tag> picked = tags.tagsOf(&selection);
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().name, QStringLiteral("C"));
     }
@@ -190,7 +190,7 @@ private slots:
         selection.setModel(&tags);
         selection.selectAll();
         QCOMPARE(selection.selectedRows(), (QList<int>{0, 1}));
-        const QList<Tag> picked = tags.tagsOf(&selection).value<QList<Tag>>();
+        const QList<Tag> picked = tags.tagsOf(&selection);
         QCOMPARE(picked, (QList<Tag>{spare, old}));
     }
 };

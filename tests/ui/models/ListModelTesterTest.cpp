@@ -113,8 +113,7 @@ void ListModelTesterTest::tagListModel()
     model.setTags({kWork, kHome});                                         // the same: nothing changes
     model.setTags({kWork, Tag{kHome.id, QStringLiteral("house")}, kRead}); // renamed and added
     QCOMPARE(model.index(1, 0).data(TagListModel::NameRole).toString(), QStringLiteral("house"));
-    model.setTagsVariant(QVariantList{
-        QVariantMap{{QStringLiteral("id"), QStringLiteral("t7")}, {QStringLiteral("name"), QStringLiteral("seven")}}});
+    model.setTags({Tag{QStringLiteral("t7"), QStringLiteral("seven")}});
     QCOMPARE(model.rowCount(), 1);
     model.setTags({});
     QCOMPARE(model.rowCount(), 0);
@@ -126,7 +125,7 @@ void ListModelTesterTest::tagListModel()
     model.setEntries(entries(4)); // carry work, home and read
     model.setUnusedOnly(true);
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.tagAt(0).value(QStringLiteral("name")).toString(), QStringLiteral("spare"));
+    QCOMPARE(model.tagAt(0).name, QStringLiteral("spare"));
     model.setEntries({makeEntry(1, {kWork})});
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.index(0, 0).data(TagListModel::NameRole).toString(), QStringLiteral("home"));
@@ -146,21 +145,20 @@ void ListModelTesterTest::tagOptionsModel()
     model.setSelection(&selection);
     model.toggle(1);
     QVERIFY(model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
-    selection.setTagList(
-        QVariantList{QVariantMap{{QStringLiteral("id"), kRead.id}, {QStringLiteral("name"), kRead.name}}});
+    selection.setTags({kRead});
     QVERIFY(model.index(2, 0).data(TagOptionsModel::CheckedRole).toBool());
     QVERIFY(!model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
     model.setFilterText(QStringLiteral("O")); // work, home
     QCOMPARE(model.rowCount(), 2);
     model.toggle(1);
     QVERIFY(model.index(1, 0).data(TagOptionsModel::CheckedRole).toBool());
-    model.setFilterText(QStringLiteral("or"));           // narrows
-    model.setCarriedBy(QVariant::fromValue(entries(5))); // carried: work, home, read
-    model.setFilterText(QString());                      // widens
+    model.setFilterText(QStringLiteral("or")); // narrows
+    model.offerOnlyCarriedBy(entries(5));      // carried: work, home, read
+    model.setFilterText(QString());            // widens
     QCOMPARE(model.rowCount(), 3);
-    model.setCarriedBy(QVariant::fromValue(QList<Entry>{makeEntry(1, {kRead})}));
+    model.offerOnlyCarriedBy({makeEntry(1, {kRead})});
     QCOMPARE(model.rowCount(), 1);
-    model.setCarriedBy(QVariant());
+    model.offerAll();
     model.setOptions({kRead});
     model.setSelection(nullptr);
     QVERIFY(!model.index(0, 0).data(TagOptionsModel::CheckedRole).toBool());

@@ -106,8 +106,8 @@ private slots:
         selection.toggle(Tag{kHome.id, QStringLiteral("old name")});
         QVERIFY(checked(1));
 
-        // Maps from QML are accepted as options.
-        options.setOptionsVariant(QVariantList{QVariantMap{{"id", "t9"}, {"name", "nine"}}});
+        // New options drop the rows of the old ones.
+        options.setOptions({Tag{QStringLiteral("t9"), QStringLiteral("nine")}});
         QCOMPARE(options.rowCount(), 1);
         QCOMPARE(options.data(options.index(0), TagOptionsModel::IdRole).toString(), QStringLiteral("t9"));
         QVERIFY(!checked(0));
@@ -151,9 +151,9 @@ private slots:
         options.setSelection(&selection);
         options.setOptions({kWork, kHome, kRead, reading});
         if (onlyCarried)
-            options.setCarriedBy(QVariant::fromValue(QList<Entry>{entryWith(QStringLiteral("e1"), {kRead}),
-                                                                  entryWith(QStringLiteral("e2"), {kWork, kRead}),
-                                                                  entryWith(QStringLiteral("e3"), {})}));
+            options.offerOnlyCarriedBy({entryWith(QStringLiteral("e1"), {kRead}),
+                                        entryWith(QStringLiteral("e2"), {kWork, kRead}),
+                                        entryWith(QStringLiteral("e3"), {})});
         options.setFilterText(filter);
         QCOMPARE(shownNames(options), shown);
         QCOMPARE(options.count(), int(shown.size()));

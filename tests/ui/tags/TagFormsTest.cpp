@@ -3,6 +3,7 @@
 // twice: as the events TagBloc receives and as the requests that reach a local HTTP server.
 
 #include "SnackBarQueue.h"
+#include "domain/Tag.h"
 #include "TagPageHarness.h"
 #include "TagServer.h"
 #include "UiSetup.h"
@@ -46,8 +47,8 @@ private slots:
     void creationSendsTheNameAsTyped();
     void submissionClosesBeforeTheServerAnswers();
 
-    void renameIsWrittenIntoTheRecordAndSaved_data();
-    void renameIsWrittenIntoTheRecordAndSaved();
+    void renameSendsTheTagUnderItsNewName_data();
+    void renameSendsTheTagUnderItsNewName();
     void renameToNothingIsRefused();
     void leavingTheEditFormSendsNothing_data();
     void leavingTheEditFormSendsNothing();
@@ -187,7 +188,7 @@ void TagFormsTest::submissionClosesBeforeTheServerAnswers()
     QTRY_COMPARE(harness.findAll("tagCard").size(), 3);
 }
 
-void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved_data()
+void TagFormsTest::renameSendsTheTagUnderItsNewName_data()
 {
     QTest::addColumn<QString>("submitWith");
     QTest::newRow("Submit button") << "submit";
@@ -195,7 +196,7 @@ void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved_data()
     QTest::newRow("Enter") << "Enter";
 }
 
-void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved()
+void TagFormsTest::renameSendsTheTagUnderItsNewName()
 {
     QFETCH(QString, submitWith);
     TagPageHarness harness(signedInStore(*m_server), 400);
@@ -204,8 +205,7 @@ void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved()
     QCOMPARE(form->property("title").toString(), QStringLiteral("Edit Tag"));
     QQuickItem *name = harness.find("nameField");
     QCOMPARE(name->property("text").toString(), QStringLiteral("work"));
-    const QJSValue record = form->property("tag").value<QJSValue>();
-    QCOMPARE(record.property("name").toString(), QStringLiteral("work"));
+    QCOMPARE(form->property("tag").value<Tag>().name, QStringLiteral("work"));
 
     harness.typeInto(name, " trip");
     if (submitWith == "Enter")
@@ -214,8 +214,6 @@ void TagFormsTest::renameIsWrittenIntoTheRecordAndSaved()
         harness.click(harness.find(submitWith));
 
     QCOMPARE(harness.tagEvents(), QStringList({"TagEventSaveTag"}));
-    QCOMPARE(record.property("name").toString(), QStringLiteral("work trip"));
-    QCOMPARE(record.property("id").toString(), QStringLiteral("t1"));
     QTRY_COMPARE(harness.screenCount(), 1);
     QTRY_COMPARE(m_server->requestsTo("PUT", "/api/tags/t1").size(), 1);
     QCOMPARE(m_server->requestsTo("PUT", "/api/tags/t1").first().body, QByteArray(R"({"id":"t1","name":"work trip"})"));
@@ -236,7 +234,7 @@ void TagFormsTest::renameToNothingIsRefused()
     QCOMPARE(errorOf(name), QStringLiteral("Please enter some text"));
     QCOMPARE(harness.topScreen(), form);
     QCOMPARE(harness.tagEvents(), QStringList());
-    QCOMPARE(form->property("tag").toMap().value("name").toString(), QStringLiteral("work"));
+    QCOMPARE(form->property("tag").value<Tag>().name, QStringLiteral("work"));
 }
 
 void TagFormsTest::leavingTheEditFormSendsNothing_data()
@@ -252,7 +250,6 @@ void TagFormsTest::leavingTheEditFormSendsNothing()
     TagPageHarness harness(signedInStore(*m_server), 400);
     QQuickItem *form = openEditFormOfWork(harness);
     QVERIFY(form);
-    const QJSValue record = form->property("tag").value<QJSValue>();
     harness.typeInto(harness.find("nameField"), "-changed");
 
     if (escape) {
@@ -265,7 +262,6 @@ void TagFormsTest::leavingTheEditFormSendsNothing()
     }
     QTRY_COMPARE(harness.screenCount(), 1);
     QCOMPARE(harness.tagEvents(), QStringList());
-    QCOMPARE(record.property("name").toString(), QStringLiteral("work"));
     QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
 }
 

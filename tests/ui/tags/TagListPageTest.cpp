@@ -4,6 +4,7 @@
 // server, so every event goes through the real TagBloc to real requests.
 
 #include "SnackBarQueue.h"
+#include "domain/Tag.h"
 #include "TagPageHarness.h"
 #include "TagServer.h"
 #include "UiSetup.h"
@@ -247,7 +248,7 @@ void TagListPageTest::tapOpensTheTagsEditForm()
     QTRY_COMPARE(harness.topScreen()->objectName(), QStringLiteral("TagEditPage"));
     QVERIFY(harness.waitForScreens());
     QCOMPARE(harness.find("nameField")->property("text").toString(), QStringLiteral("home"));
-    QCOMPARE(harness.topScreen()->property("tag").toMap().value("id").toString(), QStringLiteral("t2"));
+    QCOMPARE(harness.topScreen()->property("tag").value<Tag>().id, QStringLiteral("t2"));
     QCOMPARE(harness.tagEvents(), QStringList());
 }
 

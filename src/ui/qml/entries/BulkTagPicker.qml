@@ -13,12 +13,12 @@ import Lorvan
 // those the picked entries carry), the picks so far, and the action button, which sends the
 // picked tags as {id, name} maps. Down goes from the filter into the rows, Up from the first
 // row back; Space picks the focused row, which shows as such.
-//   BulkTagPicker { id: picker; options: TagCollection.tagRecords
+//   BulkTagPicker { id: picker; options: TagCollection.tags
 //                   onChosen: (adding, tags) => ... }   picker.ask(true, 37, null)
 T.Popup {
     id: root
 
-    property var options
+    property list<tag> options
     property bool adding: true
     property int entryCount: 0
 
@@ -29,7 +29,10 @@ T.Popup {
     function ask(add, count, carriedBy) {
         adding = add
         entryCount = count
-        offered.carriedBy = carriedBy
+        if (add)
+            offered.offerAll()
+        else
+            offered.offerOnlyCarriedBy(carriedBy)
         picks.tagList = []
         filter.text = ""
         open()

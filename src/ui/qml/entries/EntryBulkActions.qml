@@ -71,14 +71,14 @@ Item {
     AlertDialog {
         id: askDeletion
         objectName: "confirmEntryDeletion"
-        property var records
+        property list<entry> records
         text: "They are deleted on the server, with their notes. This cannot be undone."
         confirmText: "Delete"
         onConfirmed: {
             BackgroundJob.deleteEntries(records)
-            records = undefined
+            records = []
         }
-        onDismissed: records = undefined
+        onDismissed: records = []
     }
 
     // Made when asked and gone when closed.
@@ -86,7 +86,7 @@ Item {
         id: pickerLoader
         active: false
         sourceComponent: BulkTagPicker {
-            options: TagCollection.tagRecords
+            options: TagCollection.tags
             onClosed: Qt.callLater(function() { pickerLoader.active = false }) // qmllint disable type
             onChosen: function(adding, tags) {
                 const records = root.entries.entriesOf(root.selection)

@@ -17,12 +17,7 @@ FormScreen {
     function _handleSubmit() {
         if (!form.validate())
             return
-        EntryCollection.createEntry({
-            name: form.nameText,
-            url: form.urlText,
-            notes: form.notesText,
-            tags: pickedTags.tagList
-        })
+        EntryCollection.createEntry(form.nameText, form.urlText, form.notesText, pickedTags.tagList)
         Navigation.close(root)
     }
 

@@ -10,10 +10,9 @@ ScreenPage {
 
     objectName: "EntryDetailPage"
 
-    // The entry as a map with the record's fields (notes null when it has none).
-    property var entry: ({})
+    property entry entry
 
-    title: "Entry " + (entry.name || "")
+    title: "Entry " + entry.name
 
     function _edit() {
         Navigation.editEntry(root.entry)
@@ -56,7 +55,7 @@ ScreenPage {
                     objectName: "name"
                     role: "headlineSmall"
                     font.bold: true
-                    text: root.entry.name || ""
+                    text: root.entry.name
                     textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width)
                     height: 40
@@ -86,7 +85,7 @@ ScreenPage {
                 spacing: 8
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: root.entry.tags || []
+                model: root.entry.tags
                 delegate: Item {
                     required property var modelData
                     width: chip.width
@@ -114,7 +113,7 @@ ScreenPage {
                 StyledText {
                     objectName: "url"
                     role: "bodyLarge"
-                    text: root.entry.url || ""
+                    text: root.entry.url
                     textFormat: Text.PlainText
                     wrapMode: Text.WrapAnywhere
                     elide: Text.ElideNone
@@ -126,7 +125,7 @@ ScreenPage {
             StyledText {
                 objectName: "notes"
                 role: "bodyLarge"
-                text: root.entry.notes || ""
+                text: root.entry.notes
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone

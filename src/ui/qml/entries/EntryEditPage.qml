@@ -15,30 +15,23 @@ FormScreen {
     firstField: form.nameField
     onSubmitted: _handleSubmit()
 
-    // The entry as a map with the record's fields (notes null when it has none).
-    property var entry: ({})
+    property entry entry
 
     content: [form.nameText, form.urlText, form.notesText, pickedTags.ids]
-    openedContent: [entry.name || "", entry.url || "", entry.notes || "", (entry.tags || []).map(tag => tag.id)]
+    openedContent: [entry.name, entry.url, entry.notes, entry.tagIds]
 
     Component.onCompleted: {
-        form.nameText = entry.name || ""
-        form.urlText = entry.url || ""
-        form.notesText = entry.notes || ""
+        form.nameText = entry.name
+        form.urlText = entry.url
+        form.notesText = entry.notes
         // A selection of its own: toggling tags here leaves the entry's list alone.
-        pickedTags.tagList = entry.tags || []
+        pickedTags.tagList = entry.tags
     }
 
     function _handleSubmit() {
         if (!form.validate())
             return
-        const saved = Object.assign({}, root.entry, {
-            name: form.nameText,
-            url: form.urlText,
-            notes: form.notesText,
-            tags: pickedTags.tagList
-        })
-        EntryCollection.saveEntry(saved)
+        EntryCollection.saveEntry(root.entry.edited(form.nameText, form.urlText, form.notesText, pickedTags.tagList))
         Navigation.closeTwo()
     }
 
@@ -61,7 +54,7 @@ FormScreen {
         Layout.fillWidth: true
         focus: true
         selection: pickedTags
-        entryId: root.entry.id || ""
+        entryId: root.entry.id
         onSubmitRequested: root._handleSubmit()
     }
     RowLayout {

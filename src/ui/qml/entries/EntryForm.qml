@@ -82,7 +82,7 @@ Form {
         Layout.fillWidth: true
         visible: TagCollection.status === ListStatus.Ready
         selection: root.selection
-        options: TagCollection.tagRecords
+        options: TagCollection.tags
     }
     NotesField {
         id: notesField

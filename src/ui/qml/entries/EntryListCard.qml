@@ -5,17 +5,17 @@ import Lorvan
 // One cell of the entry grid: the link button, the entry's name and one line of its notes,
 // and the number of its tags under the label icon. A tap opens the detail page, a long press
 // asks whether to delete the entry.
-//   EntryListCard { entry: { id, name, url, notes, tags } }
+//   EntryListCard { entry: filtered.entry(row) }
 Card {
     id: root
 
     objectName: "EntryListCard"
 
-    // The entry as a map with the record's fields (notes null when it has none).
-    property var entry: ({})
+    // An `entry` value; nothing until the grid hands the card its cell.
+    property var entry: null
 
-    readonly property string _name: entry.name || ""
-    readonly property string _notes: entry.notes || ""
+    readonly property string _name: entry !== null ? entry.name : ""
+    readonly property string _notes: entry !== null ? entry.notes : ""
 
     Accessible.name: _name
     Accessible.description: _notes
@@ -89,7 +89,7 @@ Card {
                 objectName: "tagCount"
                 anchors.horizontalCenter: parent.horizontalCenter
                 role: "labelMedium"
-                text: (root.entry.tags ? root.entry.tags.length : 0).toString()
+                text: (root.entry !== null ? root.entry.tags.length : 0).toString()
                 color: Theme.onSurfaceVariant
             }
         }

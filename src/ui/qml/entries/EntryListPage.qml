@@ -74,16 +74,11 @@ CardGridPage {
         filtered.searchText = root._searchFieldText
     }
 
-    function _takeEntries() {
-        _redraw()
-        if (showsGrid)
-            filtered.setEntriesFrom(EntryCollection)
-    }
 
     onRefreshRequested: EntryCollection.refresh()
     onAddRequested: Navigation.createEntry()
-    onOpenRequested: function(row) { Navigation.openEntry(filtered.entryMap(row)) }
-    onDeleteRequested: function(row) { _confirmDeletion(filtered.entryMap(row)) }
+    onOpenRequested: function(row) { Navigation.openEntry(filtered.entry(row)) }
+    onDeleteRequested: function(row) { _confirmDeletion(filtered.entry(row)) }
     onPickedDeleteRequested: bulk.confirmDeletion()
 
     // As a long press on the card asks.
@@ -118,14 +113,15 @@ CardGridPage {
 
     Component.onCompleted: {
         if (TagCollection.status === ListStatus.Ready)
-            selectedTags.keepOnlyAvailable(TagCollection.tagRecords)
-        _takeEntries()
+            selectedTags.keepOnly(TagCollection.tags)
+        _redraw()
     }
     onWidthChanged: _redraw()
 
     Connections {
         target: EntryCollection
-        function onDelivered(status) { root._takeEntries() }
+        // A new list is filtered with the text the field holds now, even before typing pauses.
+        function onDelivered(status) { root._redraw() }
     }
 
     Connections {
@@ -134,7 +130,7 @@ CardGridPage {
             // A tag that is gone cannot be unpicked in the menu any more: drop it, and show
             // the others under their current names.
             if (status === ListStatus.Ready)
-                selectedTags.keepOnlyAvailable(TagCollection.tagRecords)
+                selectedTags.keepOnly(TagCollection.tags)
         }
     }
 
@@ -215,7 +211,7 @@ CardGridPage {
                     // Absent while the tags load or failed; the picks go on filtering.
                     visible: TagCollection.status === ListStatus.Ready
                     selection: selectedTags
-                    options: TagCollection.tagRecords
+                    options: TagCollection.tags
                 }
             }
         }
@@ -224,7 +220,7 @@ CardGridPage {
     card: Component {
         EntryListCard {
             property var cell
-            entry: cell ? cell.entry : ({})
+            entry: cell ? cell.entry : null
         }
     }
 }

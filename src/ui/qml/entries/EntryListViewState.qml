@@ -11,7 +11,7 @@ QtObject {
 
     property string searchText: ""
     readonly property TagSelection selectedTags: TagSelection {}
-    readonly property EntryFilterModel filtered: EntryFilterModel {}
+    readonly property EntryFilterModel filtered: EntryCollection.shown
     readonly property GridSelection picks: GridSelection {
         model: root.filtered
     }

@@ -15,11 +15,11 @@ ColumnLayout {
     property string fetchError
 
     // Looked up again when the URL changes or a new list arrives; one hash probe each time.
-    readonly property var duplicate: {
+    readonly property entry duplicate: {
         EntryCollection.entryCount
         return EntryCollection.entryWithUrl(root.url, root.entryId)
     }
-    readonly property bool _hasDuplicate: root.duplicate.id !== undefined
+    readonly property bool _hasDuplicate: root.duplicate.id !== ""
 
     visible: _hasDuplicate || fetchError !== ""
     spacing: 4

@@ -12,13 +12,13 @@ import Lorvan
 // "Tags" or the picked names joined by " , "; opened, one 48-pixel row per tag on offer, with
 // a check box ticked when the tag is picked. Tapping a row toggles its tag (a new pick goes to
 // the end) and the menu stays open, so several tags can be toggled in turn.
-//   TagSelector { selection: pickedTags; options: TagCollection.tagRecords }
+//   TagSelector { selection: pickedTags; options: TagCollection.tags }
 FocusScope {
     id: root
 
     property TagSelection selection
-    // The tags on offer, in their order: a QList<Tag> (TagCollection.tagRecords) or {id, name} maps.
-    property var options
+    // The tags on offer, in their order.
+    property list<tag> options
     readonly property alias menuOpen: menu.visible
     readonly property alias optionCount: optionsModel.count
     readonly property string _closedText: root.selection ? root.selection.closedText : "Tags"

@@ -15,10 +15,9 @@ ScreenPage {
     objectName: "ExportPage"
 
     property int format: BackgroundJob.NetscapeHtml
-    // The list page's entries as shown (set by Navigation.openExport), or null.
-    property EntryFilterModel shownEntries: null
-    readonly property bool _filtered: shownEntries !== null
-                                      && (shownEntries.searchText !== "" || shownEntries.tagIds.length > 0)
+    // The list page's entries as shown.
+    readonly property EntryFilterModel shownEntries: EntryCollection.shown
+    readonly property bool _filtered: shownEntries.searchText !== "" || shownEntries.tagIds.length > 0
     property bool onlyShown: false
     // The picked entries as taken when the screen was asked for (set by
     // Navigation.openExport(entries)), and how many; then they are all that is written.

@@ -4,14 +4,14 @@ import Lorvan
 
 // The form that renames a tag or deletes it. The field starts with the tag's stored name,
 // filled once when the screen opens, so a later redraw keeps what the user typed.
-// Submitting writes the new name into the tag record this screen was opened with and sends
-// that record; both submissions close the screen at once. A name that is already another
+// Submitting sends the tag this screen was opened with under the new name (the same id);
+// both submissions close the screen at once. A name that is already another
 // tag's (compared exactly as typed) first offers the choice to rename anyway or to merge.
 FormScreen {
     id: root
 
-    // The tag being edited: an {id, name} record from the tag grid.
-    required property var tag
+    // The tag being edited, from the tag grid.
+    required property tag tag
 
     objectName: "TagEditPage"
     title: "Edit Tag"
@@ -29,7 +29,7 @@ FormScreen {
         if (mergePanel._merging || !form.validate())
             return
         const other = root._otherTagNamed(form.name)
-        if (other) {
+        if (other !== null) {
             mergePanel.offer(other)
             return
         }
@@ -37,8 +37,7 @@ FormScreen {
     }
 
     function _rename() {
-        root.tag.name = form.name
-        TagCollection.saveTag(root.tag)
+        TagCollection.saveTag(root.tag.renamed(form.name))
         Navigation.close(root)
     }
 
@@ -111,7 +110,7 @@ FormScreen {
         objectName: "mergePanel"
         Layout.fillWidth: true
         Layout.topMargin: 8
-        tag: ({ id: root.tag.id, name: root.tag.name })
+        tag: root.tag
         onRenameChosen: root._rename()
         onCloseRequested: Navigation.close(root)
     }

@@ -51,7 +51,7 @@ CardGridPage {
     // so "Delete" removes the tag it names whatever the grid shows by then.
     function _confirmDeletion(tag) {
         const bloc = TagCollection
-        const named = { id: tag.id, name: tag.name }
+        const named = tag
         SnackBar.show("Do you want to delete Tag " + named.name + "?", {
             action: "Delete",
             onAction: function() { bloc.deleteTag(named) }
@@ -74,14 +74,14 @@ CardGridPage {
     AlertDialog {
         id: askPickedDeletion
         objectName: "confirmTagDeletion"
-        property var tags
+        property list<tag> tags
         text: "They are deleted on the server and taken off every entry that carries them."
         confirmText: "Delete"
         onConfirmed: {
             BackgroundJob.deleteTags(tags)
-            tags = undefined
+            tags = []
         }
-        onDismissed: tags = undefined
+        onDismissed: tags = []
     }
 
     onRefreshRequested: TagCollection.refresh()
@@ -93,14 +93,6 @@ CardGridPage {
     selectionActions: [
         IconButton { objectName: "bulkDeleteTags"; iconName: "delete"; toolTip: "Delete"; unavailableReason: BackgroundJob.busyReason; onClicked: root._confirmPickedDeletion() }
     ]
-
-    Component.onCompleted: tagModel.setEntriesFrom(EntryCollection)
-
-    // Which tags are unused follows the entries as they are reloaded.
-    Connections {
-        target: EntryCollection
-        function onDelivered(status) { tagModel.setEntriesFrom(EntryCollection) }
-    }
 
     // Only the tags that no entry carries, to delete them one by one.
     actions: Component {

@@ -6,9 +6,7 @@ import Lorvan
 QtObject {
     id: root
 
-    readonly property TagListModel tags: TagListModel {
-        tags: TagCollection.tagRecords
-    }
+    readonly property TagListModel tags: TagCollection.shown
     readonly property GridSelection picks: GridSelection {
         model: root.tags
     }

@@ -9,9 +9,9 @@ import Lorvan
 ColumnLayout {
     id: root
 
-    // {id, name} maps: the tag being edited, and the other tag that has the name.
-    property var tag: ({})
-    property var other: ({})
+    // The tag being edited, and the other tag that has the name.
+    property tag tag
+    property tag other
     // Set by offer(); the merge's own states come from BackgroundJob while it is this panel's.
     property bool _offered: false
     property bool _merging: false
