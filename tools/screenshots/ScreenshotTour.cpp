@@ -5,6 +5,7 @@
 // Usage: lorvan-screenshots SERVER_URL USERNAME PASSWORD OUTPUT_FOLDER WIDTH
 
 #include "AppHarness.h"
+#include "domain/Entry.h"
 #include "SnackBarQueue.h"
 #include "TestHttpServer.h"
 #include "UiSetup.h"
@@ -157,10 +158,9 @@ void tourEntryCleaning(AppHarness &app, Tour &tour)
     if (!card || !tour.clickTextOnScreen(QStringLiteral("add")))
         return;
     app.waitForScreens();
-    const QVariantMap entry = card->property("entry").toMap();
-    app.typeInto(app.findByText(QStringLiteral("URL")), entry.value(QStringLiteral("url")).toString());
-    app.typeInto(app.findByText(QStringLiteral("Name")),
-                 entry.value(QStringLiteral("name")).toString() + QStringLiteral(" (copy)"));
+    const Entry entry = card->property("entry").value<Entry>();
+    app.typeInto(app.findByText(QStringLiteral("URL")), entry.url);
+    app.typeInto(app.findByText(QStringLiteral("Name")), entry.name + QStringLiteral(" (copy)"));
     tour.shoot(QStringLiteral("entry-duplicate-hint"));
     app.pressKey(Qt::Key_Return);
     app.waitForScreens();
