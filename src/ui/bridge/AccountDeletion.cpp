@@ -1,9 +1,8 @@
 #include "AccountDeletion.h"
 
-#include "QmlServices.h"
 #include "Navigation.h"
-#include "SnackBarQueue.h"
-#include "WindowLookup.h"
+#include "QmlServices.h"
+#include "SnackBar.h"
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "registry/ServiceRegistry.h"
 #include "repository/ApiRepository.h"
@@ -12,7 +11,7 @@ namespace lorvan {
 
 void AccountDeletion::deleteAllUserData(QObject *screen)
 {
-    QPointer<SnackBarQueue> snackBars = SnackBarQueue::forWindow(windowOf(screen));
+    QPointer<SnackBarQueue> snackBars = SnackBar::queueOf(screen);
     // The task starts at once and finishes on its own; nothing needs to await it.
     run(QPointer<QObject>(screen), snackBars);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "domain/Entry.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
-class QQuickWindow;
 
 namespace lorvan {
 
@@ -31,8 +30,12 @@ namespace lorvan {
 //   Navigation.containingScreen()      // the screen this item is part of
 //
 // Each opening answers the new screen. A screen is made when it is first opened, so that the
-// first window loads none of them. The window's ScreenStack announces itself with
-// `Navigation.hostsScreens: true`. Closing a screen also removes the snack bars it owns.
+// first window loads none of them. Closing a screen also removes the snack bars it owns.
+//
+// Navigation changes the list of open screens (ScreenStackModel: which page file, with which
+// initial properties); the window's ScreenStack, which says so with
+// `Navigation.hostsScreens: true`, shows that list, making each screen as its row arrives. C++
+// thus never looks the stack up nor calls its functions.
 class NavigationAttached : public QObject {
     Q_OBJECT
     // Known to QML, so that tools see the methods behind `Navigation.`.
@@ -45,15 +48,16 @@ public:
     bool hostsScreens() const { return m_hostsScreens; }
     void setHostsScreens(bool hosts);
 
-    Q_INVOKABLE QObject *openEntry(const QVariantMap &entry);
-    Q_INVOKABLE QObject *editEntry(const QVariantMap &entry);
+    Q_INVOKABLE QObject *openEntry(const lorvan::Entry &entry);
+    Q_INVOKABLE QObject *editEntry(const lorvan::Entry &entry);
     Q_INVOKABLE QObject *createEntry();
-    Q_INVOKABLE QObject *editTag(const QVariantMap &tag);
+    Q_INVOKABLE QObject *editTag(const lorvan::Tag &tag);
     Q_INVOKABLE QObject *createTag();
     Q_INVOKABLE QObject *openProfile();
     Q_INVOKABLE QObject *openRegistration();
     Q_INVOKABLE QObject *openImport(const QUrl &file = {});
-    Q_INVOKABLE QObject *openExport(const QVariant &picked = {});
+    Q_INVOKABLE QObject *openExport();
+    Q_INVOKABLE QObject *openExport(const QList<lorvan::Entry> &picked);
     Q_INVOKABLE QObject *openJobReport();
 
     Q_INVOKABLE void closeOne();
@@ -67,7 +71,6 @@ signals:
 
 private:
     QObject *open(const char *fileName, const QVariantMap &properties = {});
-    void announceStack();
 
     QPointer<QObject> m_attachee;
     bool m_hostsScreens = false;
@@ -82,8 +85,6 @@ class Navigation : public QObject {
 public:
     static NavigationAttached *qmlAttachedProperties(QObject *object);
 
-    // The ScreenStack shown in a window, or null.
-    static QQuickItem *stackOf(QQuickWindow *window);
     // Closes `screen` if it is the top screen of its window's stack; no other screen is
     // ever closed in its place. Answers whether it was closed.
     static bool closeScreen(QObject *screen);

@@ -1,33 +1,28 @@
 #include "SnackBar.h"
 
-#include "SnackBarQueue.h"
-#include "WindowLookup.h"
-
 #include <QDebug>
-#include <QQuickItem>
+#include <QQmlEngine>
 
 namespace lorvan {
 
-SnackBarAttached::SnackBarAttached(QObject *attachee)
-    : QObject(attachee)
-    , m_attachee(attachee)
+SnackBar::SnackBar(QObject *parent)
+    : QObject(parent)
+    , m_queue(new SnackBarQueue(this))
 {
-    if (auto *item = qobject_cast<QQuickItem *>(attachee))
-        connect(item, &QQuickItem::windowChanged, this, &SnackBarAttached::queueChanged);
 }
 
-SnackBarQueue *SnackBarAttached::queue() const
+SnackBarQueue *SnackBar::queueOf(QObject *object)
 {
-    return SnackBarQueue::forWindow(windowOf(m_attachee));
+    QQmlEngine *engine = object ? qmlEngine(object) : nullptr;
+    if (!engine)
+        return nullptr;
+    const int type = qmlTypeId("Lorvan", 1, 0, "SnackBar");
+    auto *snackBar = engine->singletonInstance<SnackBar *>(type);
+    return snackBar ? snackBar->queue() : nullptr;
 }
 
-void SnackBarAttached::show(const QString &message, const QJSValue &options)
+void SnackBar::show(const QString &message, const QJSValue &options)
 {
-    SnackBarQueue *target = queue();
-    if (!target) {
-        qWarning().noquote() << "A snack bar was raised outside any window:" << message;
-        return;
-    }
     SnackBarQueue::Bar bar;
     bar.message = message;
     if (options.isObject()) {
@@ -44,12 +39,7 @@ void SnackBarAttached::show(const QString &message, const QJSValue &options)
             };
         }
     }
-    target->show(std::move(bar));
-}
-
-SnackBarAttached *SnackBar::qmlAttachedProperties(QObject *object)
-{
-    return new SnackBarAttached(object);
+    m_queue->show(std::move(bar));
 }
 
 } // namespace lorvan

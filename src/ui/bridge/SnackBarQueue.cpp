@@ -3,7 +3,6 @@
 #include "WindowLookup.h"
 
 #include <QQuickItem>
-#include <QQuickWindow>
 
 namespace lorvan {
 
@@ -15,15 +14,6 @@ SnackBarQueue::SnackBarQueue(QObject *parent)
 }
 
 SnackBarQueue::~SnackBarQueue() = default;
-
-SnackBarQueue *SnackBarQueue::forWindow(QQuickWindow *window)
-{
-    if (!window)
-        return nullptr;
-    if (auto *queue = window->findChild<SnackBarQueue *>(QString(), Qt::FindDirectChildrenOnly))
-        return queue;
-    return new SnackBarQueue(window);
-}
 
 void SnackBarQueue::show(Bar bar)
 {

@@ -10,8 +10,6 @@
 #include <optional>
 #include <functional>
 
-#include <QQuickWindow>
-
 namespace lorvan {
 
 // The snack bars of one window: bars are shown one at a time, in the order they were raised,
@@ -19,8 +17,8 @@ namespace lorvan {
 // belong to an owner (usually the screen that raised it): when the owner is destroyed, or
 // its screen is closed, its bars leave the queue, so no stale action can be pressed.
 //
-// Screens raise bars through the SnackBar attached type; the window's SnackBarHost draws the
-// current bar from the properties below.
+// Screens raise bars through the SnackBar singleton, which holds the queue; the window's
+// SnackBarHost draws the current bar from the properties below.
 class SnackBarQueue : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,9 +43,6 @@ public:
 
     explicit SnackBarQueue(QObject *parent = nullptr);
     ~SnackBarQueue() override;
-
-    // The queue of a window, made on first use and owned by the window.
-    static SnackBarQueue *forWindow(QQuickWindow *window);
 
     void show(Bar bar);
 

@@ -1,7 +1,8 @@
 #include "EntryScreenFixture.h"
+#include "domain/Entry.h"
 
 #include "QmlServices.h"
-#include "SnackBarQueue.h"
+#include "SnackBar.h"
 #include "UiSetup.h"
 #include "registry/LorvanServices.h"
 #include "repository/MemorySessionStore.h"
@@ -203,7 +204,7 @@ QStringList EntryScreenFixture::shownCardNames() const
 {
     QStringList names;
     for (QQuickItem *card : shownCards())
-        names.append(card->property("entry").toMap().value(QStringLiteral("name")).toString());
+        names.append(card->property("entry").value<Entry>().name);
     return names;
 }
 
@@ -260,18 +261,18 @@ void EntryScreenFixture::resize(QSize size) const
 
 QString EntryScreenFixture::snackBarMessage() const
 {
-    SnackBarQueue *queue = SnackBarQueue::forWindow(m_window);
+    SnackBarQueue *queue = SnackBar::queueOf(m_window);
     return queue->isShowing() ? queue->message() : QString();
 }
 
 void EntryScreenFixture::pressSnackBarAction() const
 {
-    SnackBarQueue::forWindow(m_window)->triggerAction();
+    SnackBar::queueOf(m_window)->triggerAction();
 }
 
 void EntryScreenFixture::setSnackBarDuration(int milliseconds) const
 {
-    SnackBarQueue::forWindow(m_window)->setDuration(milliseconds);
+    SnackBar::queueOf(m_window)->setDuration(milliseconds);
 }
 
 int EntryScreenFixture::requestCount(const QByteArray &method, const QByteArray &target) const

@@ -3,7 +3,7 @@
 #include "QuickItemSearch.h"
 
 #include "QmlServices.h"
-#include "SnackBarQueue.h"
+#include "SnackBar.h"
 #include "bloc/authentication/AuthenticationBloc.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "bloc/login/LoginBloc.h"
@@ -67,7 +67,7 @@ AppHarness::~AppHarness()
 
 SnackBarQueue *AppHarness::snackBars() const
 {
-    return SnackBarQueue::forWindow(m_window);
+    return SnackBar::queueOf(m_window);
 }
 
 QQuickItem *AppHarness::find(const QString &objectName) const

@@ -2,7 +2,7 @@
 
 #include "QmlServices.h"
 #include "QuickItemSearch.h"
-#include "SnackBarQueue.h"
+#include "SnackBar.h"
 #include "bloc/tags/TagBloc.h"
 #include "registry/LorvanServices.h"
 
@@ -88,7 +88,7 @@ TagPageHarness::~TagPageHarness()
 
 SnackBarQueue *TagPageHarness::snackBars() const
 {
-    return SnackBarQueue::forWindow(m_window);
+    return SnackBar::queueOf(m_window);
 }
 
 QQuickItem *TagPageHarness::topScreen() const

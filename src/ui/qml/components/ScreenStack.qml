@@ -3,9 +3,10 @@ import QtQuick.Templates as T
 import Lorvan
 
 // The window's stack of screens: the home screen at the bottom, detail, form and other full
-// screens pushed on top. Screens reach it through the Navigation attached type
-// (Navigation.openEntry(entry), closeOne, closeTwo, close, ...). Escape closes the top
-// screen, unless it asks first (ScreenPage.asksBeforeEscape); the home screen stays.
+// screens pushed on top. It shows ScreenStackModel, the list of open screens that the
+// Navigation attached type changes (Navigation.openEntry(entry), closeOne, closeTwo, close,
+// ...): a row added on top is pushed, rows removed are popped. Escape closes the top screen,
+// unless it asks first (ScreenPage.asksBeforeEscape); the home screen stays.
 T.StackView {
     id: root
 
@@ -26,15 +27,37 @@ T.StackView {
         }
     }
 
-    // Called by Navigation with the screen's file in this module. The screen that opens takes
-    // the focus on its first control.
-    function pushScreen(url, properties) {
+    // The stack follows the list: each row added is made and pushed, and the list learns which
+    // screen was made for it (what Navigation's opening answers).
+    Connections {
+        target: ScreenStackModel
+        function onRowsInserted(parent, first, last) {
+            for (let row = first; row <= last; ++row) {
+                const screen = root._pushScreen(ScreenStackModel.sourceAt(row), ScreenStackModel.propertiesAt(row))
+                ScreenStackModel.setScreen(row, screen)
+            }
+        }
+        function onRowsRemoved(parent, first, last) {
+            // The home screen stays beneath the rows.
+            root._closeScreensAbove(ScreenStackModel.count + 1)
+        }
+    }
+
+    // The screen that opens takes the focus on its first control.
+    function _pushScreen(url, properties) {
         const opener = root.Window.activeFocusItem
         const control = opener as T.Control
         const reason = control ? control.focusReason : Qt.OtherFocusReason
-        const screen = root.push(url, properties || {})
-        if (!screen)
-            return screen
+        const depth = root.depth
+        const below = root.currentItem
+        const screen = root.push(url, properties)
+        // A page that cannot be made leaves an empty place on the stack of Qt 6.4, and push
+        // answers the screen beneath: the stack is put back as it was.
+        if (screen === null || screen === below) {
+            if (root.depth > depth)
+                root.pop(below, T.StackView.Immediate)
+            return null
+        }
         const openers = root._openers
         openers.push(openerRecord.createObject(root, { item: opener, reason: reason }))
         root._openers = openers
@@ -58,12 +81,11 @@ T.StackView {
         return false
     }
 
-    function closeScreens(count) {
-        const closing = Math.min(count, root.depth - 1)
+    // Lets the screens above the `remaining` lowest ones go.
+    function _closeScreensAbove(remaining) {
+        const closing = root.depth - remaining
         if (closing <= 0)
             return
-        for (let i = 0; i < closing; ++i)
-            SnackBar.queue.dismissOwnedBy(root.get(root.depth - 1 - i, T.StackView.DontLoad))
         // The record of the lowest screen closed tells where the focus goes back to.
         const kept = Math.max(0, root._openers.length - closing)
         const closed = root._openers.slice(kept)
@@ -88,13 +110,6 @@ T.StackView {
             root.currentItem.forceActiveFocus(reason)
     }
 
-    function closeScreen(screen) {
-        if (root.depth < 2 || root.currentItem !== screen)
-            return false
-        closeScreens(1)
-        return true
-    }
-
     Shortcut {
         // The linter of Qt 6.4 cannot look up the enum of a value type such as StandardKey.
         sequence: StandardKey.Cancel // qmllint disable unqualified
@@ -104,7 +119,7 @@ T.StackView {
             if (top && top.asksBeforeEscape)
                 top.escapeHeld()
             else
-                root.closeScreens(1)
+                Navigation.closeOne()
         }
     }
 
