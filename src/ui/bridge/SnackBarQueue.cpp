@@ -1,6 +1,6 @@
 #include "SnackBarQueue.h"
 
-#include "WindowLookup.h"
+#include "ItemTree.h"
 
 #include <QQuickItem>
 

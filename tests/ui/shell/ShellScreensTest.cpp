@@ -4,7 +4,7 @@
 
 #include "AppHarness.h"
 #include "SnackBarQueue.h"
-#include "WindowLookup.h"
+#include "ItemTree.h"
 #include "WindowPlacement.h"
 #include "TestHttpServer.h"
 #include "bloc/authentication/AuthenticationBloc.h"
