@@ -5,11 +5,10 @@
 // Usage: lorvan-screenshots SERVER_URL USERNAME PASSWORD OUTPUT_FOLDER WIDTH
 
 #include "AppHarness.h"
-#include "domain/Entry.h"
-#include "SnackBarQueue.h"
 #include "TestHttpServer.h"
 #include "UiSetup.h"
 #include "TaskRunner.h"
+#include "domain/Entry.h"
 #include "http/HttpClient.h"
 #include "repository/ApiRepository.h"
 #include "repository/MemorySessionStore.h"
