@@ -5,6 +5,7 @@
 // Usage: lorvan-screenshots SERVER_URL USERNAME PASSWORD OUTPUT_FOLDER WIDTH
 
 #include "AppHarness.h"
+#include "SnackBarQueue.h"
 #include "TestHttpServer.h"
 #include "UiSetup.h"
 #include "TaskRunner.h"
