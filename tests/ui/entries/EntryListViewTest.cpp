@@ -356,7 +356,11 @@ private slots:
             "POST", "/api/entries",
             ScriptedAnswer::json(
                 200, entriesJson({{"n1", "New one", "https://new.example/", std::nullopt, {}}}).mid(1).chopped(1)));
-        screen.click(screen.find(QStringLiteral("add"), screen.listPage()));
+        // Clicked once it is in view, as a user would: while the first list settles the header
+        // may still be moving into place.
+        QQuickItem *add = screen.find(QStringLiteral("add"), screen.listPage());
+        QTRY_VERIFY(add && sceneRect(grid(screen)).contains(sceneRect(add)));
+        screen.click(add);
         QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryCreatePage"));
         screen.typeInto(screen.find(QStringLiteral("name"), screen.topScreen()), QStringLiteral("New one"));
         screen.typeInto(screen.find(QStringLiteral("url"), screen.topScreen()), QStringLiteral("https://new.example/"));
