@@ -130,6 +130,8 @@ void TagBlocTest::deletedTagReloadsTheEntriesBeforeTheTags()
     // Sent once the server confirmed the deletion, before the tag list was asked for again.
     QCOMPARE(requestsWhenEntriesAsked, QStringList({"DELETE /api/tags/2"}));
     QTRY_COMPARE(f.server.requestsTo("GET", "/api/entries").size(), 1);
+    // The entries' reload ends before the containers go, or its request outlives them.
+    QTRY_COMPARE(f.entries->runningHandlers(), 0);
 }
 
 void TagBlocTest::failedDeleteDoesNotReloadTheEntries()
@@ -155,6 +157,7 @@ void TagBlocTest::deleteWhoseReloadFailsStillReloadsTheEntries()
     QTRY_COMPARE(f.recorder.texts, QStringList({loading, error}));
     QCOMPARE(errorOf(f.bloc.state()), QStringLiteral("Exception: down"));
     QCOMPARE(f.entriesEvents.count(), 1);
+    QTRY_COMPARE(f.entries->runningHandlers(), 0);
 }
 
 void TagBlocTest::expiredSessionOnRefreshSignsTheUserOut()
