@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace lorvan::test {
@@ -45,8 +46,17 @@ struct JobRig {
     }
     ~JobRig()
     {
-        for (BlocBase *bloc :
-             std::initializer_list<BlocBase *>{jobs.get(), tags.get(), entries.get(), authentication.get()})
+        const std::initializer_list<BlocBase *> blocs{jobs.get(), tags.get(), entries.get(), authentication.get()};
+        // A job ends with reloads the test need not wait for; they end before the containers
+        // go, or their requests outlive them (and the sanitizer reports their frames as leaked).
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return std::all_of(blocs.begin(), blocs.end(), [](BlocBase *b) { return b->runningHandlers() == 0; });
+            },
+            30000);
+        if (!settled)
+            qWarning("A container was still handling an event when the test rig went");
+        for (BlocBase *bloc : blocs)
             bloc->close();
     }
     JobRig(const JobRig &) = delete;
