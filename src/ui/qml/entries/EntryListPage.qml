@@ -74,7 +74,6 @@ CardGridPage {
         filtered.searchText = root._searchFieldText
     }
 
-
     onRefreshRequested: EntryCollection.refresh()
     onAddRequested: Navigation.createEntry()
     onOpenRequested: function(row) { Navigation.openEntry(filtered.entry(row)) }
