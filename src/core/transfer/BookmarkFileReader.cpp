@@ -69,13 +69,20 @@ BookmarkFile readBookmarkBytes(QByteArrayView bytes)
     const BookmarkFormat format = detectBookmarkFormat(bytes);
     switch (format) {
     case BookmarkFormat::Netscape:
-        return {format, readNetscapeBookmarks(bytes)};
+        return {format, readNetscapeBookmarks(bytes), {}};
     case BookmarkFormat::LorvanJson:
-        return {format, readLorvanJson(bytes)};
+        return {format, readLorvanJson(bytes), {}};
     case BookmarkFormat::PlainText:
-        return {format, readPlainTextLinks(bytes)};
+        return {format, readPlainTextLinks(bytes), {}};
+    case BookmarkFormat::Pocket:
+    case BookmarkFormat::Csv:
+    case BookmarkFormat::Pinboard:
+    case BookmarkFormat::FirefoxJson:
+    case BookmarkFormat::Chromium:
+    case BookmarkFormat::FirefoxPlaces:
+        break;
     }
-    Q_UNREACHABLE();
+    throw BookmarkFileError(QStringLiteral("Lorvan cannot read this kind of file yet."));
 }
 
 BookmarkFile readBookmarkFile(const QString &path)

@@ -12,6 +12,9 @@ namespace lorvan {
 struct BookmarkFile {
     BookmarkFormat format;
     QList<BookmarkLink> links;
+    // What the preview should say about how the file was read, such as which column of a
+    // table became what; empty when there is nothing to say.
+    QString details;
 };
 
 // Files larger than this are refused before they are read: a browser export of even 10,000

@@ -38,6 +38,13 @@ QByteArray writeBookmarks(BookmarkFormat format, const QList<ExportedEntry> &ent
             lines += entry.url.toUtf8() + '\n';
         return lines;
     }
+    case BookmarkFormat::Pocket:
+    case BookmarkFormat::Csv:
+    case BookmarkFormat::Pinboard:
+    case BookmarkFormat::FirefoxJson:
+    case BookmarkFormat::Chromium:
+    case BookmarkFormat::FirefoxPlaces:
+        break; // read only: no export offers them
     }
     Q_UNREACHABLE();
 }

@@ -23,6 +23,9 @@ struct BookmarkLink {
     QString notes;
     QStringList tags;              // tag names, in the file's order, without repeats
     QList<BookmarkFolder> folders; // outermost first
+    // Set by a reader for a link the file lists but that must not be imported (a bookmark the
+    // browser keeps in its trash): why, in plain words. The preview and the report show it.
+    QString refusal;
 
     bool operator==(const BookmarkLink &) const = default;
 };

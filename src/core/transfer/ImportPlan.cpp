@@ -29,6 +29,8 @@ QString schemeOf(const QString &url)
 QString refusalOf(const BookmarkLink &link, const ImportOptions &options, QString &url)
 {
     url = link.url.trimmed();
+    if (!link.refusal.isEmpty())
+        return link.refusal;
     if (url.isEmpty())
         return QStringLiteral("It has no address.");
     const QString scheme = schemeOf(url);

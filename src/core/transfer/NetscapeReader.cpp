@@ -120,7 +120,7 @@ private:
         case GUMBO_TAG_A:
             if (!hasAttribute(node, "href"))
                 return false;
-            links.append(BookmarkLink{textOf(node), attribute(node, "href"), QString(), tagsOf(node), m_folders});
+            links.append(BookmarkLink{textOf(node), attribute(node, "href"), QString(), tagsOf(node), m_folders, {}});
             m_lastLinkOpen = true;
             m_pendingFolder.reset();
             return false;

@@ -37,7 +37,7 @@ QList<BookmarkLink> readPlainTextLinks(QByteArrayView utf8)
             continue;
         if (looksLikeAddress(url))
             ++addresses;
-        links.append(BookmarkLink{url, url, QString(), {}, {}});
+        links.append(BookmarkLink{url, url, QString(), {}, {}, {}});
     }
     if (links.isEmpty())
         throw BookmarkFileError(QStringLiteral("The file holds no links."));

@@ -32,7 +32,7 @@ BookmarkFolder folder(const char *name, bool root = false)
 BookmarkLink bookmark(const char *name, const char *url, QList<BookmarkFolder> folders = {}, QStringList tags = {},
                       const char *notes = "")
 {
-    return BookmarkLink{QString::fromUtf8(name), QString::fromUtf8(url), QString::fromUtf8(notes), tags, folders};
+    return BookmarkLink{QString::fromUtf8(name), QString::fromUtf8(url), QString::fromUtf8(notes), tags, folders, {}};
 }
 
 QString errorOf(QByteArrayView bytes)

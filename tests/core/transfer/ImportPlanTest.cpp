@@ -11,7 +11,7 @@ namespace {
 
 BookmarkLink link(const QString &name, const QString &url, QStringList tags = {}, QList<BookmarkFolder> folders = {})
 {
-    return BookmarkLink{name, url, QStringLiteral("notes of ") + name, tags, folders};
+    return BookmarkLink{name, url, QStringLiteral("notes of ") + name, tags, folders, {}};
 }
 
 const QList<Entry> collection = {
