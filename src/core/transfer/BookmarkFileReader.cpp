@@ -1,9 +1,11 @@
 #include "transfer/BookmarkFileReader.h"
 
 #include "transfer/BookmarkFileError.h"
+#include "transfer/CsvReader.h"
 #include "transfer/LorvanJsonFormat.h"
 #include "transfer/NetscapeReader.h"
 #include "transfer/PlainTextReader.h"
+#include "transfer/PocketReader.h"
 
 #include <QFile>
 #include <QStringConverter>
@@ -53,12 +55,16 @@ BookmarkFormat detectBookmarkFormat(QByteArrayView bytes)
     if (start.startsWith('{') || start.startsWith('['))
         return BookmarkFormat::LorvanJson;
     if (start.startsWith('<')) {
+        if (isPocketExport(start))
+            return BookmarkFormat::Pocket;
         // Some services leave out the doctype; their bookmark lists are still <DL> lists.
         const QByteArray lowered = bytes.toByteArray().toLower();
         if (lowered.contains("<dl") && lowered.contains("<a "))
             return BookmarkFormat::Netscape;
         throw BookmarkFileError(QStringLiteral("The file is a web page or other markup, not a bookmark file."));
     }
+    if (startsWithCsvHeader(start))
+        return BookmarkFormat::Csv;
     return BookmarkFormat::PlainText;
 }
 
@@ -75,7 +81,9 @@ BookmarkFile readBookmarkBytes(QByteArrayView bytes)
     case BookmarkFormat::PlainText:
         return {format, readPlainTextLinks(bytes), {}};
     case BookmarkFormat::Pocket:
+        return {format, readPocketExport(bytes), {}};
     case BookmarkFormat::Csv:
+        return readCsvBookmarks(bytes);
     case BookmarkFormat::Pinboard:
     case BookmarkFormat::FirefoxJson:
     case BookmarkFormat::Chromium:

@@ -1,0 +1,291 @@
+#include "transfer/CsvReader.h"
+
+#include "transfer/BookmarkFileError.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace lorvan {
+
+namespace {
+
+// The records of a table one by one. A record ends at a line break (CRLF, LF or a lone CR)
+// outside quotes; a quoted field may hold commas, line breaks and doubled quotes. A quote
+// inside an unquoted field is kept as it is, as spreadsheets do.
+class CsvRecords {
+public:
+    explicit CsvRecords(QStringView text)
+        : m_text(text)
+    {
+    }
+
+    // Reads the next record into fields; false at the end of the text.
+    bool next(QStringList &fields)
+    {
+        fields.clear();
+        if (m_at >= m_text.size())
+            return false;
+        ++m_row;
+        const qsizetype size = m_text.size();
+        while (true) {
+            qsizetype start = m_at;
+            while (start < size && (m_text[start] == u' ' || m_text[start] == u'\t'))
+                ++start;
+            if (start < size && m_text[start] == u'"') {
+                m_at = start + 1;
+                fields.append(quotedField());
+            } else {
+                qsizetype end = m_at;
+                while (end < size && !endsField(m_text[end]))
+                    ++end;
+                fields.append(m_text.sliced(m_at, end - m_at).toString());
+                m_at = end;
+            }
+            if (m_at >= size)
+                return true;
+            const QChar separator = m_text[m_at++];
+            if (separator == u',')
+                continue;
+            if (separator == u'\r' && m_at < size && m_text[m_at] == u'\n')
+                ++m_at;
+            return true;
+        }
+    }
+
+    // The row of the record read last, counted as a spreadsheet shows them: the header is
+    // row 1 and blank lines count.
+    qsizetype row() const { return m_row; }
+
+private:
+    static bool endsField(QChar c) { return c == u',' || c == u'\n' || c == u'\r'; }
+
+    // From after the opening quote to after the closing one and any blanks after it.
+    QString quotedField()
+    {
+        const qsizetype size = m_text.size();
+        QString field;
+        while (true) {
+            const qsizetype quote = m_text.indexOf(u'"', m_at);
+            if (quote < 0) {
+                throw BookmarkFileError(
+                    QStringLiteral("Row %1 of the table has a quote that is never closed.").arg(m_row));
+            }
+            field += m_text.sliced(m_at, quote - m_at);
+            m_at = quote + 1;
+            if (m_at < size && m_text[m_at] == u'"') {
+                field += u'"';
+                ++m_at;
+                continue;
+            }
+            break;
+        }
+        while (m_at < size && (m_text[m_at] == u' ' || m_text[m_at] == u'\t'))
+            ++m_at;
+        if (m_at < size && !endsField(m_text[m_at])) {
+            throw BookmarkFileError(
+                QStringLiteral("Row %1 of the table has text after the closing quote of a field.").arg(m_row));
+        }
+        return field;
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+    qsizetype m_row = 0;
+};
+
+using Names = std::initializer_list<QStringView>;
+const Names csvUrlHeaders = {u"url", u"href", u"link"};
+const Names csvNameHeaders = {u"title", u"name"};
+const Names csvNotesHeaders = {u"note", u"notes", u"excerpt", u"extended", u"selection"};
+const Names csvTagsHeaders = {u"tags", u"labels"};
+const Names csvFolderHeaders = {u"folder", u"collection"};
+
+bool isOneOfHeaders(const QString &header, Names names)
+{
+    return std::find(names.begin(), names.end(), QStringView(header)) != names.end();
+}
+
+// The column of the first name the header row has, by the order of the names; -1 if none.
+qsizetype csvColumnOf(const QStringList &headers, Names names)
+{
+    for (const QStringView name : names) {
+        if (const qsizetype column = headers.indexOf(name); column >= 0)
+            return column;
+    }
+    return -1;
+}
+
+// Which column becomes what, from the header row.
+struct CsvColumns {
+    qsizetype url = -1;
+    qsizetype name = -1;
+    QList<qsizetype> notes; // in the table's order
+    qsizetype tags = -1;
+    qsizetype folder = -1;
+
+    explicit CsvColumns(const QStringList &headers)
+    {
+        url = csvColumnOf(headers, csvUrlHeaders);
+        name = csvColumnOf(headers, csvNameHeaders);
+        // Where a table names its links in a title column, a description is about the link;
+        // where it has none (as Pinboard's and Delicious's tables), the description is the name.
+        const qsizetype description = headers.indexOf(u"description");
+        if (name < 0)
+            name = description;
+        for (qsizetype column = 0; column < headers.size(); ++column) {
+            if (isOneOfHeaders(headers[column], csvNotesHeaders) || (column == description && column != name))
+                notes.append(column);
+        }
+        tags = csvColumnOf(headers, csvTagsHeaders);
+        folder = csvColumnOf(headers, csvFolderHeaders);
+    }
+};
+
+QString csvField(const QStringList &fields, qsizetype column)
+{
+    return column >= 0 && column < fields.size() ? fields[column] : QString();
+}
+
+QString joinedNotes(const QStringList &fields, const QList<qsizetype> &columns)
+{
+    QString notes;
+    for (const qsizetype column : columns) {
+        const QString text = csvField(fields, column);
+        if (text.trimmed().isEmpty())
+            continue;
+        if (!notes.isEmpty())
+            notes += QStringLiteral("\n\n");
+        notes += text;
+    }
+    return notes;
+}
+
+// A folder may be written as a path ("Reading/Later", as Raindrop.io writes nested
+// collections): each part becomes a folder inside the one before, so each can become a tag.
+QList<BookmarkFolder> foldersOfPath(const QString &path)
+{
+    QList<BookmarkFolder> folders;
+    for (const QStringView part : QStringView(path).split(u'/')) {
+        const QString name = part.trimmed().toString();
+        if (!name.isEmpty())
+            folders.append(BookmarkFolder{name, false});
+    }
+    return folders;
+}
+
+QStringList splitTags(const QString &field, QChar separator)
+{
+    QStringList tags;
+    for (const QStringView part : QStringView(field).split(separator)) {
+        const QString name = part.trimmed().toString();
+        if (!name.isEmpty() && !tags.contains(name))
+            tags << name;
+    }
+    return tags;
+}
+
+bool isBlankRecord(const QStringList &fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](const QString &field) { return field.trimmed().isEmpty(); });
+}
+
+QString quotedHeader(const QString &header)
+{
+    return u'"' + header + u'"';
+}
+
+// For the preview, one short paragraph: which column became what, and which were left.
+QString columnDetails(const QStringList &written, const CsvColumns &columns, QChar tagSeparator)
+{
+    QStringList used;
+    QStringList unused;
+    for (qsizetype column = 0; column < written.size(); ++column) {
+        const QString header = quotedHeader(written[column].trimmed());
+        if (column == columns.url)
+            used << header + QStringLiteral(" → address");
+        else if (column == columns.name)
+            used << header + QStringLiteral(" → name");
+        else if (columns.notes.contains(column))
+            used << header + QStringLiteral(" → notes");
+        else if (column == columns.tags)
+            used << header
+                    + (tagSeparator == u'|' ? QStringLiteral(" → tags (separated by |)")
+                                            : QStringLiteral(" → tags (separated by commas)"));
+        else if (column == columns.folder)
+            used << header + QStringLiteral(" → folder");
+        else if (!written[column].trimmed().isEmpty())
+            unused << header;
+    }
+    QString details = QStringLiteral("Columns: ") + used.join(QStringLiteral(", "));
+    if (!unused.isEmpty())
+        details += QStringLiteral("; not used: ") + unused.join(QStringLiteral(", "));
+    return details + u'.';
+}
+
+QStringList csvHeaderNames(const QStringList &written)
+{
+    QStringList names;
+    names.reserve(written.size());
+    for (const QString &header : written)
+        names << header.trimmed().toLower();
+    return names;
+}
+
+} // namespace
+
+bool startsWithCsvHeader(QByteArrayView utf8)
+{
+    // A header row is short: its start is enough, and a huge file is not decoded twice.
+    const QString start = QString::fromUtf8(utf8.first(std::min<qsizetype>(utf8.size(), 64 * 1024)));
+    CsvRecords records(start);
+    QStringList header;
+    try {
+        while (records.next(header) && isBlankRecord(header)) { }
+    } catch (const BookmarkFileError &) {
+        return false;
+    }
+    const QStringList names = csvHeaderNames(header);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString &name) { return isOneOfHeaders(name, csvUrlHeaders); });
+}
+
+BookmarkFile readCsvBookmarks(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(utf8);
+    if (decoder.hasError())
+        throw BookmarkFileError(QStringLiteral("The file is not valid UTF-8 text."));
+    CsvRecords records(text);
+    QStringList written;
+    while (records.next(written) && isBlankRecord(written)) { }
+    const CsvColumns columns(csvHeaderNames(written));
+    if (columns.url < 0)
+        throw BookmarkFileError(QStringLiteral("The table has no column of addresses (url, href or link)."));
+
+    QList<BookmarkLink> links;
+    QStringList tagFields; // one per link, split once the separator is known
+    QStringList fields;
+    while (records.next(fields)) {
+        if (isBlankRecord(fields))
+            continue;
+        links.append(BookmarkLink{csvField(fields, columns.name),
+                                  csvField(fields, columns.url).trimmed(),
+                                  joinedNotes(fields, columns.notes),
+                                  {},
+                                  foldersOfPath(csvField(fields, columns.folder)),
+                                  {}});
+        tagFields.append(csvField(fields, columns.tags));
+    }
+    if (links.isEmpty())
+        throw BookmarkFileError(QStringLiteral("The file holds no links."));
+    // Pocket separates tags with "|", most others with commas; a file keeps to one of them.
+    const bool bars
+        = std::any_of(tagFields.begin(), tagFields.end(), [](const QString &field) { return field.contains(u'|'); });
+    const QChar separator = bars ? u'|' : u',';
+    for (qsizetype i = 0; i < links.size(); ++i)
+        links[i].tags = splitTags(tagFields[i], separator);
+    return BookmarkFile{BookmarkFormat::Csv, std::move(links), columnDetails(written, columns, separator)};
+}
+
+} // namespace lorvan

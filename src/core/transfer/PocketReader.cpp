@@ -1,0 +1,136 @@
+#include "transfer/PocketReader.h"
+
+#include "transfer/BookmarkFileError.h"
+#include "transfer/GumboTree.h"
+#include "transfer/HtmlText.h"
+
+#include <optional>
+#include <vector>
+
+namespace lorvan {
+
+namespace {
+
+// All the text inside a node, in document order. Walked without recursion.
+QString pocketTextOf(const GumboNode *node)
+{
+    QByteArray utf8;
+    std::vector<const GumboNode *> pending{node};
+    while (!pending.empty()) {
+        const GumboNode *current = pending.back();
+        pending.pop_back();
+        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE
+            || current->type == GUMBO_NODE_CDATA) {
+            utf8 += current->v.text.text;
+            continue;
+        }
+        if (current->type != GUMBO_NODE_ELEMENT)
+            continue;
+        const GumboVector &children = current->v.element.children;
+        for (unsigned i = children.length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
+    }
+    return QString::fromUtf8(utf8);
+}
+
+// Pocket writes a quote in a title with a backslash before it (\' and \"); the title the
+// user saw has none.
+QString unescapedTitle(QString title)
+{
+    title.replace(QStringLiteral("\\'"), QStringLiteral("'"));
+    title.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    return title;
+}
+
+QStringList pocketTagsOf(const GumboNode *anchor)
+{
+    QStringList tags;
+    const QStringList parts = attribute(anchor, "tags").split(u',');
+    for (const QString &part : parts) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty() && !tags.contains(name))
+            tags << name;
+    }
+    return tags;
+}
+
+struct PocketWalk {
+    QList<BookmarkLink> links;
+    std::optional<BookmarkFolder> section; // the <h1> heading the links are under
+    bool unclosedList = false;
+
+    void enter(const GumboNode *node)
+    {
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return;
+        switch (node->v.element.tag) {
+        case GUMBO_TAG_H1:
+            section = BookmarkFolder{pocketTextOf(node).trimmed(), false};
+            if (section->name.isEmpty())
+                section.reset();
+            break;
+        case GUMBO_TAG_UL:
+            if (node->v.element.original_end_tag.length == 0)
+                unclosedList = true;
+            break;
+        case GUMBO_TAG_A:
+            if (hasAttribute(node, "href")) {
+                QList<BookmarkFolder> folders;
+                if (section)
+                    folders.append(*section);
+                links.append(BookmarkLink{unescapedTitle(pocketTextOf(node)),
+                                          attribute(node, "href"),
+                                          QString(),
+                                          pocketTagsOf(node),
+                                          folders,
+                                          {}});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Visits every node in document order.
+    void walk(const GumboNode *document)
+    {
+        std::vector<const GumboNode *> pending{document};
+        while (!pending.empty()) {
+            const GumboNode *current = pending.back();
+            pending.pop_back();
+            enter(current);
+            const GumboVector *children = current->type == GUMBO_NODE_DOCUMENT ? &current->v.document.children
+                : current->type == GUMBO_NODE_ELEMENT                          ? &current->v.element.children
+                                                                               : nullptr;
+            if (!children)
+                continue;
+            for (unsigned i = children->length; i > 0; --i)
+                pending.push_back(static_cast<const GumboNode *>(children->data[i - 1]));
+        }
+    }
+};
+
+} // namespace
+
+bool isPocketExport(QByteArrayView bytes)
+{
+    // The title is in the head, at the very start of the file.
+    const QByteArray start = bytes.first(std::min<qsizetype>(bytes.size(), 4096)).toByteArray().toLower();
+    const qsizetype open = start.indexOf("<title>");
+    const qsizetype close = start.indexOf("</title>", open);
+    return open >= 0 && close >= 0 && start.mid(open + 7, close - open - 7).trimmed() == "pocket export";
+}
+
+QList<BookmarkLink> readPocketExport(QByteArrayView bytes)
+{
+    const QByteArray utf8 = decodeBookmarkHtml(bytes).toUtf8();
+    const GumboOutputPtr output = parseHtml(utf8);
+    PocketWalk walk;
+    walk.walk(output->document);
+    if (walk.unclosedList)
+        throw BookmarkFileError(
+            QStringLiteral("The file ends too early: it looks cut short. Export it again from Pocket."));
+    return std::move(walk.links);
+}
+
+} // namespace lorvan
