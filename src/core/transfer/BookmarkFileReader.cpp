@@ -2,13 +2,16 @@
 
 #include "transfer/BookmarkFileError.h"
 #include "transfer/CsvReader.h"
-#include "transfer/LorvanJsonFormat.h"
+#include "transfer/JsonBookmarks.h"
+#include "transfer/MozLz4.h"
 #include "transfer/NetscapeReader.h"
 #include "transfer/PlainTextReader.h"
 #include "transfer/PocketReader.h"
 
 #include <QFile>
 #include <QStringConverter>
+
+#include <optional>
 
 namespace lorvan {
 
@@ -35,10 +38,25 @@ bool startsWithCaseless(QByteArrayView text, QByteArrayView prefix)
     return text.size() >= prefix.size() && text.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
 }
 
+// The JSON of a file that is JSON or Firefox's compressed backup of it, decoded once for its
+// shape and then read; nothing for other files. Compressed files are told by their magic
+// before the check for binary content, which they would fail.
+std::optional<JsonBookmarks> jsonBookmarksIn(QByteArrayView bytes)
+{
+    if (isMozLz4(bytes))
+        return JsonBookmarks::decodeAdopting(unpackMozLz4(bytes));
+    const QByteArrayView start = startOf(bytes);
+    if (start.startsWith('{') || start.startsWith('['))
+        return JsonBookmarks::decode(bytes);
+    return std::nullopt;
+}
+
 } // namespace
 
 BookmarkFormat detectBookmarkFormat(QByteArrayView bytes)
 {
+    if (const auto json = jsonBookmarksIn(bytes))
+        return json->format();
     if (bytes.isEmpty())
         throw BookmarkFileError(QStringLiteral("The file is empty."));
     const auto bom = QStringConverter::encodingForData(bytes);
@@ -52,8 +70,6 @@ BookmarkFormat detectBookmarkFormat(QByteArrayView bytes)
     const QByteArrayView start = startOf(bytes);
     if (startsWithCaseless(start, "<!DOCTYPE NETSCAPE-Bookmark-file"))
         return BookmarkFormat::Netscape;
-    if (start.startsWith('{') || start.startsWith('['))
-        return BookmarkFormat::LorvanJson;
     if (start.startsWith('<')) {
         if (isPocketExport(start))
             return BookmarkFormat::Pocket;
@@ -72,18 +88,19 @@ BookmarkFile readBookmarkBytes(QByteArrayView bytes)
 {
     if (bytes.size() > maxBookmarkFileBytes)
         throw BookmarkFileError(tooLargeText());
+    if (const auto json = jsonBookmarksIn(bytes))
+        return {json->format(), json->links(), {}};
     const BookmarkFormat format = detectBookmarkFormat(bytes);
     switch (format) {
     case BookmarkFormat::Netscape:
         return {format, readNetscapeBookmarks(bytes), {}};
-    case BookmarkFormat::LorvanJson:
-        return {format, readLorvanJson(bytes), {}};
     case BookmarkFormat::PlainText:
         return {format, readPlainTextLinks(bytes), {}};
     case BookmarkFormat::Pocket:
         return {format, readPocketExport(bytes), {}};
     case BookmarkFormat::Csv:
         return readCsvBookmarks(bytes);
+    case BookmarkFormat::LorvanJson: // JSON is read above
     case BookmarkFormat::Pinboard:
     case BookmarkFormat::FirefoxJson:
     case BookmarkFormat::Chromium:

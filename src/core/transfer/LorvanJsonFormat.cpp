@@ -1,7 +1,6 @@
 #include "transfer/LorvanJsonFormat.h"
 
-#include "errors/Error.h"
-#include "json/Document.h"
+#include "json/Value.h"
 #include "json/Writer.h"
 #include "transfer/BookmarkFileError.h"
 
@@ -74,17 +73,15 @@ QByteArray writeLorvanJson(const QList<ExportedEntry> &entries)
     return json::writeCompact(file);
 }
 
-QList<BookmarkLink> readLorvanJson(QByteArrayView utf8)
+bool isLorvanJson(json::Value root)
 {
-    std::optional<json::Document> document;
-    try {
-        document.emplace(json::Document::decode(utf8));
-    } catch (const FormatError &error) {
-        throw BookmarkFileError(QStringLiteral("The file is not complete, valid JSON (%1).").arg(error.text()));
-    }
-    const json::Value root = document->root();
     const auto format = root.isObject() ? root.member("format") : std::nullopt;
-    if (!format || !format->isString() || format->toStringView() != formatName)
+    return format && format->isString() && format->toStringView() == formatName;
+}
+
+QList<BookmarkLink> readLorvanJson(json::Value root)
+{
+    if (!isLorvanJson(root))
         throw BookmarkFileError(QStringLiteral("The file is JSON, but not a Lorvan export."));
     const auto version = root.member("version");
     if (!version || !version->isInteger() || version->numberLiteral() != "1")

@@ -215,7 +215,7 @@ void BookmarkFilesTest::refusesBadFilesInPlainWords_data()
         << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>") + QByteArray("<DL><p><DT><H3>f</H3>").repeated(100000)
         << QStringLiteral("The file nests its folders more than 1000 levels deep, which no browser export does.");
     QTest::newRow("other JSON") << QByteArray("{\"bookmarks\":[]}")
-                                << QStringLiteral("The file is JSON, but not a Lorvan export.");
+                                << QStringLiteral("The file is JSON, but not a bookmark file Lorvan knows: ");
     QTest::newRow("JSON cut short") << QByteArray(
         "{\"format\":\"lorvan-entries\",\"version\":1,\"entries\":[{\"name\":\"a\",\"url\":\"htt")
                                     << QStringLiteral("The file is not complete, valid JSON");
