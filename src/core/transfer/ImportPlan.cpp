@@ -25,6 +25,57 @@ QString schemeOf(const QString &url)
     return url.left(colon).toLower();
 }
 
+// Where the path of an address starts: after "scheme://host", or after "scheme:" when it
+// has no host.
+qsizetype pathStartOf(const QString &url, qsizetype schemeLength)
+{
+    qsizetype at = schemeLength + 1;
+    if (!QStringView(url).sliced(at).startsWith(u"//"))
+        return at;
+    at += 2;
+    while (at < url.size() && url[at] != u'/' && url[at] != u'?' && url[at] != u'#')
+        ++at;
+    return at;
+}
+
+// The characters a browser's address bar percent-encodes in a path, query or fragment before
+// it sends them, and "|" and "^", which no address may hold raw either. Brackets, a
+// backslash and a "%" that starts no escape are left, so such an address stays refused
+// rather than changed in meaning.
+bool isEncodedByBrowsers(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() >= 0x7F || c == u'"' || c == u'<' || c == u'>' || c == u'`' || c == u'{'
+        || c == u'}' || c == u'|' || c == u'^';
+}
+
+// Addresses in files are often written as a browser shows them, with raw blanks, no-break
+// spaces, "|" or letters of any language; they are sent the way the browser would send them
+// ("%20", "%C2%A0", "%7C"). The host is left as it is.
+QString encodedAsBrowsersDo(const QString &url, qsizetype schemeLength)
+{
+    const qsizetype path = pathStartOf(url, schemeLength);
+    const qsizetype hash = url.indexOf(u'#', path);
+    bool needed = false;
+    for (qsizetype i = path; i < url.size() && !needed; ++i)
+        needed = isEncodedByBrowsers(url[i]) || (url[i] == u'#' && i != hash);
+    if (!needed)
+        return url;
+    QString encoded = url.left(path);
+    for (qsizetype i = path; i < url.size(); ++i) {
+        const QChar c = url[i];
+        if (!isEncodedByBrowsers(c) && (c != u'#' || i == hash)) {
+            encoded += c;
+            continue;
+        }
+        // A character outside the Basic Multilingual Plane is a pair: both halves go together.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < url.size() ? 2 : 1;
+        const QByteArray utf8 = QStringView(url).sliced(i, length).toUtf8();
+        encoded += QString::fromLatin1(utf8.toPercentEncoding());
+        i += length - 1;
+    }
+    return encoded;
+}
+
 // Refuses what cannot become an entry; otherwise fills in the address that will be sent.
 QString refusalOf(const BookmarkLink &link, const ImportOptions &options, QString &url)
 {
@@ -38,6 +89,7 @@ QString refusalOf(const BookmarkLink &link, const ImportOptions &options, QStrin
         return scheme.isEmpty() ? QStringLiteral("Not a web address.")
                                 : QStringLiteral("Not a web address (%1:).").arg(scheme);
     }
+    url = encodedAsBrowsersDo(url, scheme.size());
     if (isValidEntryUrl(url))
         return {};
     const qsizetype hash = url.indexOf(u'#');
@@ -94,7 +146,9 @@ ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &coll
         PlannedLink planned;
         planned.notes = link.notes;
         planned.reason = refusalOf(link, options, planned.url);
-        planned.name = link.name.isEmpty() ? planned.url : link.name;
+        // Names lose the blanks around them, no-break spaces included (QChar::isSpace).
+        const QString name = link.name.trimmed();
+        planned.name = name.isEmpty() ? planned.url : name;
         planned.tags = tagNamesOf(link, options);
         if (planned.reason.isEmpty()) {
             acceptedAt.append(plan.links.size());

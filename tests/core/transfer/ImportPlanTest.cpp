@@ -29,6 +29,10 @@ private slots:
     void decidesEachLink_data();
     void decidesEachLink();
     void dropsFragmentsOnlyWhenAsked();
+    void encodesAddressesAsBrowsersDo_data();
+    void encodesAddressesAsBrowsersDo();
+    void trimsNames_data();
+    void trimsNames();
     void namesTheTagsToCreate();
     void turnsFolderNamesIntoTagsOnlyWhenAsked();
 };
@@ -57,8 +61,7 @@ void ImportPlanTest::decidesEachLink_data()
     QTest::newRow("empty") << "" << LinkDecision::Refused << "It has no address.";
     QTest::newRow("fragment") << "https://new.example/#top" << LinkDecision::Refused
                               << "Its address has a #fragment, which the entry form does not accept.";
-    QTest::newRow("blank inside") << "https://new.example/a b" << LinkDecision::Refused
-                                  << "Its address is not a valid URL.";
+    QTest::newRow("blank inside") << "https://new.example/a b" << LinkDecision::New << "";
     QTest::newRow("non-ASCII letter") << "https://café.example/" << LinkDecision::Refused
                                       << "Its address is not a valid URL.";
 }
@@ -95,6 +98,82 @@ void ImportPlanTest::dropsFragmentsOnlyWhenAsked()
     QCOMPARE(dropped.links[0].name, QStringLiteral("https://a.example/p"));
     // Without its fragment the second one is the entry already there.
     QCOMPARE(dropped.links[1].decision, LinkDecision::Duplicate);
+}
+
+void ImportPlanTest::encodesAddressesAsBrowsersDo_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<LinkDecision>("decision");
+    QTest::newRow("blank") << "https://new.example/a b?q=c d"
+                           << "https://new.example/a%20b?q=c%20d" << LinkDecision::New;
+    QTest::newRow("no-break space") << QStringLiteral("https://new.example/a\u00A0b") << "https://new.example/a%C2%A0b"
+                                    << LinkDecision::New;
+    QTest::newRow("bar") << "https://new.example/a|b?tags=x|y"
+                         << "https://new.example/a%7Cb?tags=x%7Cy" << LinkDecision::New;
+    QTest::newRow("quotes, angle brackets, braces, caret, backquote")
+        << "https://new.example/?q=\"<x>\"{y}^`"
+        << "https://new.example/?q=%22%3Cx%3E%22%7By%7D%5E%60" << LinkDecision::New;
+    QTest::newRow("letters of other languages")
+        << QStringLiteral("https://new.example/café/日本") << "https://new.example/caf%C3%A9/%E6%97%A5%E6%9C%AC"
+        << LinkDecision::New;
+    QTest::newRow("beyond the basic plane")
+        << QStringLiteral("https://new.example/🙂") << "https://new.example/%F0%9F%99%82" << LinkDecision::New;
+    QTest::newRow("tab and line break") << "https://new.example/a\tb\nc"
+                                        << "https://new.example/a%09b%0Ac" << LinkDecision::New;
+    QTest::newRow("no-break spaces around")
+        << QStringLiteral("\u00A0https://new.example/x\u00A0 ") << "https://new.example/x" << LinkDecision::New;
+    QTest::newRow("already encoded") << "https://new.example/a%20b%7C"
+                                     << "https://new.example/a%20b%7C" << LinkDecision::New;
+    QTest::newRow("blank in a query") << "https://kept.example/a?x y"
+                                      << "https://kept.example/a?x%20y" << LinkDecision::New;
+    QTest::newRow("blank before a fragment") << "https://new.example/a b#c d"
+                                             << "https://new.example/a%20b#c%20d" << LinkDecision::Refused;
+    QTest::newRow("second hash") << "https://new.example/a#b#c"
+                                 << "https://new.example/a#b%23c" << LinkDecision::Refused;
+    QTest::newRow("blank in the host") << "https://new example/"
+                                       << "https://new example/" << LinkDecision::Refused;
+    QTest::newRow("letter of another language in the host")
+        << QStringLiteral("https://café.example/") << QStringLiteral("https://café.example/") << LinkDecision::Refused;
+    QTest::newRow("backslash") << "https://new.example/a\\b"
+                               << "https://new.example/a\\b" << LinkDecision::Refused;
+    QTest::newRow("not a web address") << "javascript:alert('a b')"
+                                       << "javascript:alert('a b')" << LinkDecision::Refused;
+}
+
+void ImportPlanTest::encodesAddressesAsBrowsersDo()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, sent);
+    QFETCH(LinkDecision, decision);
+    const ImportPlan plan = planImport({link(QString(), url)}, collection, tags, {});
+    QCOMPARE(plan.links[0].url, sent);
+    QCOMPARE(plan.links[0].decision, decision);
+    QCOMPARE(plan.links[0].name, sent);
+}
+
+void ImportPlanTest::trimsNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("planned");
+    QTest::newRow("blanks") << "  Spaced  "
+                            << "Spaced";
+    QTest::newRow("no-break spaces") << QStringLiteral("\u00A0No-break\u00A0") << "No-break";
+    QTest::newRow("tabs and line breaks") << "\t\n Tabbed \r\n"
+                                          << "Tabbed";
+    QTest::newRow("blanks inside are kept") << QStringLiteral(" Two\u00A0 words ") << QStringLiteral("Two\u00A0 words");
+    QTest::newRow("empty") << ""
+                           << "https://a.example/x%20y";
+    QTest::newRow("only blanks") << QStringLiteral(" \u00A0\t") << "https://a.example/x%20y";
+}
+
+void ImportPlanTest::trimsNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, planned);
+    const ImportPlan plan = planImport({link(name, QStringLiteral("https://a.example/x y"))}, collection, tags, {});
+    QCOMPARE(plan.links[0].name, planned);
+    QCOMPARE(plan.links[0].decision, LinkDecision::New);
 }
 
 void ImportPlanTest::namesTheTagsToCreate()
