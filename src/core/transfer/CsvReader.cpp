@@ -245,9 +245,11 @@ bool startsWithCsvHeader(QByteArrayView utf8)
     } catch (const BookmarkFileError &) {
         return false;
     }
+    // A header row names columns; a line holding an address is a link, even with ",url" in it.
     const QStringList names = csvHeaderNames(header);
     return std::any_of(names.begin(), names.end(),
-                       [](const QString &name) { return isOneOfHeaders(name, csvUrlHeaders); });
+                       [](const QString &name) { return isOneOfHeaders(name, csvUrlHeaders); })
+        && std::none_of(names.begin(), names.end(), [](const QString &name) { return name.contains(u"://"); });
 }
 
 BookmarkFile readCsvBookmarks(QByteArrayView utf8)

@@ -33,7 +33,8 @@ QList<BookmarkLink> readPlainTextLinks(QByteArrayView utf8)
     qsizetype addresses = 0;
     for (QStringView line : QStringView(text).split(u'\n')) {
         const QString url = line.trimmed().toString();
-        if (url.isEmpty())
+        // Lists kept by hand carry blank lines and "#" comments between their links.
+        if (url.isEmpty() || url.startsWith(u'#'))
             continue;
         if (looksLikeAddress(url))
             ++addresses;

@@ -132,8 +132,10 @@ void BookmarkFilesTest::readsPastHugeIconsAndUnclosedTags()
 
 void BookmarkFilesTest::readsPlainLists()
 {
+    // Blank lines and "#" comments are no links, and do not count against the list.
     const BookmarkFile file
-        = readBookmarkBytes("https://a.example/\r\n\n  http://b.example/x?y=1  \nnot an address\nhttps://c.example/\n");
+        = readBookmarkBytes("# Saved links\nhttps://a.example/\r\n\n  http://b.example/x?y=1  \n  # "
+                            "read later, maybe\nnot an address\n#\nhttps://c.example/\n");
     QCOMPARE(file.format, BookmarkFormat::PlainText);
     const QList<BookmarkLink> expected = {
         bookmark("https://a.example/", "https://a.example/"),
@@ -171,6 +173,16 @@ void BookmarkFilesTest::detectsTheFormatFromContent_data()
     QTest::newRow("UTF-16 with a BOM") << QByteArray("\xFF\xFE<\0D\0L\0>\0") << BookmarkFormat::Netscape;
     QTest::newRow("JSON object") << QByteArray(" {\"format\":\"lorvan-entries\"}") << BookmarkFormat::LorvanJson;
     QTest::newRow("URLs") << QByteArray("https://a.example/\n") << BookmarkFormat::PlainText;
+    QTest::newRow("URLs with a comma") << QByteArray("https://a.example/?a=1,url\n") << BookmarkFormat::PlainText;
+    QTest::newRow("Pocket's page") << QByteArray(
+        "<!DOCTYPE html>\n<html><head>\n<TITLE> Pocket Export </TITLE>\n</head>"
+        "<body><h1>Unread</h1><ul></ul></body></html>")
+                                   << BookmarkFormat::Pocket;
+    QTest::newRow("table with an address column")
+        << QByteArray("title,url,tags\nA,https://a.example/,x\n") << BookmarkFormat::Csv;
+    QTest::newRow("table after a BOM, quoted header in capitals")
+        << QByteArray("\xEF\xBB\xBF\"Title\",\" HREF \"\r\nA,https://a.example/\r\n") << BookmarkFormat::Csv;
+    QTest::newRow("table without an address column") << QByteArray("title,tags\nA,x\n") << BookmarkFormat::PlainText;
 }
 
 void BookmarkFilesTest::detectsTheFormatFromContent()
@@ -196,6 +208,10 @@ void BookmarkFilesTest::refusesBadFilesInPlainWords_data()
         + 40) << QStringLiteral("The file ends too early: it looks cut short. Export it again from the browser.");
     QTest::newRow("web page") << QByteArray("<!DOCTYPE html><html><body><p>Hello</p></body></html>")
                               << QStringLiteral("The file is a web page or other markup, not a bookmark file.");
+    QTest::newRow("web page with another title")
+        << QByteArray("<html><head><title>Pocket Export tips</title></head><body><ul><li><a "
+                      "href=\"https://a/\">a</a></ul></body></html>")
+        << QStringLiteral("The file is a web page or other markup, not a bookmark file.");
     QTest::newRow("doctype but no list") << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1><TITLE>x</TITLE>")
                                          << QStringLiteral("The file holds no list of bookmarks.");
     QTest::newRow("prose") << QByteArray("Dear diary,\ntoday I saw https://a.example/ and more.\nThe end.\n")
