@@ -110,8 +110,9 @@ QStringList tagNamesOf(const BookmarkLink &link, const ImportOptions &options)
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     };
+    // Tag names lose the blanks around them as link names do: " news" is the tag "news".
     for (const QString &tag : link.tags)
-        add(tag);
+        add(tag.trimmed());
     if (options.folderNamesAsTags) {
         for (const BookmarkFolder &folder : link.folders) {
             if (!folder.browserRoot)

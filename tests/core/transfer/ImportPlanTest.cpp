@@ -33,6 +33,7 @@ private slots:
     void encodesAddressesAsBrowsersDo();
     void trimsNames_data();
     void trimsNames();
+    void trimsTagNames();
     void namesTheTagsToCreate();
     void turnsFolderNamesIntoTagsOnlyWhenAsked();
 };
@@ -174,6 +175,16 @@ void ImportPlanTest::trimsNames()
     const ImportPlan plan = planImport({link(name, QStringLiteral("https://a.example/x y"))}, collection, tags, {});
     QCOMPARE(plan.links[0].name, planned);
     QCOMPARE(plan.links[0].decision, LinkDecision::New);
+}
+
+void ImportPlanTest::trimsTagNames()
+{
+    const QList<BookmarkLink> links = {link(
+        QStringLiteral("A"), QStringLiteral("https://a.example/"),
+        {QStringLiteral(" news "), QStringLiteral("\u00A0Go\u00A0"), QStringLiteral(" \u00A0"), QStringLiteral("Go")})};
+    const ImportPlan plan = planImport(links, collection, tags, {});
+    QCOMPARE(plan.links[0].tags, (QStringList{QStringLiteral("news"), QStringLiteral("Go")}));
+    QCOMPARE(plan.tagsToCreate, QStringList{QStringLiteral("Go")});
 }
 
 void ImportPlanTest::namesTheTagsToCreate()
