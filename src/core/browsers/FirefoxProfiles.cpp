@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <optional>
 
 namespace lorvan {
@@ -66,8 +65,8 @@ QList<BrowserProfile> profilesOfIni(const QString &root, const QString &browser,
     return profiles;
 }
 
-// Without a profiles.ini that names any profile, the profile folders are still there: each
-// folder with a places.sqlite, in the order of their names.
+// When profiles.ini is missing or too damaged to lead to any profile, the profile folders are
+// still there: each folder with a places.sqlite, in the order of their names.
 QList<BrowserProfile> firefoxProfilesInFolders(const QString &root, const QString &browser)
 {
     QList<BrowserProfile> profiles;
@@ -80,12 +79,6 @@ QList<BrowserProfile> firefoxProfilesInFolders(const QString &root, const QStrin
     return profiles;
 }
 
-bool namesAProfile(const QList<IniSection> &sections)
-{
-    return std::any_of(sections.begin(), sections.end(),
-                       [](const IniSection &section) { return profilePathOf(section).has_value(); });
-}
-
 } // namespace
 
 QList<BrowserProfile> findFirefoxProfiles(const QString &root, const QString &browser)
@@ -96,10 +89,8 @@ QList<BrowserProfile> findFirefoxProfiles(const QString &root, const QString &br
     QByteArray ini;
     if (file.open(QIODevice::ReadOnly) && file.size() <= maxProfilesIniBytes)
         ini = file.read(maxProfilesIniBytes);
-    const QList<IniSection> sections = readIniSections(ini);
-    if (!namesAProfile(sections))
-        return firefoxProfilesInFolders(root, browser);
-    return profilesOfIni(root, browser, sections);
+    const QList<BrowserProfile> listed = profilesOfIni(root, browser, readIniSections(ini));
+    return listed.isEmpty() ? firefoxProfilesInFolders(root, browser) : listed;
 }
 
 } // namespace lorvan
