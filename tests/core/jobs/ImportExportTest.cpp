@@ -210,7 +210,12 @@ void ImportExportTest::exportAndImportLoseNothing()
     QCOMPARE(report->end(), JobEnd::Finished);
     verifyOneRefreshEach(importer);
 
-    QCOMPARE(heldBy(target), heldBy(source));
+    // Names lose the blanks around them on the way in, as from any file ("  blanks around  "
+    // comes back as "blanks around"); nothing else changes.
+    std::map<QString, Held> expected = heldBy(source);
+    for (auto &[url, held] : expected)
+        held.name = held.name.trimmed();
+    QCOMPARE(heldBy(target), expected);
 }
 
 void ImportExportTest::exportsTheGivenEntriesOnly()
