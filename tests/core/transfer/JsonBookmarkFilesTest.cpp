@@ -82,6 +82,8 @@ private slots:
     void readsEachKind();
     void tellsTheKindFromTheShape_data();
     void tellsTheKindFromTheShape();
+    void takesValuesOfUnexpectedTypesAsAbsent_data();
+    void takesValuesOfUnexpectedTypesAsAbsent();
     void refusesWhatItCannotReadInPlainWords_data();
     void refusesWhatItCannotReadInPlainWords();
     void linksThatCannotBecomeEntriesSayWhy_data();
@@ -202,6 +204,44 @@ void JsonBookmarkFilesTest::tellsTheKindFromTheShape()
     QFETCH(BookmarkFormat, format);
     QCOMPARE(detectBookmarkFormat(content), format);
     QCOMPARE(readBookmarkBytes(content).format, format);
+}
+
+// Files written by other programs' versions vary: a member of another type than the format has
+// is taken as absent, as is a node of no known kind, and the rest of the file is still read.
+void JsonBookmarkFilesTest::takesValuesOfUnexpectedTypesAsAbsent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<BookmarkLink>>("links");
+    QTest::newRow("Chromium") << QByteArray(
+        R"({"roots":{"a":{"type":"folder","children":5},"b":3,"c":{"type":"folder","name":"C","children":[1,null,)"
+        R"({"type":"url","name":7,"url":["x"],"meta_info":5,"description":{}},)"
+        R"({"type":"url","name":"N","url":"https://n.example/","meta_info":{"Description":4}}]}}})")
+                              << QList<BookmarkLink>{bookmark("", "", {folder("C", true)}),
+                                                     bookmark("N", "https://n.example/", {folder("C", true)})};
+    QTest::newRow("Firefox") << QByteArray(
+        R"({"root":"placesRoot","children":[{"root":"tagsFolder","children":[1,{"type":"text/x-moz-place-container",)"
+        R"("title":3,"children":[{"uri":5},{"type":"text/x-moz-place","uri":"https://a.example/"}]}]},)"
+        R"({"type":"text/x-moz-place","uri":"https://a.example/","tags":7,"annos":{"x":1}},)"
+        R"({"type":"text/x-moz-place","uri":"https://b.example/","annos":[1,{"name":"bookmarkProperties/description","value":3}]},)"
+        R"({"root":5,"title":"R","children":[{"uri":"https://c.example/"}]},{"type":"text/x-moz-place-container","children":{"a":1}}]})")
+                             << QList<BookmarkLink>{bookmark("", "https://a.example/"),
+                                                    bookmark("", "https://b.example/"),
+                                                    bookmark("", "https://c.example/", {folder("R")})};
+    QTest::newRow("Pinboard") << QByteArray(
+        R"([{"href":5,"tags":[1,"a","b"]},{"href":"https://x.example/","tags":{"a":1}}])")
+                              << QList<BookmarkLink>{bookmark("", "", {}, {"a", "b"}),
+                                                     bookmark("", "https://x.example/")};
+}
+
+void JsonBookmarkFilesTest::takesValuesOfUnexpectedTypesAsAbsent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<BookmarkLink>, links);
+    const QList<BookmarkLink> read = readBookmarkBytes(content).links;
+    QCOMPARE(read.size(), links.size());
+    for (qsizetype i = 0; i < links.size(); ++i)
+        QVERIFY2(read[i] == links[i],
+                 qPrintable(describe(read[i]) + QStringLiteral("\n    wanted ") + describe(links[i])));
 }
 
 void JsonBookmarkFilesTest::refusesWhatItCannotReadInPlainWords_data()
