@@ -67,6 +67,7 @@ private slots:
     void findsChromiumProfilesByTheirLocalState();
     void findsChromiumProfileFoldersWithoutAUsableLocalState_data();
     void findsChromiumProfileFoldersWithoutAUsableLocalState();
+    void listsAProfileReachedTwiceOnce();
     void findsNothingWhereNoBrowserIs();
 };
 
@@ -260,6 +261,21 @@ void BrowserProfilesTest::findsChromiumProfileFoldersWithoutAUsableLocalState()
         found << profile.name;
     }
     QCOMPARE(found, names);
+}
+
+void BrowserProfilesTest::listsAProfileReachedTwiceOnce()
+{
+    // Profiles kept where Firefox put them before it followed the XDG folders, with a link
+    // from the new place to the old.
+    QTemporaryDir home;
+    const QString root = home.filePath(QStringLiteral(".mozilla/firefox"));
+    writeFile(root + QStringLiteral("/profiles.ini"), oneProfileIni("default-release", "abcd.default-release"));
+    makeFirefoxProfile(root + QStringLiteral("/abcd.default-release"));
+    QDir().mkpath(home.filePath(QStringLiteral(".config/mozilla")));
+    QVERIFY(QFile::link(root, home.filePath(QStringLiteral(".config/mozilla/firefox"))));
+    const QList<BrowserProfile> expected
+        = {firefox("Firefox", "default-release", root + QStringLiteral("/abcd.default-release"))};
+    QCOMPARE(findBrowserProfiles(home.path()), expected);
 }
 
 void BrowserProfilesTest::findsNothingWhereNoBrowserIs()
