@@ -126,8 +126,13 @@ QList<BrowserProfile> findBrowserProfiles(const QString &home)
 
 qsizetype countBrowserBookmarks(const BrowserProfile &profile)
 {
-    if (profile.family == BrowserFamily::Chromium)
-        return readChromiumBookmarks(profile).links.size();
+    if (profile.family == BrowserFamily::Chromium) {
+        // Not those the reader refuses by themselves (what Vivaldi keeps in its trash): they
+        // are no longer bookmarks to the user.
+        const QList<BookmarkLink> links = readChromiumBookmarks(profile).links;
+        return std::count_if(links.begin(), links.end(),
+                             [](const BookmarkLink &link) { return link.refusal.isEmpty(); });
+    }
     return withPlacesCopy(profile, [](SqliteDatabase &database) { return countPlacesBookmarks(database); });
 }
 

@@ -29,8 +29,8 @@ struct BrowserProfile {
 // the user-interface thread, though callers run it off it.
 QList<BrowserProfile> findBrowserProfiles(const QString &home);
 
-// How many bookmarks (links, not folders) the profile holds. Throws BookmarkFileError, in
-// plain words, when they cannot be read.
+// How many bookmarks (links, not folders, nor what a browser keeps in its trash) the profile
+// holds. Throws BookmarkFileError, in plain words, when they cannot be read.
 qsizetype countBrowserBookmarks(const BrowserProfile &profile);
 
 // The profile's bookmarks as the import reads them, with their tags and folders. Never

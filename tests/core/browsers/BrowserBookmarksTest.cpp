@@ -265,11 +265,16 @@ void BrowserBookmarksTest::readsAChromiumProfile()
          "date_added": "13300000000000000", "date_modified": "0", "guid": "82b081ec-3dd3-529c-8475-ab6c344590dd",
          "id": "2", "name": "Other bookmarks", "type": "folder"},
       "synced": {"children": [], "date_added": "13300000000000000", "date_modified": "0",
-         "guid": "4cf2e351-0e85-532b-bb37-df045d8f8d0f", "id": "3", "name": "Mobile bookmarks", "type": "folder"}
+         "guid": "4cf2e351-0e85-532b-bb37-df045d8f8d0f", "id": "3", "name": "Mobile bookmarks", "type": "folder"},
+      "trash": {"children": [
+         {"date_added": "13300000000000003", "guid": "00000000-0000-4000-8000-000000000005", "id": "9",
+          "name": "Deleted", "type": "url", "url": "https://deleted.example/"}],
+         "date_added": "13300000000000000", "date_modified": "0", "guid": "00000000-0000-4000-8000-000000000006",
+         "id": "4", "name": "Trash", "type": "folder"}
    },
    "version": 1
 })");
-    const BrowserProfile chrome{BrowserFamily::Chromium, QStringLiteral("Chrome"), QStringLiteral("Person 1"),
+    const BrowserProfile chrome{BrowserFamily::Chromium, QStringLiteral("Vivaldi"), QStringLiteral("Person 1"),
                                 profile.path()};
     const BookmarkFile file = readBrowserBookmarks(chrome);
     QCOMPARE(file.format, BookmarkFormat::Chromium);
@@ -279,8 +284,11 @@ void BrowserBookmarksTest::readsAChromiumProfile()
     QCOMPARE(
         read,
         (QStringList{QStringLiteral("Example https://example.com/"), QStringLiteral("Inside https://inside.example/"),
-                     QStringLiteral("Elsewhere https://elsewhere.example/")}));
+                     QStringLiteral("Elsewhere https://elsewhere.example/"),
+                     QStringLiteral("Deleted https://deleted.example/")}));
     QCOMPARE(file.links[1].folders.last(), folder("Reading"));
+    // What the browser keeps in its trash the preview shows, refused, but the count leaves out.
+    QVERIFY(!file.links[3].refusal.isEmpty());
     QCOMPARE(countBrowserBookmarks(chrome), 3);
 }
 
