@@ -81,14 +81,28 @@ class BrowserBookmarksTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsFirefoxBookmarksWithFoldersAndTags();
     void readsTheDescriptionsOfOlderProfiles();
-    void readsTheLatestChangesOfADatabaseHeldLocked();
+    void readsTheLatestChangesOfADatabaseInUse_data();
+    void readsTheLatestChangesOfADatabaseInUse();
     void refusesFirefoxDatabasesItCannotRead_data();
     void refusesFirefoxDatabasesItCannotRead();
     void readsAChromiumProfile();
     void refusesAChromiumProfileItCannotRead();
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir m_temporary;
 };
+
+void BrowserBookmarksTest::initTestCase()
+{
+    // The copies of the databases go to a temporary folder of the test's own, where it can
+    // see that none is left behind.
+    QVERIFY(m_temporary.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
+}
 
 void BrowserBookmarksTest::readsFirefoxBookmarksWithFoldersAndTags()
 {
@@ -160,27 +174,40 @@ void BrowserBookmarksTest::readsTheDescriptionsOfOlderProfiles()
     QCOMPARE(readBrowserBookmarks(firefoxProfile(profile.path())).links, expected);
 }
 
-void BrowserBookmarksTest::readsTheLatestChangesOfADatabaseHeldLocked()
+void BrowserBookmarksTest::readsTheLatestChangesOfADatabaseInUse_data()
 {
+    QTest::addColumn<QByteArray>("lockingMode");
+    // As a running Firefox holds it: locked for itself, or shared with its index of the log
+    // in a -shm file beside it.
+    QTest::newRow("held locked") << QByteArray("EXCLUSIVE");
+    QTest::newRow("shared") << QByteArray("NORMAL");
+}
+
+void BrowserBookmarksTest::readsTheLatestChangesOfADatabaseInUse()
+{
+    QFETCH(QByteArray, lockingMode);
     QTemporaryDir profile;
     {
         PlacesWriter places(placesPath(profile));
         places.addBookmark(places.menu(), QStringLiteral("https://old.example/"), QStringLiteral("Old"));
     }
-    // As a running Firefox holds it: in WAL mode, locked for itself, its latest bookmarks
-    // only in the log (no checkpoint copies them into the database).
+    // In WAL mode, the latest bookmarks only in the log (no checkpoint copies them into the
+    // database).
     PlacesWriter browser(placesPath(profile),
-                         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
+                         "PRAGMA locking_mode = " + lockingMode.toStdString()
+                             + "; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
     browser.database().execute("BEGIN");
     const qint64 fresh = browser.addFolder(browser.toolbar(), QStringLiteral("Fresh"));
     browser.addBookmark(fresh, QStringLiteral("https://new.example/"), QStringLiteral("New"));
     browser.addTag(QStringLiteral("https://new.example/"), QStringLiteral("latest"));
     browser.database().execute("COMMIT");
     QVERIFY(QFileInfo(placesPath(profile) + QStringLiteral("-wal")).size() > 0);
-    {
+    if (lockingMode == "EXCLUSIVE") {
         // The database is really held: another connection cannot read it.
         SqliteDatabase other(placesPath(profile), SqliteDatabase::Access::ReadOnly);
         QVERIFY_THROWS_EXCEPTION(SqliteError, other.prepare("SELECT COUNT(*) FROM moz_bookmarks").step());
+    } else {
+        QVERIFY(QFileInfo::exists(placesPath(profile) + QStringLiteral("-shm")));
     }
     const auto before = snapshotOf(profile.path());
 
@@ -304,6 +331,12 @@ void BrowserBookmarksTest::refusesAChromiumProfileItCannotRead()
     QCOMPARE(errorOf([&] { countBrowserBookmarks(brave); }),
              QStringLiteral("The bookmarks of Brave could not be read. The file is not a text file, so it holds no "
                             "bookmarks."));
+}
+
+void BrowserBookmarksTest::cleanupTestCase()
+{
+    const QStringList copies = QDir(m_temporary.path()).entryList({QStringLiteral("lorvan-places-*")});
+    QCOMPARE(copies, QStringList());
 }
 
 QTEST_GUILESS_MAIN(BrowserBookmarksTest)
