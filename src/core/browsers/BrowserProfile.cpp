@@ -69,8 +69,11 @@ template<class Read> auto withPlacesCopy(const BrowserProfile &profile, Read rea
         case SQLITE_FULL:
             reason = QStringLiteral("there is no room left for a copy of them");
             break;
+        case SQLITE_ERROR: // a table or column that the reading needs is not there
+            reason = QStringLiteral("places.sqlite is not laid out as Firefox lays it out");
+            break;
         default:
-            reason = error.text();
+            reason = QStringLiteral("SQLite could not %1").arg(error.text());
         }
         throw BookmarkFileError(QStringLiteral("%1: %2.").arg(cannotReadText(profile), reason));
     } catch (const Error &error) {

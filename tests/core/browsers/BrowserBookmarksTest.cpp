@@ -240,6 +240,9 @@ void BrowserBookmarksTest::refusesFirefoxDatabasesItCannotRead_data()
     QTest::newRow("damaged database") << QByteArray("damaged") << cannot + QStringLiteral("places.sqlite is damaged.");
     QTest::newRow("empty file") << QByteArray("")
                                 << cannot + QStringLiteral("places.sqlite holds no bookmarks of Firefox.");
+    QTest::newRow("tables of other columns")
+        << QByteArray("other columns")
+        << cannot + QStringLiteral("places.sqlite is not laid out as Firefox lays it out.");
     QTest::newRow("another database") << QByteArray("other")
                                       << cannot + QStringLiteral("places.sqlite holds no bookmarks of Firefox.");
 }
@@ -260,6 +263,10 @@ void BrowserBookmarksTest::refusesFirefoxDatabasesItCannotRead()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.seek(4096));
         file.write(QByteArray(16 * 1024, '\xA5'));
+    } else if (places == "other columns") {
+        SqliteDatabase(path, SqliteDatabase::Access::Create)
+            .execute("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, address TEXT);"
+                     "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, place INTEGER, name TEXT)");
     } else if (places == "other") {
         SqliteDatabase(path, SqliteDatabase::Access::Create).execute("CREATE TABLE notes (id INTEGER, text TEXT)");
     } else if (!places.isNull()) {
