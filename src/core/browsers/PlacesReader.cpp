@@ -66,24 +66,70 @@ std::vector<PlacesItem> readPlacesItems(SqliteDatabase &database)
     return items;
 }
 
-// The tag names of each place: the titles of the folders under the tags root whose
-// bookmarks point at it, sorted as Firefox lists them.
-QHash<qint64, QStringList> tagsByPlace(const std::vector<PlacesItem> &items, const QHash<qint64, qint64> &tagFolders,
-                                       const QHash<qint64, QString> &tagNames)
+// Firefox's tags: folders under the tags root, each holding a bookmark of every place the
+// tag is given to.
+struct PlacesTags {
+    QSet<qint64> roots;
+    QHash<qint64, QStringList> byPlace; // sorted as Firefox lists them
+};
+
+PlacesTags tagsOf(const std::vector<PlacesItem> &items)
 {
-    QHash<qint64, QStringList> tags;
+    PlacesTags tags;
     for (const PlacesItem &item : items) {
-        if (item.type == PlacesBookmark && item.place != 0 && tagFolders.contains(item.parent)) {
-            const QString &name = tagNames[item.parent];
-            QStringList &names = tags[item.place];
-            if (!name.isEmpty() && !names.contains(name))
-                names.append(name);
+        if (item.type == PlacesFolder && item.guid == tagsRootGuid)
+            tags.roots.insert(item.id);
+    }
+    QHash<qint64, QString> names; // of the tag folders
+    for (const PlacesItem &item : items) {
+        if (item.type == PlacesFolder && tags.roots.contains(item.parent))
+            names.insert(item.id, item.title.trimmed());
+    }
+    for (const PlacesItem &item : items) {
+        if (item.type != PlacesBookmark || item.place == 0)
+            continue;
+        if (const auto name = names.constFind(item.parent); name != names.cend() && !name->isEmpty()) {
+            QStringList &placeTags = tags.byPlace[item.place];
+            if (!placeTags.contains(*name))
+                placeTags.append(*name);
         }
     }
-    for (QStringList &names : tags)
-        std::sort(names.begin(), names.end(),
+    for (QStringList &placeTags : tags.byPlace) {
+        std::sort(placeTags.begin(), placeTags.end(),
                   [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    }
     return tags;
+}
+
+// Each folder's children, as a range of the items (which are ordered by parent).
+QHash<qint64, std::pair<std::size_t, std::size_t>> childrenOf(const std::vector<PlacesItem> &items)
+{
+    QHash<qint64, std::pair<std::size_t, std::size_t>> children;
+    for (std::size_t at = 0; at < items.size();) {
+        std::size_t end = at + 1;
+        while (end < items.size() && items[end].parent == items[at].parent)
+            ++end;
+        children.insert(items[at].parent, {at, end});
+        at = end;
+    }
+    return children;
+}
+
+// The folders everything hangs from, as topFoldersSql finds them.
+std::vector<std::size_t> topsOf(const std::vector<PlacesItem> &items)
+{
+    std::vector<std::size_t> tops;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (items[at].guid == placesRootGuid)
+            tops.push_back(at);
+    }
+    if (tops.empty()) {
+        for (std::size_t at = 0; at < items.size(); ++at) {
+            if (items[at].parent == 0)
+                tops.push_back(at);
+        }
+    }
+    return tops;
 }
 
 // The descriptions older profiles keep as annotations of their bookmarks.
@@ -101,16 +147,13 @@ QHash<qint64, QString> descriptionsOf(SqliteDatabase &database)
     return descriptions;
 }
 
-QString folderNameOf(const PlacesItem &folder, bool &browserRoot)
+BookmarkFolder bookmarkFolderOf(const PlacesItem &folder)
 {
     for (const PlacesRoot &root : placesRoots) {
-        if (folder.guid == root.guid) {
-            browserRoot = true;
-            return QString::fromLatin1(root.name);
-        }
+        if (folder.guid == root.guid)
+            return BookmarkFolder{QString::fromLatin1(root.name), true};
     }
-    browserRoot = false;
-    return folder.title.trimmed();
+    return BookmarkFolder{folder.title.trimmed(), false};
 }
 
 } // namespace
@@ -120,42 +163,8 @@ QList<BookmarkLink> readPlacesBookmarks(SqliteDatabase &database)
     const std::vector<PlacesItem> items = readPlacesItems(database);
     const QHash<qint64, QString> descriptions = descriptionsOf(database);
 
-    // Each folder's children, as a range of the items.
-    QHash<qint64, std::pair<std::size_t, std::size_t>> children;
-    for (std::size_t at = 0; at < items.size();) {
-        std::size_t end = at + 1;
-        while (end < items.size() && items[end].parent == items[at].parent)
-            ++end;
-        children.insert(items[at].parent, {at, end});
-        at = end;
-    }
-
-    std::vector<std::size_t> tops;
-    for (std::size_t at = 0; at < items.size(); ++at) {
-        if (items[at].guid == placesRootGuid)
-            tops.push_back(at);
-    }
-    if (tops.empty()) {
-        for (std::size_t at = 0; at < items.size(); ++at) {
-            if (items[at].parent == 0)
-                tops.push_back(at);
-        }
-    }
-
-    QHash<qint64, qint64> tagFolders; // tag folder -> tags root
-    QHash<qint64, QString> tagNames;
-    QSet<qint64> tagRoots;
-    for (const PlacesItem &item : items) {
-        if (item.type == PlacesFolder && item.guid == tagsRootGuid)
-            tagRoots.insert(item.id);
-    }
-    for (const PlacesItem &item : items) {
-        if (item.type == PlacesFolder && tagRoots.contains(item.parent)) {
-            tagFolders.insert(item.id, item.parent);
-            tagNames.insert(item.id, item.title.trimmed());
-        }
-    }
-    const QHash<qint64, QStringList> tags = tagsByPlace(items, tagFolders, tagNames);
+    const auto children = childrenOf(items);
+    const PlacesTags tags = tagsOf(items);
 
     // Depth first from the top, each folder's children in order; a folder is entered once,
     // whatever a damaged database says about its parents.
@@ -167,13 +176,13 @@ QList<BookmarkLink> readPlacesBookmarks(SqliteDatabase &database)
     QSet<qint64> entered;
     std::vector<Frame> stack;
     const auto enter = [&](const PlacesItem &folder, QList<BookmarkFolder> folders) {
-        if (entered.contains(folder.id) || tagRoots.contains(folder.id))
+        if (entered.contains(folder.id) || tags.roots.contains(folder.id))
             return;
         entered.insert(folder.id);
         if (const auto found = children.constFind(folder.id); found != children.cend())
             stack.push_back(Frame{found->first, found->second, std::move(folders)});
     };
-    for (const std::size_t top : tops) {
+    for (const std::size_t top : topsOf(items)) {
         enter(items[top], {});
         while (!stack.empty()) {
             Frame &frame = stack.back();
@@ -183,16 +192,14 @@ QList<BookmarkLink> readPlacesBookmarks(SqliteDatabase &database)
             }
             const PlacesItem &item = items[frame.next++];
             if (item.type == PlacesFolder) {
-                bool browserRoot = false;
-                const QString name = folderNameOf(item, browserRoot);
                 QList<BookmarkFolder> folders = frame.folders;
-                folders.append(BookmarkFolder{name, browserRoot});
+                folders.append(bookmarkFolderOf(item));
                 enter(item, std::move(folders)); // may move the stack: frame is not used after
             } else if (item.type == PlacesBookmark && item.hasPlace) {
                 links.append(BookmarkLink{item.title.trimmed(),
                                           item.url,
                                           descriptions.value(item.id),
-                                          tags.value(item.place),
+                                          tags.byPlace.value(item.place),
                                           frame.folders,
                                           {}});
             }
