@@ -17,9 +17,10 @@ declare -A corpus=(
   [fuzz_response_text]="$root/tests/fuzz/corpus-response-text"
   [fuzz_url_rule]="$root/tests/fuzz/corpus-url-rule"
   [fuzz_path_segment]="$root/tests/fuzz/corpus-path-segment"
+  [fuzz_json_bookmarks]="$root/tests/fuzz/corpus-json-bookmarks"
 )
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_json fuzz_response_text fuzz_url_rule fuzz_path_segment); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_json fuzz_response_text fuzz_url_rule fuzz_path_segment fuzz_json_bookmarks); fi
 cmake --build "$build" -j"${LORVAN_JOBS:-2}" --target "${targets[@]}"
 
 mkdir -p "$build/fuzz-crashes"
@@ -28,7 +29,7 @@ for target in "${targets[@]}"; do
   work="$build/fuzz-work/$target"
   mkdir -p "$work"
   dictionary=()
-  if [ "$target" = fuzz_json ]; then dictionary=(-dict="$root/tests/fuzz/json.dict"); fi
+  case "$target" in fuzz_json|fuzz_json_bookmarks) dictionary=(-dict="$root/tests/fuzz/json.dict") ;; esac
   echo "== $target: ${seconds}s"
   if ! "$build/tests/fuzz/$target" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
       -artifact_prefix="$build/fuzz-crashes/$target-" -print_final_stats=1 "$work" "${corpus[$target]}"; then
