@@ -28,7 +28,7 @@ struct BrowserHome {
 };
 constexpr BrowserHome browserHomes[] = {
     {BrowserFamily::Firefox, "Firefox", ".mozilla/firefox"},
-    // where Firefox puts new profiles since it follows the XDG folders (version 147)
+    // where newer releases of Firefox put new profiles, following the XDG folders
     {BrowserFamily::Firefox, "Firefox", ".config/mozilla/firefox"},
     {BrowserFamily::Firefox, "Firefox (Flatpak)", ".var/app/org.mozilla.firefox/.mozilla/firefox"},
     {BrowserFamily::Firefox, "Firefox (Snap)", "snap/firefox/common/.mozilla/firefox"},
