@@ -1,13 +1,14 @@
-// Reads a table of N links (default 100,000) from its bytes and plans its import against a
+// Reads a table of N links (default 100,000) from a file and plans its import against a
 // collection of 10,000 entries, R times (default 5), and prints the medians of both steps and
-// of the whole, from bytes to plan. The table is shaped as services write them: quoted titles
-// with commas, quotes and line breaks, notes in two columns, tags separated by "|", folders as
-// paths, a column that is not used, and every fiftieth link one the collection holds.
-// Usage: bench_import_csv [links] [rounds]
+// of the whole, from choosing the file to the plan the preview shows. The table is shaped as services write them:
+// quoted titles with commas, quotes and line breaks, notes in two columns, tags separated by "|", folders as paths, a
+// column that is not used, and every fiftieth link one the collection holds. Usage: bench_import_csv [links] [rounds]
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/ImportPlan.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,12 @@ int main(int argc, char **argv)
     const int links = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     const QByteArray bytes = table(links);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("links.csv"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return 1;
+    out.close();
     const QList<Entry> entries = collection(10000);
     QList<Tag> tags;
     for (int i = 0; i < 250; ++i)
@@ -77,11 +84,11 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
-        const BookmarkFile file = readBookmarkBytes(bytes);
+        const BookmarkFile file = readBookmarkFile(path);
         const double readMs = clock.nsecsElapsed() / 1e6;
         const ImportPlan plan = planImport(file.links, entries, tags, ImportOptions{true, false});
         const double totalMs = clock.nsecsElapsed() / 1e6;
-        std::printf("round %d: read %.0f ms, plan %.0f ms, bytes to plan %.0f ms; %lld new, %lld already there, "
+        std::printf("round %d: read %.0f ms, plan %.0f ms, file to plan %.0f ms; %lld new, %lld already there, "
                     "%lld tags to create\n",
                     round + 1, readMs, totalMs - readMs, totalMs, static_cast<long long>(plan.count(LinkDecision::New)),
                     static_cast<long long>(plan.count(LinkDecision::Duplicate)),
@@ -92,7 +99,7 @@ int main(int argc, char **argv)
         plans.push_back(totalMs - readMs);
         totals.push_back(totalMs);
     }
-    std::printf("median of %d: read %.0f ms, plan %.0f ms, bytes to plan %.0f ms (%d links)\n", rounds, median(reads),
+    std::printf("median of %d: read %.0f ms, plan %.0f ms, file to plan %.0f ms (%d links)\n", rounds, median(reads),
                 median(plans), median(totals), links);
     return 0;
 }

@@ -12,18 +12,22 @@ namespace {
 
 // The records of a table one by one. A record ends at a line break (CRLF, LF or a lone CR)
 // outside quotes; a quoted field may hold commas, line breaks and doubled quotes. A quote
-// inside an unquoted field is kept as it is, as spreadsheets do.
+// inside an unquoted field is kept as it is, as spreadsheets do. Fields are views of the
+// text: a table of 100,000 rows then makes strings only of the columns that are used.
 class CsvRecords {
 public:
+    using Fields = QList<QStringView>;
+
     explicit CsvRecords(QStringView text)
         : m_text(text)
     {
     }
 
-    // Reads the next record into fields; false at the end of the text.
-    bool next(QStringList &fields)
+    // Reads the next record into fields, valid until the next call; false at the end.
+    bool next(Fields &fields)
     {
         fields.clear();
+        m_unescaped.clear();
         if (m_at >= m_text.size())
             return false;
         ++m_row;
@@ -39,7 +43,7 @@ public:
                 qsizetype end = m_at;
                 while (end < size && !endsField(m_text[end]))
                     ++end;
-                fields.append(m_text.sliced(m_at, end - m_at).toString());
+                fields.append(m_text.sliced(m_at, end - m_at));
                 m_at = end;
             }
             if (m_at >= size)
@@ -60,38 +64,44 @@ public:
 private:
     static bool endsField(QChar c) { return c == u',' || c == u'\n' || c == u'\r'; }
 
-    // From after the opening quote to after the closing one and any blanks after it.
-    QString quotedField()
+    // From after the opening quote to after the closing one and any blanks after it. Only a
+    // field with doubled quotes needs a string of its own.
+    QStringView quotedField()
     {
         const qsizetype size = m_text.size();
-        QString field;
+        const qsizetype from = m_at;
+        bool doubled = false;
         while (true) {
             const qsizetype quote = m_text.indexOf(u'"', m_at);
             if (quote < 0) {
                 throw BookmarkFileError(
                     QStringLiteral("Row %1 of the table has a quote that is never closed.").arg(m_row));
             }
-            field += m_text.sliced(m_at, quote - m_at);
             m_at = quote + 1;
             if (m_at < size && m_text[m_at] == u'"') {
-                field += u'"';
+                doubled = true;
                 ++m_at;
                 continue;
             }
             break;
         }
+        const QStringView raw = m_text.sliced(from, m_at - 1 - from);
         while (m_at < size && (m_text[m_at] == u' ' || m_text[m_at] == u'\t'))
             ++m_at;
         if (m_at < size && !endsField(m_text[m_at])) {
             throw BookmarkFileError(
                 QStringLiteral("Row %1 of the table has text after the closing quote of a field.").arg(m_row));
         }
-        return field;
+        if (!doubled)
+            return raw;
+        m_unescaped.append(raw.toString().replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        return m_unescaped.last();
     }
 
     QStringView m_text;
     qsizetype m_at = 0;
     qsizetype m_row = 0;
+    QList<QString> m_unescaped; // the fields of the current record that needed a string
 };
 
 using Names = std::initializer_list<QStringView>;
@@ -142,16 +152,18 @@ struct CsvColumns {
     }
 };
 
-QString csvField(const QStringList &fields, qsizetype column)
+using Fields = CsvRecords::Fields;
+
+QStringView csvField(const Fields &fields, qsizetype column)
 {
-    return column >= 0 && column < fields.size() ? fields[column] : QString();
+    return column >= 0 && column < fields.size() ? fields[column] : QStringView();
 }
 
-QString joinedNotes(const QStringList &fields, const QList<qsizetype> &columns)
+QString joinedNotes(const Fields &fields, const QList<qsizetype> &columns)
 {
     QString notes;
     for (const qsizetype column : columns) {
-        const QString text = csvField(fields, column);
+        const QStringView text = csvField(fields, column);
         if (text.trimmed().isEmpty())
             continue;
         if (!notes.isEmpty())
@@ -163,10 +175,10 @@ QString joinedNotes(const QStringList &fields, const QList<qsizetype> &columns)
 
 // A folder may be written as a path ("Reading/Later", as Raindrop.io writes nested
 // collections): each part becomes a folder inside the one before, so each can become a tag.
-QList<BookmarkFolder> foldersOfPath(const QString &path)
+QList<BookmarkFolder> foldersOfPath(QStringView path)
 {
     QList<BookmarkFolder> folders;
-    for (const QStringView part : QStringView(path).split(u'/')) {
+    for (const QStringView part : path.tokenize(u'/')) {
         const QString name = part.trimmed().toString();
         if (!name.isEmpty())
             folders.append(BookmarkFolder{name, false});
@@ -177,7 +189,7 @@ QList<BookmarkFolder> foldersOfPath(const QString &path)
 QStringList splitTags(const QString &field, QChar separator)
 {
     QStringList tags;
-    for (const QStringView part : QStringView(field).split(separator)) {
+    for (const QStringView part : QStringView(field).tokenize(separator)) {
         const QString name = part.trimmed().toString();
         if (!name.isEmpty() && !tags.contains(name))
             tags << name;
@@ -185,9 +197,9 @@ QStringList splitTags(const QString &field, QChar separator)
     return tags;
 }
 
-bool isBlankRecord(const QStringList &fields)
+bool isBlankRecord(const Fields &fields)
 {
-    return std::all_of(fields.begin(), fields.end(), [](const QString &field) { return field.trimmed().isEmpty(); });
+    return std::all_of(fields.begin(), fields.end(), [](QStringView field) { return field.trimmed().isEmpty(); });
 }
 
 QString quotedHeader(const QString &header)
@@ -232,6 +244,17 @@ QStringList csvHeaderNames(const QStringList &written)
     return names;
 }
 
+// The header row as it is written, skipping blank lines before it; empty for no header.
+QStringList headerRow(CsvRecords &records)
+{
+    Fields fields;
+    while (records.next(fields) && isBlankRecord(fields)) { }
+    QStringList written;
+    for (const QStringView field : std::as_const(fields))
+        written << field.toString();
+    return written;
+}
+
 } // namespace
 
 bool startsWithCsvHeader(QByteArrayView utf8)
@@ -239,14 +262,13 @@ bool startsWithCsvHeader(QByteArrayView utf8)
     // A header row is short: its start is enough, and a huge file is not decoded twice.
     const QString start = QString::fromUtf8(utf8.first(std::min<qsizetype>(utf8.size(), 64 * 1024)));
     CsvRecords records(start);
-    QStringList header;
+    QStringList names;
     try {
-        while (records.next(header) && isBlankRecord(header)) { }
+        names = csvHeaderNames(headerRow(records));
     } catch (const BookmarkFileError &) {
         return false;
     }
     // A header row names columns; a line holding an address is a link, even with ",url" in it.
-    const QStringList names = csvHeaderNames(header);
     return std::any_of(names.begin(), names.end(),
                        [](const QString &name) { return isOneOfHeaders(name, csvUrlHeaders); })
         && std::none_of(names.begin(), names.end(), [](const QString &name) { return name.contains(u"://"); });
@@ -259,25 +281,32 @@ BookmarkFile readCsvBookmarks(QByteArrayView utf8)
     if (decoder.hasError())
         throw BookmarkFileError(QStringLiteral("The file is not valid UTF-8 text."));
     CsvRecords records(text);
-    QStringList written;
-    while (records.next(written) && isBlankRecord(written)) { }
+    const QStringList written = headerRow(records);
     const CsvColumns columns(csvHeaderNames(written));
     if (columns.url < 0)
         throw BookmarkFileError(QStringLiteral("The table has no column of addresses (url, href or link)."));
 
     QList<BookmarkLink> links;
     QStringList tagFields; // one per link, split once the separator is known
-    QStringList fields;
+    // Rows of one folder tend to follow each other: they share its list.
+    QString lastPath;
+    QList<BookmarkFolder> lastFolders;
+    Fields fields;
     while (records.next(fields)) {
         if (isBlankRecord(fields))
             continue;
-        links.append(BookmarkLink{csvField(fields, columns.name),
-                                  csvField(fields, columns.url).trimmed(),
+        const QStringView path = csvField(fields, columns.folder);
+        if (path != lastPath) {
+            lastFolders = foldersOfPath(path);
+            lastPath = path.toString();
+        }
+        links.append(BookmarkLink{csvField(fields, columns.name).toString(),
+                                  csvField(fields, columns.url).trimmed().toString(),
                                   joinedNotes(fields, columns.notes),
                                   {},
-                                  foldersOfPath(csvField(fields, columns.folder)),
+                                  lastFolders,
                                   {}});
-        tagFields.append(csvField(fields, columns.tags));
+        tagFields.append(csvField(fields, columns.tags).toString());
     }
     if (links.isEmpty())
         throw BookmarkFileError(QStringLiteral("The file holds no links."));
