@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace lorvan {
@@ -40,6 +41,7 @@ struct PlacesItem {
     qint64 id = 0;
     qint64 parent = 0;
     qint64 place = 0;
+    qint64 position = 0;
     int type = 0;
     QString title;
     QString guid; // only for the roots: nothing else is looked up by it
@@ -48,21 +50,26 @@ struct PlacesItem {
 };
 
 // Every item, ordered by parent and position, so that each folder's children lie together.
+// They are read in the order of the table and sorted here: ordered by SQLite through the
+// index on parent and position, each row is looked up apart, which takes several times as
+// long for a large collection.
 std::vector<PlacesItem> readPlacesItems(SqliteDatabase &database)
 {
     std::vector<PlacesItem> items;
     SqliteStatement statement = database.prepare(R"(
-        SELECT b.id, IFNULL(b.parent, 0), IFNULL(b.fk, 0), b.type, b.title,
+        SELECT b.id, IFNULL(b.parent, 0), IFNULL(b.fk, 0), IFNULL(b.position, 0), b.type, b.title,
                CASE WHEN b.guid IN ('root________', 'menu________', 'toolbar_____', 'unfiled_____',
                                     'mobile______', 'tags________') THEN b.guid END,
                p.url
-        FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk
-        ORDER BY IFNULL(b.parent, 0), b.position, b.id)");
+        FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk)");
     while (statement.step()) {
         items.push_back(PlacesItem{statement.columnInt(0), statement.columnInt(1), statement.columnInt(2),
-                                   int(statement.columnInt(3)), statement.columnText(4), statement.columnText(5),
-                                   statement.columnText(6), !statement.isNull(6)});
+                                   statement.columnInt(3), int(statement.columnInt(4)), statement.columnText(5),
+                                   statement.columnText(6), statement.columnText(7), !statement.isNull(7)});
     }
+    std::sort(items.begin(), items.end(), [](const PlacesItem &a, const PlacesItem &b) {
+        return std::tie(a.parent, a.position, a.id) < std::tie(b.parent, b.position, b.id);
+    });
     return items;
 }
 
