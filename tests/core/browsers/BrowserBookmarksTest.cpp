@@ -125,6 +125,15 @@ void BrowserBookmarksTest::readsFirefoxBookmarksWithFoldersAndTags()
         places.addBookmark(places.unfiled(), QStringLiteral("https://other.example/"), QStringLiteral("Other"));
         places.addBookmark(places.unfiled(), QStringLiteral("https://bread.example/"), QStringLiteral("Bread again"));
         places.addBookmark(places.mobile(), QStringLiteral("https://phone.example/"), QStringLiteral("Phone"));
+        // Moved about in the browser: their positions are no longer the order they were made in.
+        const qint64 moved = places.addFolder(places.mobile(), QStringLiteral("Moved"));
+        for (const char *name : {"first", "second", "third"})
+            places.addBookmark(moved, QStringLiteral("https://%1.example/").arg(QLatin1String(name)),
+                               QString::fromLatin1(name));
+        places.database()
+            .prepare("UPDATE moz_bookmarks SET position = 2 - position WHERE parent = ?1")
+            .bind(1, moved)
+            .run();
         // Tags name places, so every bookmark of a place has them; a tagged place that is no
         // bookmark otherwise is no link.
         places.addTag(QStringLiteral("https://news.example/"), QStringLiteral("reading"));
@@ -149,6 +158,9 @@ void BrowserBookmarksTest::readsFirefoxBookmarksWithFoldersAndTags()
         bookmark("Other", "https://other.example/", {otherFolder}, {"alpha", "Zeta"}),
         bookmark("Bread again", "https://bread.example/", {otherFolder}, {"food", "reading"}),
         bookmark("Phone", "https://phone.example/", {mobileFolder}),
+        bookmark("third", "https://third.example/", {mobileFolder, folder("Moved")}),
+        bookmark("second", "https://second.example/", {mobileFolder, folder("Moved")}),
+        bookmark("first", "https://first.example/", {mobileFolder, folder("Moved")}),
     };
     QCOMPARE(file.links.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
