@@ -50,7 +50,7 @@ BackgroundJob *BackgroundJob::create(QQmlEngine *, QJSEngine *)
 
 QString BackgroundJob::fileName() const
 {
-    return QFileInfo(m_path).fileName();
+    return m_source;
 }
 
 QString BackgroundJob::progressText() const
@@ -105,6 +105,7 @@ template<class Event> void BackgroundJob::start(Kind kind, const QString &path, 
     }
     m_kind = kind;
     m_path = path;
+    m_source = QFileInfo(path).fileName();
     m_bloc->add(std::move(event));
 }
 
@@ -112,6 +113,11 @@ void BackgroundJob::importFile(const QUrl &file)
 {
     const QString path = file.toLocalFile();
     start(Import, path, JobEventReadImportFile{path, {}});
+}
+
+void BackgroundJob::importProfile(const BrowserProfileValue &profile)
+{
+    start(Import, profile.profile().folder, JobEventReadImportProfile{profile.profile(), {}});
 }
 
 void BackgroundJob::addTags(const QList<Entry> &entries, const QList<Tag> &tags)
@@ -193,10 +199,12 @@ void BackgroundJob::apply(const JobState &state)
     if (const auto *reading = std::get_if<JobStateReading>(&state)) {
         m_status = Reading;
         m_path = reading->path;
+        m_source = reading->source;
     } else if (const auto *preview = std::get_if<JobStatePreview>(&state)) {
         m_status = Preview;
         m_path = preview->path;
-        m_preview = ImportPreviewValue(preview->plan, preview->options);
+        m_source = preview->source;
+        m_preview = ImportPreviewValue(preview->plan, preview->options, preview->details);
     } else if (const auto *running = std::get_if<JobStateRunning>(&state)) {
         m_status = Running;
         m_running = *running;
@@ -206,6 +214,7 @@ void BackgroundJob::apply(const JobState &state)
     } else if (const auto *exported = std::get_if<JobStateExported>(&state)) {
         m_status = Exported;
         m_path = exported->path;
+        m_source = QFileInfo(m_path).fileName();
         m_exportedCount = exported->count;
     } else if (const auto *failure = std::get_if<JobStateFailed>(&state)) {
         m_status = Failed;

@@ -2,6 +2,7 @@
 
 #include "ContainerFace.h"
 #include "EntryFilterModel.h"
+#include "BrowserProfileValue.h"
 #include "ImportPreviewValue.h"
 #include "JobReportValue.h"
 #include "bloc/jobs/JobState.h"
@@ -34,6 +35,7 @@ class JobBloc;
 //   preview          when in Preview (an import): an importPreview (ImportPreviewValue.h)
 //   report           when Finished: a jobReport (JobReportValue.h)
 //   exportedCount    when Exported; fileName while Reading, in Preview, Running or Exported
+//                    (for an import from a browser profile, the profile: "Firefox · default-release")
 //   error            when Failed, in plain words
 // Unlike the other faces, the progress of a running job is passed on (stateChanged, delivered)
 // at most once per 50 ms, the latest; every other state at once, in order.
@@ -97,8 +99,10 @@ public:
     QString error() const { return m_error; }
     QString busyReason() const;
 
-    // Import: read the file into a preview, change its options, send it.
+    // Import: read the file (or a browser profile's bookmarks) into a preview, change its
+    // options, send it.
     Q_INVOKABLE void importFile(const QUrl &file);
+    Q_INVOKABLE void importProfile(const lorvan::BrowserProfileValue &profile);
     Q_INVOKABLE void setImportOptions(bool folderNamesAsTags, bool dropFragments);
     Q_INVOKABLE void startImport();
     // The whole collection as the server holds it.
@@ -153,6 +157,7 @@ private:
     Status m_status = Idle;
     Kind m_kind = Unnamed;
     QString m_path;
+    QString m_source; // what fileName answers
     JobStateRunning m_running;
     ImportPreviewValue m_preview;
     JobReportValue m_report;

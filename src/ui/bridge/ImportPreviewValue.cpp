@@ -4,7 +4,7 @@
 
 namespace lorvan {
 
-ImportPreviewValue::ImportPreviewValue(const ImportPlan &plan, const ImportOptions &options)
+ImportPreviewValue::ImportPreviewValue(const ImportPlan &plan, const ImportOptions &options, const QString &details)
     : m_links(int(plan.links.size()))
     , m_newLinks(int(plan.count(LinkDecision::New)))
     , m_duplicates(int(plan.count(LinkDecision::Duplicate)))
@@ -12,6 +12,7 @@ ImportPreviewValue::ImportPreviewValue(const ImportPlan &plan, const ImportOptio
     , m_tagsToCreate(plan.tagsToCreate)
     , m_folderNamesAsTags(options.folderNamesAsTags)
     , m_dropFragments(options.dropFragments)
+    , m_details(details)
 {
     m_refusedLinks.reserve(m_refused);
     for (const PlannedLink &link : plan.links) {

@@ -14,7 +14,7 @@ struct ImportPlan;
 
 // What importing a file would do, as the preview shows it: how many links the file holds, how
 // many are new, already in the collection or refused, the tags to be created, the refused
-// links with their reasons, and the two options as they are now.
+// links with their reasons, the two options as they are now, and how the file was read.
 class ImportPreviewValue {
     Q_GADGET
     QML_VALUE_TYPE(importPreview)
@@ -26,10 +26,13 @@ class ImportPreviewValue {
     Q_PROPERTY(QList<lorvan::ReportItemValue> refusedLinks MEMBER m_refusedLinks CONSTANT)
     Q_PROPERTY(bool folderNamesAsTags MEMBER m_folderNamesAsTags CONSTANT)
     Q_PROPERTY(bool dropFragments MEMBER m_dropFragments CONSTANT)
+    // How the file was read, when there is something to say (which column of a table became
+    // what); empty otherwise.
+    Q_PROPERTY(QString details MEMBER m_details CONSTANT)
 
 public:
     ImportPreviewValue() = default;
-    ImportPreviewValue(const ImportPlan &plan, const ImportOptions &options);
+    ImportPreviewValue(const ImportPlan &plan, const ImportOptions &options, const QString &details = {});
 
     bool operator==(const ImportPreviewValue &) const = default;
 
@@ -43,6 +46,7 @@ private:
     QList<ReportItemValue> m_refusedLinks;
     bool m_folderNamesAsTags = false;
     bool m_dropFragments = false;
+    QString m_details;
 };
 
 } // namespace lorvan

@@ -171,7 +171,8 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
         PlannedLink{
             LinkDecision::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"), {}, {}, QStringLiteral("r")}};
     plan.tagsToCreate = {QStringLiteral("x")};
-    const JobStatePreview preview{7, QStringLiteral("/tmp/b.html"), BookmarkFormat::Netscape, {}, plan};
+    const JobStatePreview preview{
+        7, QStringLiteral("/tmp/b.html"), QStringLiteral("b.html"), BookmarkFormat::Netscape, {}, {}, plan};
     JobStatePreview replanned = preview;
     replanned.options.dropFragments = true;
     checkEquality(State(preview), State(preview), true);

@@ -128,6 +128,7 @@ private slots:
     void exportsTheGivenEntriesOnly();
     void importsABrowserExportAgainstTheCollection();
     void folderNamesBecomeTagsWhenAsked();
+    void theOptionsChosenLastAreImportedEvenBeforeTheirPreview();
     void badFilesSendNothing_data();
     void badFilesSendNothing();
     void overloadedAnswersAreRetriedAndPersistentOnesReported();
@@ -324,6 +325,26 @@ void ImportExportTest::folderNamesBecomeTagsWhenAsked()
     QCOMPARE(heldBy(account), expected);
     // The tag that existed was used, not made again.
     QCOMPARE(runToEnd(repository.getTags()).size(), 2);
+}
+
+void ImportExportTest::theOptionsChosenLastAreImportedEvenBeforeTheirPreview()
+{
+    const auto account = freshAccount(serverUrl());
+    const QString path = writeFile(m_folder, QStringLiteral("chrome-quick.html"), fixture("chrome-export.html"));
+    JobRig rig(account, quickRetries);
+    QVERIFY(preview(rig, path));
+
+    // Two choices in a row, then Import at once: neither new plan has arrived yet.
+    rig.jobs->add(JobEventChangeImportOptions{ImportOptions{true, true}});
+    rig.jobs->add(JobEventChangeImportOptions{ImportOptions{true, false}});
+    const JobReport *report = runToReport(rig);
+    QVERIFY(report);
+    verifyCountsAddUp(*report, 7);
+    QCOMPARE(report->count(ReportOutcome::Done), 4);
+    const std::map<QString, Held> held = heldBy(account);
+    QVERIFY(held.contains(QStringLiteral("https://git.example/repo")));
+    const std::set<QString> folders{QStringLiteral("Work"), QStringLiteral("Projects")};
+    QVERIFY(held.at(QStringLiteral("https://git.example/repo")).tags == folders);
 }
 
 void ImportExportTest::badFilesSendNothing_data()

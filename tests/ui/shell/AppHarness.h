@@ -33,6 +33,7 @@ public:
 
     ServiceRegistry &registry() { return m_registry; }
     QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
     QStringList &events() { return m_events; }
     SnackBarQueue *snackBars() const;
 

@@ -12,6 +12,7 @@
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/BookmarkFileWriter.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace lorvan {
@@ -26,6 +27,7 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     , m_runnerOptions(runnerOptions)
 {
     on(&JobBloc::onReadImportFile);
+    on(&JobBloc::onReadImportProfile);
     on(&JobBloc::onChangeImportOptions);
     on(&JobBloc::onStartImport);
     on(&JobBloc::onMergeTags);
@@ -68,19 +70,33 @@ void JobBloc::fail(quint64 job, const QString &error)
 
 QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
 {
+    const QString path = event.path;
+    co_await readForImport(
+        path, QFileInfo(path).fileName(), [path] { return readBookmarkFile(path); }, event.options);
+}
+
+QCoro::Task<> JobBloc::onReadImportProfile(JobEventReadImportProfile event)
+{
+    const BrowserProfile profile = event.profile;
+    const QString source = profile.browser + QStringLiteral(" · ") + profile.name;
+    co_await readForImport(
+        profile.folder, source, [profile] { return readBrowserBookmarks(profile); }, event.options);
+}
+
+QCoro::Task<> JobBloc::readForImport(QString path, QString source, std::function<BookmarkFile()> read,
+                                     ImportOptions options)
+{
     // One job at a time: a second file while one is read or sent waits for the user.
     if (isBusy())
         co_return;
     const quint64 job = ++m_jobs;
-    emitState(JobStateReading{job, event.path});
+    emitState(JobStateReading{job, path, source});
     try {
-        const QString path = event.path;
         // g++ 12 frees a capturing lambda twice when it shares an expression with co_await.
-        auto reading = runOffThread([path] { return readBookmarkFile(path); });
+        auto reading = runOffThread(std::move(read));
         BookmarkFile file = co_await whileAlive(std::move(reading));
         QList<Entry> collection = co_await whileAlive(m_repository->getEntries());
         QList<Tag> tags = co_await whileAlive(m_repository->getTags());
-        const ImportOptions options = event.options;
         const QList<BookmarkLink> links = file.links;
         auto planning
             = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
@@ -92,7 +108,8 @@ QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
         m_links = std::move(file.links);
         m_collection = std::move(collection);
         m_collectionTags = std::move(tags);
-        emitState(JobStatePreview{job, event.path, file.format, options, std::move(plan)});
+        m_requestedOptions = options;
+        emitState(JobStatePreview{job, path, source, file.format, file.details, options, std::move(plan)});
     } catch (...) {
         failCaught(job);
     }
@@ -101,31 +118,48 @@ QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
 QCoro::Task<> JobBloc::onChangeImportOptions(JobEventChangeImportOptions event)
 {
     const auto *preview = std::get_if<JobStatePreview>(&state());
-    if (!preview || preview->options == event.options)
+    if (!preview || m_importStarting)
+        co_return;
+    m_requestedOptions = event.options;
+    if (preview->options == event.options)
         co_return;
     JobStatePreview changed = *preview;
+    changed.plan = co_await whileAlive(planAgain(event.options));
+    // The user may have started, left or replaced the preview meanwhile, or chosen again.
+    const auto *current = std::get_if<JobStatePreview>(&state());
+    if (!current || current->job != changed.job || m_importStarting || !(m_requestedOptions == event.options))
+        co_return;
+    changed.options = event.options;
+    emitState(std::move(changed));
+}
+
+QCoro::Task<ImportPlan> JobBloc::planAgain(ImportOptions options)
+{
     const QList<BookmarkLink> links = m_links;
     const QList<Entry> collection = m_collection;
     const QList<Tag> tags = m_collectionTags;
-    const ImportOptions options = event.options;
     auto planning
         = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
-    changed.plan = co_await whileAlive(std::move(planning));
-    // The user may have started, left or replaced the preview meanwhile.
-    const auto *current = std::get_if<JobStatePreview>(&state());
-    if (!current || current->job != changed.job)
-        co_return;
-    changed.options = options;
-    emitState(std::move(changed));
+    co_return co_await std::move(planning);
 }
 
 QCoro::Task<> JobBloc::onStartImport(JobEventStartImport)
 {
     const auto *preview = std::get_if<JobStatePreview>(&state());
-    if (!preview)
+    if (!preview || m_importStarting)
         co_return;
     const quint64 job = preview->job;
     ImportPlan plan = preview->plan;
+    if (!(preview->options == m_requestedOptions)) {
+        // Import was pressed before the plan of the options chosen last arrived: it is what
+        // the user asked for, so it is made first.
+        m_importStarting = true;
+        plan = co_await whileAlive(planAgain(m_requestedOptions));
+        m_importStarting = false;
+        const auto *current = std::get_if<JobStatePreview>(&state());
+        if (!current || current->job != job)
+            co_return;
+    }
     QList<Tag> tags = m_collectionTags;
     m_links.clear();
     m_collection.clear();

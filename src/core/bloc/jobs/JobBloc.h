@@ -7,6 +7,7 @@
 #include "jobs/BulkJob.h"
 #include "jobs/ImportJob.h"
 #include "jobs/JobRunner.h"
+#include "transfer/BookmarkFileReader.h"
 #include "transfer/BookmarkLink.h"
 
 #include <memory>
@@ -34,8 +35,14 @@ public:
 
 private:
     QCoro::Task<> onReadImportFile(JobEventReadImportFile event);
+    QCoro::Task<> onReadImportProfile(JobEventReadImportProfile event);
+    // Reads the links on the thread pool, plans them against the collection and shows the preview.
+    QCoro::Task<> readForImport(QString path, QString source, std::function<BookmarkFile()> read,
+                                ImportOptions options);
     QCoro::Task<> onChangeImportOptions(JobEventChangeImportOptions event);
     QCoro::Task<> onStartImport(JobEventStartImport event);
+    // The preview's links planned again, on the thread pool, with other options.
+    QCoro::Task<ImportPlan> planAgain(ImportOptions options);
     QCoro::Task<> onMergeTags(JobEventMergeTags event);
     QCoro::Task<> onCancel(JobEventCancel event);
     QCoro::Task<> onExport(JobEventExport event);
@@ -79,6 +86,9 @@ private:
 
     // What the preview was planned from, kept to plan again with other options.
     QList<BookmarkLink> m_links;
+    // The options the user chose last: their plan may still be on its way.
+    ImportOptions m_requestedOptions;
+    bool m_importStarting = false;
     QList<Entry> m_collection;
     QList<Tag> m_collectionTags;
 };

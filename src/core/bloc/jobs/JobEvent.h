@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bloc/ValueClass.h"
+#include "browsers/BrowserProfile.h"
 #include "domain/Entry.h"
 #include "domain/Tag.h"
 #include "transfer/BookmarkFormat.h"
@@ -22,6 +23,19 @@ struct JobEventReadImportFile {
     ImportOptions options;
     auto equalityFields() const { return std::tie(path); }
     QString text() const { return QStringLiteral("JobEventReadImportFile { path: ") + path + QStringLiteral(" }"); }
+};
+
+// Read the bookmarks of a browser profile on this machine into the same preview as a file's.
+struct JobEventReadImportProfile {
+    static constexpr char className[] = "JobEventReadImportProfile";
+    BrowserProfile profile;
+    ImportOptions options;
+    auto equalityFields() const { return std::tie(profile.folder); }
+    QString text() const
+    {
+        return QStringLiteral("JobEventReadImportProfile { browser: ") + profile.browser + QStringLiteral(", profile: ")
+            + profile.name + QStringLiteral(" }");
+    }
 };
 
 // Decide the links of the file in the preview again with other options.
@@ -114,8 +128,8 @@ struct JobEventDismiss {
     auto equalityFields() const { return std::tuple<>(); }
 };
 
-using JobEvent = std::variant<JobEventReadImportFile, JobEventChangeImportOptions, JobEventStartImport,
-                              JobEventMergeTags, JobEventCancel, JobEventExport, JobEventAddTags, JobEventRemoveTags,
-                              JobEventDeleteEntries, JobEventDeleteTags, JobEventDismiss>;
+using JobEvent = std::variant<JobEventReadImportFile, JobEventReadImportProfile, JobEventChangeImportOptions,
+                              JobEventStartImport, JobEventMergeTags, JobEventCancel, JobEventExport, JobEventAddTags,
+                              JobEventRemoveTags, JobEventDeleteEntries, JobEventDeleteTags, JobEventDismiss>;
 
 } // namespace lorvan

@@ -20,11 +20,12 @@ struct JobStateIdle {
     auto equalityFields() const { return std::tuple<>(); }
 };
 
-// A file is being read and checked against the collection.
+// A file (or a browser profile) is being read and checked against the collection.
 struct JobStateReading {
     static constexpr char className[] = "JobStateReading";
     quint64 job = 0;
-    QString path;
+    QString path;   // the file, or the profile's folder
+    QString source; // as the screens name it: the file's name, or "Firefox · default-release"
     auto equalityFields() const { return std::tie(job); }
     QString text() const { return QStringLiteral("JobStateReading { path: ") + path + QStringLiteral(" }"); }
 };
@@ -34,7 +35,9 @@ struct JobStatePreview {
     static constexpr char className[] = "JobStatePreview";
     quint64 job = 0;
     QString path;
+    QString source;
     BookmarkFormat format = BookmarkFormat::Netscape;
+    QString details; // how the file was read, when there is something to say (BookmarkFile::details)
     ImportOptions options;
     ImportPlan plan;
     auto equalityFields() const { return std::make_tuple(job, options.folderNamesAsTags, options.dropFragments); }

@@ -6,7 +6,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Lorvan
 
-// What importing a file would do (BackgroundJob.preview): the counts, the tags to be created,
+// What importing a file would do (BackgroundJob.preview): how the file was read when there is
+// something to say (which column of a table became what), the counts, the tags to be created,
 // the two options (both off at first), and every refused link with its reason; "Cancel" and
 // "Import" at the bottom.
 Item {
@@ -52,6 +53,18 @@ Item {
                 role: "titleMedium"
                 text: root.fileName
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            StyledText {
+                objectName: "previewDetails"
+                width: parent.width - 32
+                visible: text !== ""
+                role: "bodyMedium"
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                text: root.preview.details
+                Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
             StyledText {
