@@ -18,9 +18,10 @@ declare -A corpus=(
   [fuzz_url_rule]="$root/tests/fuzz/corpus-url-rule"
   [fuzz_path_segment]="$root/tests/fuzz/corpus-path-segment"
   [fuzz_json_bookmarks]="$root/tests/fuzz/corpus-json-bookmarks"
+  [fuzz_table_import]="$root/tests/fuzz/corpus-table-import"
 )
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_json fuzz_response_text fuzz_url_rule fuzz_path_segment fuzz_json_bookmarks); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_json fuzz_response_text fuzz_url_rule fuzz_path_segment fuzz_json_bookmarks fuzz_table_import); fi
 cmake --build "$build" -j"${LORVAN_JOBS:-2}" --target "${targets[@]}"
 
 mkdir -p "$build/fuzz-crashes"
