@@ -7,7 +7,7 @@
 #include "BrowserProfiles.h"
 #include "FreshAccount.h"
 #include "JobReportValue.h"
-#include "PlacesFixture.h"
+#include "PlacesWriter.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 
@@ -244,11 +244,12 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
     writeFile(firefox + QStringLiteral("/profiles.ini"),
               "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default-release\nIsRelative=1\n"
               "Path=abcd1234.default-release\nDefault=1\n");
-    PlacesFixture places(firefox + QStringLiteral("/abcd1234.default-release/places.sqlite"));
-    const qint64 reading = places.addFolder(PlacesFixture::toolbar, QStringLiteral("Reading"));
-    places.addBookmark(reading, QStringLiteral("Essay"), QStringLiteral("https://essay.example/"));
-    places.addBookmark(PlacesFixture::menu, QStringLiteral("Menu link"), QStringLiteral("https://menu.example/"));
-    places.tag(QStringLiteral("https://essay.example/"), QStringLiteral("long read"));
+    QDir().mkpath(firefox + QStringLiteral("/abcd1234.default-release"));
+    PlacesWriter places(firefox + QStringLiteral("/abcd1234.default-release/places.sqlite"));
+    const qint64 reading = places.addFolder(places.toolbar(), QStringLiteral("Reading"));
+    places.addBookmark(reading, QStringLiteral("https://essay.example/"), QStringLiteral("Essay"));
+    places.addBookmark(places.menu(), QStringLiteral("https://menu.example/"), QStringLiteral("Menu link"));
+    places.addTag(QStringLiteral("https://essay.example/"), QStringLiteral("long read"));
     // A Chromium profile beside it, which is offered too.
     writeFile(home.filePath(QStringLiteral(".config/chromium/Default/Bookmarks")),
               "{\"roots\":{\"bookmark_bar\":{\"type\":\"folder\",\"name\":\"Bookmarks bar\",\"children\":[\n"
