@@ -57,10 +57,6 @@ public:
         }
     }
 
-    // The row of the record read last, counted as a spreadsheet shows them: the header is
-    // row 1 and blank lines count.
-    qsizetype row() const { return m_row; }
-
 private:
     static bool endsField(QChar c) { return c == u',' || c == u'\n' || c == u'\r'; }
 
@@ -100,6 +96,8 @@ private:
 
     QStringView m_text;
     qsizetype m_at = 0;
+    // The row of the record read last, as a spreadsheet counts them: the header is row 1 and
+    // blank lines count.
     qsizetype m_row = 0;
     QList<QString> m_unescaped; // the fields of the current record that needed a string
 };
