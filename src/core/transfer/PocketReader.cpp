@@ -4,6 +4,8 @@
 #include "transfer/GumboTree.h"
 #include "transfer/HtmlText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -110,6 +112,27 @@ struct PocketWalk {
     }
 };
 
+// A Pocket export holds its lists side by side. The parser takes minutes over lists nested
+// tens of thousands deep, so such a file is refused first, from a count of the list tags.
+constexpr int maxPocketListDepth = 1000;
+
+bool nestsListsTooDeep(const QByteArray &utf8)
+{
+    int depth = 0;
+    for (qsizetype at = utf8.indexOf('<'); at >= 0; at = utf8.indexOf('<', at + 1)) {
+        const bool closing = at + 1 < utf8.size() && utf8[at + 1] == '/';
+        const qsizetype name = at + (closing ? 2 : 1);
+        if (name + 2 > utf8.size() || (utf8[name] | 0x20) != 'u' || (utf8[name + 1] | 0x20) != 'l')
+            continue;
+        if (name + 2 < utf8.size() && std::isalnum(static_cast<unsigned char>(utf8[name + 2])))
+            continue;
+        depth = std::max(0, depth + (closing ? -1 : 1));
+        if (depth > maxPocketListDepth)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isPocketExport(QByteArrayView bytes)
@@ -124,6 +147,10 @@ bool isPocketExport(QByteArrayView bytes)
 QList<BookmarkLink> readPocketExport(QByteArrayView bytes)
 {
     const QByteArray utf8 = decodeBookmarkHtml(bytes).toUtf8();
+    if (nestsListsTooDeep(utf8))
+        throw BookmarkFileError(
+            QStringLiteral("The file nests its lists more than %1 levels deep, which no Pocket export does.")
+                .arg(maxPocketListDepth));
     const GumboOutputPtr output = parseHtml(utf8);
     PocketWalk walk;
     walk.walk(output->document);

@@ -54,7 +54,7 @@ class PocketAndCsvTest : public QObject {
 private slots:
     void readsAPocketExport();
     void importsAPocketExportWithItsSectionsAsTags();
-    void refusesAPocketExportCutShort();
+    void refusesAPocketExportCutShortOrNestedDeep();
     void readsTablesOfServices_data();
     void readsTablesOfServices();
     void readsTrickyTables_data();
@@ -99,11 +99,14 @@ void PocketAndCsvTest::importsAPocketExportWithItsSectionsAsTags()
                           QStringLiteral("wiki")}));
 }
 
-void PocketAndCsvTest::refusesAPocketExportCutShort()
+void PocketAndCsvTest::refusesAPocketExportCutShortOrNestedDeep()
 {
     const QByteArray whole = fixture(QStringLiteral("pocket-export.html"));
     QCOMPARE(errorOf(whole.left(whole.indexOf("Guide"))),
              QStringLiteral("The file ends too early: it looks cut short. Export it again from Pocket."));
+    // Lists nested 100,000 deep would keep the parser busy for minutes.
+    QCOMPARE(errorOf("<html><head><title>Pocket Export</title></head><body>" + QByteArray("<ul><li>").repeated(100000)),
+             QStringLiteral("The file nests its lists more than 1000 levels deep, which no Pocket export does."));
 }
 
 void PocketAndCsvTest::readsTablesOfServices_data()
