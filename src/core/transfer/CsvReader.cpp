@@ -228,6 +228,13 @@ QString columnDetails(const QStringList &written, const CsvColumns &columns, QCh
             unused << header;
     }
     QString details = QStringLiteral("Columns: ") + used.join(QStringLiteral(", "));
+    // The paragraph stays short even for a table of many columns.
+    constexpr qsizetype namedUnused = 8;
+    if (unused.size() > namedUnused + 1) {
+        const qsizetype more = unused.size() - namedUnused;
+        unused.resize(namedUnused);
+        unused << QStringLiteral("and %1 more").arg(more);
+    }
     if (!unused.isEmpty())
         details += QStringLiteral("; not used: ") + unused.join(QStringLiteral(", "));
     return details + u'.';

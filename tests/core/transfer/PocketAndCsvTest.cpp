@@ -57,6 +57,7 @@ private slots:
     void refusesAPocketExportCutShortOrNestedDeep();
     void readsTablesOfServices_data();
     void readsTablesOfServices();
+    void namesAFewOfManyUnusedColumns();
     void readsTrickyTables_data();
     void readsTrickyTables();
     void refusesBadTablesInPlainWords_data();
@@ -162,6 +163,17 @@ void PocketAndCsvTest::readsTablesOfServices()
     QCOMPARE(file.format, BookmarkFormat::Csv);
     QCOMPARE(file.links, links);
     QCOMPARE(file.details, details);
+}
+
+void PocketAndCsvTest::namesAFewOfManyUnusedColumns()
+{
+    QByteArray header = "url";
+    for (int column = 1; column <= 30; ++column)
+        header += ",c" + QByteArray::number(column);
+    const BookmarkFile file = readBookmarkBytes(header + "\nhttps://a.example/\n");
+    QCOMPARE(file.details,
+             QStringLiteral("Columns: \"url\" → address; not used: \"c1\", \"c2\", \"c3\", \"c4\", "
+                            "\"c5\", \"c6\", \"c7\", \"c8\", and 22 more."));
 }
 
 void PocketAndCsvTest::readsTrickyTables_data()
