@@ -16,6 +16,7 @@
 #include "repository/ApiRepository.h"
 #include "repository/MemorySessionStore.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -231,31 +232,35 @@ void SourceImportScreensTest::eachFileFormatImportsWhatItHolds()
 void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile_data()
 {
     QTest::addColumn<int>("width");
-    QTest::newRow("narrow") << 400;
-    QTest::newRow("wide") << 1024;
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("narrow, keyboard") << 400 << true;
+    QTest::newRow("wide, pointer") << 1024 << false;
 }
 
 void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
 {
     QFETCH(int, width);
+    QFETCH(bool, byKeyboard);
     QTemporaryDir home;
     // Firefox, with a tagged bookmark in a folder of the toolbar.
     const QString firefox = home.filePath(QStringLiteral(".mozilla/firefox"));
-    writeFile(firefox + QStringLiteral("/profiles.ini"),
-              "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default-release\nIsRelative=1\n"
-              "Path=abcd1234.default-release\nDefault=1\n");
     QDir().mkpath(firefox + QStringLiteral("/abcd1234.default-release"));
     PlacesWriter places(firefox + QStringLiteral("/abcd1234.default-release/places.sqlite"));
     const qint64 reading = places.addFolder(places.toolbar(), QStringLiteral("Reading"));
     places.addBookmark(reading, QStringLiteral("https://essay.example/"), QStringLiteral("Essay"));
     places.addBookmark(places.menu(), QStringLiteral("https://menu.example/"), QStringLiteral("Menu link"));
     places.addTag(QStringLiteral("https://essay.example/"), QStringLiteral("long read"));
+    // A second Firefox profile whose database is damaged: offered, greyed, with the reason.
+    writeFile(firefox + QStringLiteral("/profiles.ini"),
+              "[General]\nStartWithLastProfile=1\n\n"
+              "[Profile0]\nName=default-release\nIsRelative=1\nPath=abcd1234.default-release\nDefault=1\n\n"
+              "[Profile1]\nName=old\nIsRelative=1\nPath=old.profile\n");
+    writeFile(firefox + QStringLiteral("/old.profile/places.sqlite"), QByteArray(4096, 'x'));
     // A Chromium profile beside it, which is offered too.
     writeFile(home.filePath(QStringLiteral(".config/chromium/Default/Bookmarks")),
-              "{\"roots\":{\"bookmark_bar\":{\"type\":\"folder\",\"name\":\"Bookmarks bar\",\"children\":[\n"
-              "                 {\"type\":\"url\",\"name\":\"C\",\"url\":\"https://chromium.example/\"}]},\n"
-              "                 \"other\":{\"type\":\"folder\",\"name\":\"Other "
-              "bookmarks\",\"children\":[]}},\"version\":1}");
+              "{\"roots\":{\"bookmark_bar\":{\"type\":\"folder\",\"name\":\"Bookmarks bar\",\"children\":["
+              "{\"type\":\"url\",\"name\":\"C\",\"url\":\"https://chromium.example/\"}]},"
+              "\"other\":{\"type\":\"folder\",\"name\":\"Other bookmarks\",\"children\":[]}},\"version\":1}");
     auto store = freshAccount(m_url);
 
     AppHarness app(store, width);
@@ -266,13 +271,36 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
     QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
     app.waitForScreens();
 
-    // Both profiles are offered beside "Choose a file…", with their counts; no chooser opens.
+    // The profiles are offered beside "Choose a file…", with their counts; no chooser opens.
     QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Chromium · Default · 1 bookmark")), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Firefox · default-release · 2 bookmarks")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose a file…"));
     QVERIFY(!app.find(QStringLiteral("fileChooser")));
 
-    app.click(app.findByText(QStringLiteral("Firefox · default-release · 2 bookmarks")));
+    // A screen reader hears each profile as an item of the list named by its line; the one
+    // that cannot be read is unavailable and says why.
+    QQuickItem *firefoxRow = app.findByText(QStringLiteral("Firefox · default-release · 2 bookmarks"));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(firefoxRow);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ListItem);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Firefox · default-release · 2 bookmarks"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Firefox · old")), waitMs);
+    QQuickItem *damaged = app.findByText(QStringLiteral("Firefox · old"));
+    QVERIFY(!damaged->isEnabled());
+    QVERIFY2(QAccessible::queryAccessibleInterface(damaged)
+                 ->text(QAccessible::Description)
+                 .contains(QStringLiteral("damaged")),
+             qPrintable(QAccessible::queryAccessibleInterface(damaged)->text(QAccessible::Description)));
+
+    if (byKeyboard) {
+        // The screen opens on "Choose a file…"; Tab goes on to the first profile.
+        QTRY_VERIFY(app.activeFocusItem() == app.find(QStringLiteral("chooseFile")));
+        app.pressKey(Qt::Key_Tab);
+        QTRY_COMPARE(app.activeFocusItem(), firefoxRow);
+        app.pressKey(Qt::Key_Return);
+    } else {
+        app.click(firefoxRow);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("previewFile")), QString::fromUtf8("Firefox · default-release"));
     QCOMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("2 new"));

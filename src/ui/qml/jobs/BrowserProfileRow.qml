@@ -28,7 +28,6 @@ T.ItemDelegate {
     enabled: problem === ""
     text: browser + " · " + profileName + (_count !== "" ? " · " + _count : "")
 
-    Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: problem
 
