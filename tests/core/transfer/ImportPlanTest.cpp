@@ -17,6 +17,8 @@ BookmarkLink link(const QString &name, const QString &url, QStringList tags = {}
 const QList<Entry> collection = {
     Entry{QStringLiteral("e1"), QStringLiteral("Kept"), QStringLiteral("https://kept.example/a"), std::nullopt, {}},
     Entry{QStringLiteral("e2"), QStringLiteral("Home"), QStringLiteral("https://home.example"), std::nullopt, {}},
+    Entry{
+        QStringLiteral("e3"), QStringLiteral("Spaced"), QStringLiteral("https://kept.example/a%20b"), std::nullopt, {}},
 };
 const QList<Tag> tags = {Tag{QStringLiteral("t1"), QStringLiteral("news")}};
 
@@ -63,6 +65,8 @@ void ImportPlanTest::decidesEachLink_data()
     QTest::newRow("fragment") << "https://new.example/#top" << LinkDecision::Refused
                               << "Its address has a #fragment, which the entry form does not accept.";
     QTest::newRow("blank inside") << "https://new.example/a b" << LinkDecision::New << "";
+    QTest::newRow("blank inside, encoded in the collection")
+        << "https://kept.example/a b" << LinkDecision::Duplicate << "Already in the collection as \"Spaced\".";
     QTest::newRow("non-ASCII letter") << "https://café.example/" << LinkDecision::Refused
                                       << "Its address is not a valid URL.";
 }
