@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/SqliteDatabase.h"
+#include "storage/SqliteDatabase.h"
 
 #include <QString>
 #include <QTemporaryDir>

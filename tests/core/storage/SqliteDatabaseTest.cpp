@@ -1,6 +1,6 @@
 // The SQLite connection and statements: what they give back, and SQLite's refusals as errors
 // with its own words and code.
-#include "browsers/SqliteDatabase.h"
+#include "storage/SqliteDatabase.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "browsers/SqliteDatabase.h"
+#include "storage/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
