@@ -57,6 +57,7 @@ const CurlLibrary &curl()
         loader.resolve(entries.easy_setopt, "curl_easy_setopt");
         loader.resolve(entries.easy_getinfo, "curl_easy_getinfo");
         loader.resolve(entries.easy_strerror, "curl_easy_strerror");
+        loader.resolve(entries.easy_header, "curl_easy_header");
         loader.resolve(entries.slist_append, "curl_slist_append");
         loader.resolve(entries.slist_free_all, "curl_slist_free_all");
         loader.resolve(entries.multi_init, "curl_multi_init");

@@ -126,6 +126,9 @@ void CurlTransfer::configure(const HttpRequest &request)
         curl().easy_setopt(m_easy, CURLOPT_POSTFIELDS, "");
     } else if (method == "GET") {
         curl().easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        // Told as a custom method, curl would wait for the body a HEAD answer only announces.
+        curl().easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
     } else {
         curl().easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
     }
@@ -231,6 +234,9 @@ HttpResponse CurlTransfer::takeResponse()
     const char *location = nullptr;
     if (curl().easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         response.location = QString::fromUtf8(location);
+    curl_header *retryAfter = nullptr;
+    if (curl().easy_header(m_easy, "Retry-After", 0, CURLH_HEADER, -1, &retryAfter) == CURLHE_OK && retryAfter)
+        response.retryAfter = QByteArray(retryAfter->value).trimmed();
     response.bodyCutShort = m_bodyCutShort;
     response.body = std::move(m_responseBody);
     m_responseBody.clear();

@@ -1,6 +1,7 @@
 #include "errors/Error.h"
 #include "http/HttpClient.h"
 
+#include "FaultPeer.h"
 #include "RawHttpPeer.h"
 #include "TaskRunner.h"
 #include "TestHttpServer.h"
@@ -54,6 +55,9 @@ private slots:
     void refusesSchemesOtherThanHttp();
     void aRequestThatNeverEndsLeavesTheLoopAndOtherRequestsRunning();
     void overlappingRequestsEachGetTheirOwnAnswer();
+    void endsAtTheHeadForHeadOrANoughtBodyLimit_data();
+    void endsAtTheHeadForHeadOrANoughtBodyLimit();
+    void readsRetryAfterAsSent();
 };
 
 void HttpClientTest::sendsTheTargetExactlyAsWritten_data()
@@ -287,6 +291,46 @@ void HttpClientTest::overlappingRequestsEachGetTheirOwnAnswer()
 
     for (int i = 0; i < count; ++i)
         QCOMPARE(runToEnd(std::move(tasks[size_t(i)])).body, QByteArray::number(i));
+}
+
+void HttpClientTest::endsAtTheHeadForHeadOrANoughtBodyLimit_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<std::optional<qsizetype>>("bodyLimit");
+    QTest::newRow("HEAD") << QByteArray("HEAD") << std::optional<qsizetype>();
+    QTest::newRow("GET, body limit 0") << QByteArray("GET") << std::optional<qsizetype>(0);
+}
+
+void HttpClientTest::endsAtTheHeadForHeadOrANoughtBodyLimit()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(std::optional<qsizetype>, bodyLimit);
+    // The answer announces a long body, sends its start and then never another byte: only a
+    // request that stops at the head can end.
+    FaultPeer peer(FaultPeer::Fault::NeverEnds);
+    HttpClient client;
+
+    HttpRequest request = requestTo(peer.baseUrl() + "/page", method);
+    request.bodyLimit = bodyLimit;
+    const HttpResponse response = runToEnd(client.send(request));
+
+    QCOMPARE(response.status, 200);
+    QVERIFY(response.body.isEmpty());
+    QCOMPARE(peer.answeredCount(), 1);
+}
+
+void HttpClientTest::readsRetryAfterAsSent()
+{
+    TestHttpServer server;
+    ScriptedAnswer busy = ScriptedAnswer::text(429, "text/plain", "slow down");
+    busy.headers = {{"Retry-After", "Wed, 21 Oct 2026 07:28:00 GMT"}};
+    server.on("GET", "/busy", busy);
+    server.on("GET", "/calm", ScriptedAnswer::text(200, "text/plain", "fine"));
+    HttpClient client;
+
+    QCOMPARE(runToEnd(client.send(requestTo(server.baseUrl() + "/busy"))).retryAfter,
+             QByteArray("Wed, 21 Oct 2026 07:28:00 GMT"));
+    QCOMPARE(runToEnd(client.send(requestTo(server.baseUrl() + "/calm"))).retryAfter, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(HttpClientTest)
