@@ -249,11 +249,17 @@ QStringList csvHeaderNames(const QStringList &written)
     return names;
 }
 
+// Spreadsheets may write a first line "sep=," naming the separator, before the header.
+bool isSeparatorLine(const Fields &fields)
+{
+    return fields.size() == 2 && fields[0].compare(u"sep=", Qt::CaseInsensitive) == 0 && fields[1].isEmpty();
+}
+
 // The header row as it is written, skipping blank lines before it; empty for no header.
 QStringList headerRow(CsvRecords &records)
 {
     Fields fields;
-    while (records.next(fields) && isBlankRecord(fields)) { }
+    while (records.next(fields) && (isBlankRecord(fields) || isSeparatorLine(fields))) { }
     QStringList written;
     for (const QStringView field : std::as_const(fields))
         written << field.toString();

@@ -185,6 +185,9 @@ void PocketAndCsvTest::readsTrickyTables_data()
     QTest::newRow("byte order mark and CRLF")
         << QByteArray("\xEF\xBB\xBFurl,title\r\nhttps://a.example/,A\r\nhttps://b.example/,B\r\n")
         << QList<BookmarkLink>{bookmark(QStringLiteral("A"), a), bookmark(QStringLiteral("B"), b)};
+    QTest::newRow("spreadsheet's separator line before the header")
+        << QByteArray("sep=,\r\nURL,Title\r\nhttps://a.example/,A\r\n")
+        << QList<BookmarkLink>{bookmark(QStringLiteral("A"), a)};
     QTest::newRow("line breaks and doubled quotes inside quotes")
         << QByteArray("title,url\n\"Two\nlines, \"\"quoted\"\"\",https://a.example/\n\"\",https://b.example/")
         << QList<BookmarkLink>{bookmark(QStringLiteral("Two\nlines, \"quoted\""), a), bookmark(QString(), b)};
