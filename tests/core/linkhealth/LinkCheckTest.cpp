@@ -1,0 +1,388 @@
+// How one link is checked: the answers of real local peers (redirects, faults, a TLS site,
+// a reserved name) and the class and reason each one gets.
+#include "linkhealth/LinkChecker.h"
+#include "linkhealth/RetryAfter.h"
+
+#include "FaultPeer.h"
+#include "LoopbackListener.h"
+#include "SelfSignedTlsServer.h"
+#include "TaskRunner.h"
+#include "TestHttpServer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <sys/socket.h>
+
+#include <functional>
+#include <memory>
+
+using namespace lorvan;
+using namespace lorvan::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Short waits, so that a site that never answers costs the test two seconds, not twenty.
+LinkCheckOptions quickOptions()
+{
+    LinkCheckOptions options;
+    options.requestTimeout = 1s;
+    options.retryPause = 50ms;
+    return options;
+}
+
+// The peers one case needs; `server` is there for all of them.
+struct Web {
+    TestHttpServer server;
+    std::unique_ptr<RefusingPort> refusing;
+    std::unique_ptr<LoopbackListener> resetting;
+    std::unique_ptr<SelfSignedTlsServer> tls;
+
+    QString page(const QByteArray &path) const { return server.baseUrl() + QString::fromLatin1(path); }
+};
+
+// Sets up the peers and gives the URL to check.
+using Setup = std::function<QString(Web &)>;
+
+ScriptedAnswer answer(int status)
+{
+    return ScriptedAnswer::text(status, "text/html", "<title>t</title>");
+}
+
+ScriptedAnswer redirect(int status, const QByteArray &location)
+{
+    ScriptedAnswer moved = ScriptedAnswer::text(status, "text/html", "");
+    moved.headers = {{"Location", location}};
+    return moved;
+}
+
+ScriptedAnswer busy(int status, QByteArray retryAfter)
+{
+    ScriptedAnswer refused = answer(status);
+    refused.headers = {{"Retry-After", std::move(retryAfter)}};
+    return refused;
+}
+
+// Reads until the end of the request's head; false when the connection ends first.
+bool readRequestHead(int connection)
+{
+    QByteArray received;
+    char buffer[4096];
+    while (!received.contains("\r\n\r\n")) {
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        received.append(buffer, n);
+    }
+    return true;
+}
+
+QStringList requestLines(const TestHttpServer &server)
+{
+    QStringList lines;
+    for (const RecordedRequest &request : server.requests())
+        lines.append(QString::fromLatin1(request.method + ' ' + request.target));
+    return lines;
+}
+
+LinkCheck checkOne(const QString &url, LinkCheckOptions options = quickOptions())
+{
+    LinkChecker checker(options);
+    const QList<LinkCheck> results = runToEnd(checker.run({url}));
+    if (results.size() != 1)
+        throw std::runtime_error("not one result");
+    return results.first();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class LinkCheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void classifiesWhatTheSiteAnswers_data();
+    void classifiesWhatTheSiteAnswers();
+    void asksAsABrowserWouldWithNothingOfTheUser();
+    void readsRetryAfter_data();
+    void readsRetryAfter();
+};
+
+void LinkCheckTest::classifiesWhatTheSiteAnswers_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<LinkHealth>("health");
+    QTest::addColumn<int>("status");
+    // "{base}" stands for the server's address, "{host}" for its name.
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("finalUrl");
+    QTest::addColumn<int>("redirects");
+    QTest::addColumn<QStringList>("requests"); // as the server received them; not compared when empty
+    QTest::addColumn<int>("leastMilliseconds");
+
+    QTest::newRow("200") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(200));
+        return web.page("/page");
+    }) << LinkHealth::Ok << 200
+                         << "The page is there." << QString() << 0 << QStringList{"HEAD /page"} << 0;
+
+    QTest::newRow("HEAD 405, then GET 200") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(405));
+        web.server.on("GET", "/page", ScriptedAnswer::text(200, "text/html", QByteArray(3 << 20, 'x')));
+        return web.page("/page");
+    }) << LinkHealth::Ok << 200 << "The page is there."
+                                            << QString() << 0 << QStringList{"HEAD /page", "GET /page"} << 0;
+
+    QTest::newRow("HEAD 404, then GET 200") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(404));
+        web.server.on("GET", "/page", answer(200));
+        return web.page("/page");
+    }) << LinkHealth::Ok << 200 << "The page is there."
+                                            << QString() << 0 << QStringList{"HEAD /page", "GET /page"} << 0;
+
+    QTest::newRow("404") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(404));
+        web.server.on("GET", "/page", answer(404));
+        return web.page("/page");
+    }) << LinkHealth::Gone
+                         << 404 << "The server answered 404: the page is gone." << QString() << 0
+                         << QStringList{"HEAD /page", "GET /page"} << 0;
+
+    QTest::newRow("410") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(410));
+        return web.page("/page");
+    }) << LinkHealth::Gone
+                         << 410 << "The server answered 410: the page was removed for good." << QString() << 0
+                         << QStringList{"HEAD /page"} << 0;
+
+    QTest::newRow("a 301 chain to 200") << Setup([](Web &web) {
+        web.server.on("HEAD", "/old", redirect(301, "/older-still"));
+        web.server.on("HEAD", "/older-still", redirect(308, web.page("/new").toLatin1()));
+        web.server.on("HEAD", "/new", answer(200));
+        return web.page("/old");
+    }) << LinkHealth::Moved << 200 << "Moved for good to {base}/new"
+                                        << "{base}/new" << 2
+                                        << QStringList{"HEAD /old", "HEAD /older-still", "HEAD /new"} << 0;
+
+    QTest::newRow("a 301 then a 302") << Setup([](Web &web) {
+        web.server.on("HEAD", "/old", redirect(301, "/new"));
+        web.server.on("HEAD", "/new", redirect(302, "/today"));
+        web.server.on("HEAD", "/today", answer(200));
+        return web.page("/old");
+    }) << LinkHealth::Moved << 200 << "Moved for good to {base}/new, which sends on for now to {base}/today"
+                                      << "{base}/new" << 2 << QStringList{"HEAD /old", "HEAD /new", "HEAD /today"} << 0;
+
+    QTest::newRow("a 302") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", redirect(302, "/login-wall"));
+        web.server.on("HEAD", "/login-wall", answer(200));
+        return web.page("/page");
+    }) << LinkHealth::Ok << 200
+                           << "The page is there, by way of a temporary redirect to {base}/login-wall" << QString() << 1
+                           << QStringList{"HEAD /page", "HEAD /login-wall"} << 0;
+
+    QTest::newRow("a loop") << Setup([](Web &web) {
+        web.server.on("HEAD", "/a", redirect(301, "/b"));
+        web.server.on("HEAD", "/b", redirect(307, "/a"));
+        return web.page("/a");
+    }) << LinkHealth::Failing
+                            << 307 << "The address redirects in a loop: {base}/b leads back to {base}/a" << QString()
+                            << 2 << QStringList{"HEAD /a", "HEAD /b"} << 0;
+
+    QTest::newRow("5 redirects") << Setup([](Web &web) {
+        for (int i = 0; i < 5; ++i)
+            web.server.on("HEAD", "/hop" + QByteArray::number(i), redirect(301, "/hop" + QByteArray::number(i + 1)));
+        web.server.on("HEAD", "/hop5", answer(200));
+        return web.page("/hop0");
+    }) << LinkHealth::Moved << 200
+                                 << "Moved for good to {base}/hop5"
+                                 << "{base}/hop5" << 5 << QStringList() << 0;
+
+    QTest::newRow("6 redirects") << Setup([](Web &web) {
+        for (int i = 0; i < 6; ++i)
+            web.server.on("HEAD", "/hop" + QByteArray::number(i), redirect(301, "/hop" + QByteArray::number(i + 1)));
+        web.server.on("HEAD", "/hop6", answer(200));
+        return web.page("/hop0");
+    }) << LinkHealth::Failing << 301
+                                 << "The address redirects more than 5 times." << QString() << 6
+                                 << QStringList{"HEAD /hop0", "HEAD /hop1", "HEAD /hop2",
+                                                "HEAD /hop3", "HEAD /hop4", "HEAD /hop5"}
+                                 << 0;
+
+    QTest::newRow("a redirect to ftp:") << Setup([](Web &web) {
+        web.server.on("HEAD", "/file", redirect(301, "ftp://files.example.org/file.zip"));
+        return web.page("/file");
+    }) << LinkHealth::Failing << 301 << "The address redirects to a \"ftp:\" address, which is not followed."
+                                        << QString() << 1 << QStringList{"HEAD /file"} << 0;
+
+    QTest::newRow("500, then 200") << Setup([](Web &web) {
+        web.server.onNext("HEAD", "/page", answer(500));
+        web.server.on("HEAD", "/page", answer(200));
+        return web.page("/page");
+    }) << LinkHealth::Ok << 200 << "The page is there."
+                                   << QString() << 0 << QStringList{"HEAD /page", "HEAD /page"} << 0;
+
+    QTest::newRow("500 twice") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(500));
+        return web.page("/page");
+    }) << LinkHealth::Failing << 500
+                               << "The server answered 500 twice: the site is failing." << QString() << 0
+                               << QStringList{"HEAD /page", "HEAD /page"} << 0;
+
+    QTest::newRow("429 with Retry-After, then 200") << Setup([](Web &web) {
+        web.server.onNext("HEAD", "/page", busy(429, "1"));
+        web.server.on("HEAD", "/page", answer(200));
+        return web.page("/page");
+    }) << LinkHealth::Ok << 200 << "The page is there."
+                                                    << QString() << 0 << QStringList{"HEAD /page", "HEAD /page"}
+                                                    << 1000;
+
+    QTest::newRow("429 with Retry-After twice") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", busy(429, "1"));
+        return web.page("/page");
+    }) << LinkHealth::Unsure << 429 << "The server answered 429: too many requests, even after waiting 1 s."
+                                                << QString() << 0 << QStringList{"HEAD /page", "HEAD /page"} << 1000;
+
+    QTest::newRow("503 asking for a wait of more than 30 s") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", busy(503, "120"));
+        return web.page("/page");
+    }) << LinkHealth::Failing << 503
+                                                             << "The server answered 503 and asked to wait 120 s; "
+                                                                "Lorvan waits at most 30 s."
+                                                             << QString() << 0 << QStringList{"HEAD /page"} << 0;
+
+    QTest::newRow("401") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(401));
+        return web.page("/page");
+    }) << LinkHealth::Unsure
+                         << 401 << "The server answered 401: the page asks for a sign-in, so it was not checked."
+                         << QString() << 0 << QStringList{"HEAD /page"} << 0;
+
+    QTest::newRow("403 to HEAD and GET") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", answer(403));
+        web.server.on("GET", "/page", answer(403));
+        return web.page("/page");
+    }) << LinkHealth::Unsure << 403 << "The server answered 403: the site refused the check."
+                                         << QString() << 0 << QStringList{"HEAD /page", "GET /page"} << 0;
+
+    QTest::newRow("a server that never answers") << Setup([](Web &web) {
+        web.server.on("HEAD", "/page", ScriptedAnswer::held(answer(200)));
+        return web.page("/page");
+    }) << LinkHealth::Failing << 0 << "{host} did not answer within 1 s."
+                                                 << QString() << 0 << QStringList{"HEAD /page", "HEAD /page"} << 2000;
+
+    QTest::newRow("refused") << Setup([](Web &web) {
+        web.refusing = std::make_unique<RefusingPort>();
+        return web.refusing->baseUrl() + "/page";
+    }) << LinkHealth::Failing << 0
+                             << "{host} refused the connection: no web server answers there." << QString() << 0
+                             << QStringList() << 0;
+
+    QTest::newRow("reset") << Setup([](Web &web) {
+        web.resetting = std::make_unique<LoopbackListener>([](int connection) {
+            if (readRequestHead(connection))
+                resetOnClose(connection);
+            return false;
+        });
+        return web.resetting->baseUrl() + "/page";
+    }) << LinkHealth::Failing
+                           << 0 << "{host} broke off the connection (reset)." << QString() << 0 << QStringList() << 0;
+
+    QTest::newRow("a name under .invalid")
+        << Setup([](Web &) { return QStringLiteral("https://no-such-site.invalid/page"); }) << LinkHealth::Gone << 0
+        << "The name no-such-site.invalid is not known." << QString() << 0 << QStringList() << 0;
+
+    QTest::newRow("a self-signed certificate") << Setup([](Web &web) {
+        web.tls = std::make_unique<SelfSignedTlsServer>();
+        return web.tls->baseUrl() + "/page";
+    }) << LinkHealth::Unsure << 0 << "The certificate of {host} is not trusted, so the page was not checked."
+                                               << QString() << 0 << QStringList() << 0;
+
+    QTest::newRow("not a web address") << Setup([](Web &) { return QStringLiteral("file:///etc/hostname"); })
+                                       << LinkHealth::Unsure << 0 << "Only web addresses (http or https) are checked."
+                                       << QString() << 0 << QStringList() << 0;
+}
+
+void LinkCheckTest::classifiesWhatTheSiteAnswers()
+{
+    QFETCH(Setup, setup);
+    QFETCH(LinkHealth, health);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QFETCH(QString, finalUrl);
+    QFETCH(int, redirects);
+    QFETCH(QStringList, requests);
+    QFETCH(int, leastMilliseconds);
+    Web web;
+    const QString url = setup(web);
+    const auto expanded = [&web](QString text) {
+        return text.replace("{base}", web.server.baseUrl()).replace("{host}", QStringLiteral("127.0.0.1"));
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    const LinkCheck check = checkOne(url);
+
+    QCOMPARE(check.url, url);
+    QCOMPARE(check.reason, expanded(reason));
+    QCOMPARE(healthWord(check.health), healthWord(health));
+    QCOMPARE(check.status, status);
+    QCOMPARE(check.finalUrl, expanded(finalUrl));
+    QCOMPARE(check.redirects.size(), redirects);
+    if (!requests.isEmpty())
+        QCOMPARE(requestLines(web.server), requests);
+    QVERIFY(clock.elapsed() >= leastMilliseconds);
+    QVERIFY(qAbs(check.checkedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QCOMPARE(check.checkedAt.timeSpec(), Qt::UTC);
+}
+
+void LinkCheckTest::asksAsABrowserWouldWithNothingOfTheUser()
+{
+    Web web;
+    web.server.on("HEAD", "/page", redirect(301, "/moved"));
+    web.server.on("HEAD", "/moved", answer(405));
+    web.server.on("GET", "/moved", answer(200));
+
+    const LinkCheck check = checkOne(web.page("/page"));
+
+    QCOMPARE(check.redirects, (QList<LinkRedirect>{{web.page("/page"), 301, web.page("/moved")}}));
+    const QList<RecordedRequest> received = web.server.requests();
+    QCOMPARE(received.size(), 3);
+    for (const RecordedRequest &request : received) {
+        QVERIFY(request.header("user-agent").startsWith("Mozilla/5.0 (X11; Linux x86_64)"));
+        QVERIFY(!request.hasHeader("authorization"));
+        QVERIFY(!request.hasHeader("cookie"));
+        QCOMPARE(request.headerNames(), (QList<QByteArray>{"accept", "host", "user-agent"}));
+    }
+}
+
+void LinkCheckTest::readsRetryAfter_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<qint64>("milliseconds"); // -1: not a wait at all
+
+    QTest::newRow("seconds") << QByteArray("7") << qint64(7000);
+    QTest::newRow("no wait") << QByteArray(" 0 ") << qint64(0);
+    QTest::newRow("an HTTP date") << QByteArray("Wed, 16 Dec 2026 12:00:30 GMT") << qint64(30000);
+    QTest::newRow("the old RFC 850 date") << QByteArray("Wednesday, 16-Dec-26 12:01:00 GMT") << qint64(60000);
+    QTest::newRow("asctime's date") << QByteArray("Wed Dec 16 12:00:05 2026") << qint64(5000);
+    QTest::newRow("a date already past") << QByteArray("Wed, 16 Dec 2026 11:00:00 GMT") << qint64(0);
+    QTest::newRow("a negative number") << QByteArray("-5") << qint64(-1);
+    QTest::newRow("words") << QByteArray("later") << qint64(-1);
+    QTest::newRow("nothing") << QByteArray() << qint64(-1);
+}
+
+void LinkCheckTest::readsRetryAfter()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(qint64, milliseconds);
+    const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+
+    const std::optional<std::chrono::milliseconds> wait = retryAfterWait(value, now);
+
+    QCOMPARE(wait ? qint64(wait->count()) : qint64(-1), milliseconds);
+}
+
+QTEST_GUILESS_MAIN(LinkCheckTest)
+#include "LinkCheckTest.moc"
