@@ -142,14 +142,20 @@ void HostGate::pump()
 
 bool HostGate::startNextLink()
 {
-    // The host with the fewest requests in flight, counting from where the turns stopped last.
+    // The host with the fewest requests in flight; of those, the one with the most links
+    // left, so that no site is left at the end with a long queue it may only take two at a
+    // time; of those, the first from where the turns stopped last.
     qsizetype chosen = -1;
     int fewest = std::numeric_limits<int>::max();
-    for (qsizetype step = 0; step < m_turns.size() && fewest > 0; ++step) {
+    size_t most = 0;
+    for (qsizetype step = 0; step < m_turns.size(); ++step) {
         const qsizetype turn = (m_nextTurn + step) % m_turns.size();
         const Host &host = m_hosts[m_turns.at(turn)];
-        if (host.waiting == 0 && hasRoom(host) && host.inFlight < fewest) {
+        if (host.waiting > 0 || !hasRoom(host))
+            continue;
+        if (host.inFlight < fewest || (host.inFlight == fewest && host.links.size() > most)) {
             fewest = host.inFlight;
+            most = host.links.size();
             chosen = turn;
         }
     }
