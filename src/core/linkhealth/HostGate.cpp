@@ -25,9 +25,10 @@ void HostGate::addLink(const QString &url)
 {
     if (m_cancelled)
         return;
-    Host &host = m_hosts[hostOf(url)];
+    const QString name = hostOf(url);
+    Host &host = m_hosts[name];
     if (host.links.empty())
-        m_turns.append(hostOf(url));
+        m_turns.append(name);
     host.links.push_back(url);
     ++m_queued;
     schedulePump();

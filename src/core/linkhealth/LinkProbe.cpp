@@ -44,8 +44,12 @@ QCoro::Task<std::optional<Exchange>> sendOnce(std::shared_ptr<ProbeContext> cont
 {
     const QString host = HostGate::hostOf(url);
     const bool entered = co_await context->gate->enter(host);
-    if (!entered || context->cancelled)
+    if (!entered)
         co_return std::nullopt;
+    if (context->cancelled) {
+        context->gate->leave(host);
+        co_return std::nullopt;
+    }
     HttpRequest request;
     request.method = method;
     request.url = url;

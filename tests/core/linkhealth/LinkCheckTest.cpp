@@ -23,11 +23,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Short waits, so that a site that never answers costs the test two seconds, not twenty.
-LinkCheckOptions quickOptions()
+// A short pause before the further try. Requests keep the full ten seconds but where a
+// site never answers, so that a loaded machine is not mistaken for a slow site.
+LinkCheckOptions quickOptions(std::chrono::milliseconds requestTimeout = 10s)
 {
     LinkCheckOptions options;
-    options.requestTimeout = 1s;
+    options.requestTimeout = requestTimeout;
     options.retryPause = 50ms;
     return options;
 }
@@ -89,7 +90,7 @@ QStringList requestLines(const TestHttpServer &server)
 LinkCheck checkOne(const QString &url, LinkCheckOptions options = quickOptions())
 {
     LinkChecker checker(options);
-    const QList<LinkCheck> results = runToEnd(checker.run({url}));
+    const QList<LinkCheck> results = runToEnd(checker.run({url}), 60s);
     if (results.size() != 1)
         throw std::runtime_error("not one result");
     return results.first();
@@ -320,9 +321,12 @@ void LinkCheckTest::classifiesWhatTheSiteAnswers()
         return text.replace("{base}", web.server.baseUrl()).replace("{host}", QStringLiteral("127.0.0.1"));
     };
 
+    // Only where the site never answers is waiting the point, and then a second will do.
+    const bool silent = reason.contains(QStringLiteral("did not answer"));
+
     QElapsedTimer clock;
     clock.start();
-    const LinkCheck check = checkOne(url);
+    const LinkCheck check = checkOne(url, quickOptions(silent ? 1s : 10s));
 
     QCOMPARE(check.url, url);
     QCOMPARE(check.reason, expanded(reason));

@@ -4,6 +4,7 @@
 
 #include "LocalWeb.h"
 #include "TaskRunner.h"
+#include "TestHttpServer.h"
 
 #include <QTest>
 
@@ -17,6 +18,7 @@ class LinkPolitenessTest : public QObject {
 private slots:
     void neverMoreThanTwoPerSiteNorSixteenInAll();
     void aSlowSiteHoldsUpOnlyItsOwnLinksAndCancelEndsAtOnce();
+    void cancelEndsAWaitTheSiteAskedFor();
 };
 
 void LinkPolitenessTest::neverMoreThanTwoPerSiteNorSixteenInAll()
@@ -92,6 +94,23 @@ void LinkPolitenessTest::aSlowSiteHoldsUpOnlyItsOwnLinksAndCancelEndsAtOnce()
     QTRY_COMPARE(web.openConnections(), 0);
     QCOMPARE(web.requestCount(), 42);
     QCOMPARE(web.mostOpenOnOneSite(), 2);
+}
+
+void LinkPolitenessTest::cancelEndsAWaitTheSiteAskedFor()
+{
+    TestHttpServer server;
+    ScriptedAnswer busy = ScriptedAnswer::text(429, "text/html", "");
+    busy.headers = {{"Retry-After", "25"}};
+    server.on("HEAD", "/page", busy);
+    LinkChecker checker;
+
+    QCoro::Task<QList<LinkCheck>> running = checker.run({server.baseUrl() + "/page"});
+    QTRY_COMPARE(server.requests().size(), 1);
+    checker.cancel();
+    const QList<LinkCheck> results = runToEnd(std::move(running), 5s);
+
+    QVERIFY(results.isEmpty());
+    QCOMPARE(server.requests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(LinkPolitenessTest)
