@@ -12,14 +12,15 @@ namespace {
 
 // The records of a table one by one. A record ends at a line break (CRLF, LF or a lone CR)
 // outside quotes; a quoted field may hold commas, line breaks and doubled quotes. A quote
-// inside an unquoted field is kept as it is, as spreadsheets do. Fields are views of the
-// text: a table of 100,000 rows then makes strings only of the columns that are used.
+// inside an unquoted field is kept as it is, as spreadsheets do. The table is read in its
+// UTF-8 bytes (the commas, quotes and line breaks that shape it are ASCII) and fields are
+// views of them: a table of 100,000 rows then makes strings only of the columns that are used.
 class CsvRecords {
 public:
-    using Fields = QList<QStringView>;
+    using Fields = QList<QByteArrayView>;
 
-    explicit CsvRecords(QStringView text)
-        : m_text(text)
+    explicit CsvRecords(QByteArrayView utf8)
+        : m_text(utf8.startsWith("\xEF\xBB\xBF") ? utf8.sliced(3) : utf8)
     {
     }
 
@@ -34,9 +35,9 @@ public:
         const qsizetype size = m_text.size();
         while (true) {
             qsizetype start = m_at;
-            while (start < size && (m_text[start] == u' ' || m_text[start] == u'\t'))
+            while (start < size && (m_text[start] == ' ' || m_text[start] == '\t'))
                 ++start;
-            if (start < size && m_text[start] == u'"') {
+            if (start < size && m_text[start] == '"') {
                 m_at = start + 1;
                 fields.append(quotedField());
             } else {
@@ -48,41 +49,41 @@ public:
             }
             if (m_at >= size)
                 return true;
-            const QChar separator = m_text[m_at++];
-            if (separator == u',')
+            const char separator = m_text[m_at++];
+            if (separator == ',')
                 continue;
-            if (separator == u'\r' && m_at < size && m_text[m_at] == u'\n')
+            if (separator == '\r' && m_at < size && m_text[m_at] == '\n')
                 ++m_at;
             return true;
         }
     }
 
 private:
-    static bool endsField(QChar c) { return c == u',' || c == u'\n' || c == u'\r'; }
+    static bool endsField(char c) { return c == ',' || c == '\n' || c == '\r'; }
 
     // From after the opening quote to after the closing one and any blanks after it. Only a
-    // field with doubled quotes needs a string of its own.
-    QStringView quotedField()
+    // field with doubled quotes needs bytes of its own.
+    QByteArrayView quotedField()
     {
         const qsizetype size = m_text.size();
         const qsizetype from = m_at;
         bool doubled = false;
         while (true) {
-            const qsizetype quote = m_text.indexOf(u'"', m_at);
+            const qsizetype quote = m_text.indexOf('"', m_at);
             if (quote < 0) {
                 throw BookmarkFileError(
                     QStringLiteral("Row %1 of the table has a quote that is never closed.").arg(m_row));
             }
             m_at = quote + 1;
-            if (m_at < size && m_text[m_at] == u'"') {
+            if (m_at < size && m_text[m_at] == '"') {
                 doubled = true;
                 ++m_at;
                 continue;
             }
             break;
         }
-        const QStringView raw = m_text.sliced(from, m_at - 1 - from);
-        while (m_at < size && (m_text[m_at] == u' ' || m_text[m_at] == u'\t'))
+        const QByteArrayView raw = m_text.sliced(from, m_at - 1 - from);
+        while (m_at < size && (m_text[m_at] == ' ' || m_text[m_at] == '\t'))
             ++m_at;
         if (m_at < size && !endsField(m_text[m_at])) {
             throw BookmarkFileError(
@@ -90,17 +91,42 @@ private:
         }
         if (!doubled)
             return raw;
-        m_unescaped.append(raw.toString().replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        m_unescaped.append(raw.toByteArray().replace("\"\"", "\""));
         return m_unescaped.last();
     }
 
-    QStringView m_text;
+    QByteArrayView m_text;
     qsizetype m_at = 0;
     // The row of the record read last, as a spreadsheet counts them: the header is row 1 and
     // blank lines count.
     qsizetype m_row = 0;
-    QList<QString> m_unescaped; // the fields of the current record that needed a string
+    QList<QByteArray> m_unescaped; // the fields of the current record that needed bytes of their own
 };
+
+// Whether the bytes are UTF-8 throughout, checked a slice at a time so that a large table is
+// not held twice.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype slice = 64 * 1024;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QList<QChar> buffer(decoder.requiredSpace(slice));
+    for (qsizetype at = 0; at < bytes.size() && !decoder.hasError(); at += slice)
+        decoder.appendToBuffer(buffer.data(), bytes.sliced(at, std::min(slice, bytes.size() - at)));
+    if (decoder.hasError())
+        return false;
+    // The decoder waits for the rest of a character cut short at the very end: not valid either.
+    qsizetype lead = bytes.size() - 1;
+    int following = 0;
+    while (lead >= 0 && following < 3 && (static_cast<unsigned char>(bytes[lead]) & 0xC0) == 0x80) {
+        --lead;
+        ++following;
+    }
+    if (lead < 0)
+        return true;
+    const unsigned char first = static_cast<unsigned char>(bytes[lead]);
+    const int needed = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
+    return following >= needed;
+}
 
 using Names = std::initializer_list<QStringView>;
 const Names csvUrlHeaders = {u"url", u"href", u"link"};
@@ -152,16 +178,21 @@ struct CsvColumns {
 
 using Fields = CsvRecords::Fields;
 
-QStringView csvField(const Fields &fields, qsizetype column)
+QByteArrayView csvField(const Fields &fields, qsizetype column)
 {
-    return column >= 0 && column < fields.size() ? fields[column] : QStringView();
+    return column >= 0 && column < fields.size() ? fields[column] : QByteArrayView();
+}
+
+QString textOfField(const Fields &fields, qsizetype column)
+{
+    return QString::fromUtf8(csvField(fields, column));
 }
 
 QString joinedNotes(const Fields &fields, const QList<qsizetype> &columns)
 {
     QString notes;
     for (const qsizetype column : columns) {
-        const QStringView text = csvField(fields, column);
+        const QString text = textOfField(fields, column);
         if (text.trimmed().isEmpty())
             continue;
         if (!notes.isEmpty())
@@ -195,9 +226,20 @@ QStringList splitTags(const QString &field, QChar separator)
     return tags;
 }
 
+// Blank, also when the blanks are no-break spaces or others beyond ASCII.
+bool isBlankField(QByteArrayView field)
+{
+    const QByteArrayView trimmed = field.trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    if (static_cast<unsigned char>(trimmed[0]) < 0x80)
+        return false;
+    return QString::fromUtf8(trimmed).trimmed().isEmpty();
+}
+
 bool isBlankRecord(const Fields &fields)
 {
-    return std::all_of(fields.begin(), fields.end(), [](QStringView field) { return field.trimmed().isEmpty(); });
+    return std::all_of(fields.begin(), fields.end(), isBlankField);
 }
 
 QString quotedHeader(const QString &header)
@@ -252,7 +294,7 @@ QStringList csvHeaderNames(const QStringList &written)
 // Spreadsheets may write a first line "sep=," naming the separator, before the header.
 bool isSeparatorLine(const Fields &fields)
 {
-    return fields.size() == 2 && fields[0].compare(u"sep=", Qt::CaseInsensitive) == 0 && fields[1].isEmpty();
+    return fields.size() == 2 && fields[0].compare("sep=", Qt::CaseInsensitive) == 0 && fields[1].isEmpty();
 }
 
 // The header row as it is written, skipping blank lines before it; empty for no header.
@@ -261,8 +303,8 @@ QStringList headerRow(CsvRecords &records)
     Fields fields;
     while (records.next(fields) && (isBlankRecord(fields) || isSeparatorLine(fields))) { }
     QStringList written;
-    for (const QStringView field : std::as_const(fields))
-        written << field.toString();
+    for (const QByteArrayView field : std::as_const(fields))
+        written << QString::fromUtf8(field);
     return written;
 }
 
@@ -270,9 +312,8 @@ QStringList headerRow(CsvRecords &records)
 
 bool startsWithCsvHeader(QByteArrayView utf8)
 {
-    // A header row is short: its start is enough, and a huge file is not decoded twice.
-    const QString start = QString::fromUtf8(utf8.first(std::min<qsizetype>(utf8.size(), 64 * 1024)));
-    CsvRecords records(start);
+    // A header row is short: its start is enough.
+    CsvRecords records(utf8.first(std::min<qsizetype>(utf8.size(), 64 * 1024)));
     QStringList names;
     try {
         names = csvHeaderNames(headerRow(records));
@@ -287,11 +328,9 @@ bool startsWithCsvHeader(QByteArrayView utf8)
 
 BookmarkFile readCsvBookmarks(QByteArrayView utf8)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(utf8);
-    if (decoder.hasError())
+    if (!isValidUtf8(utf8))
         throw BookmarkFileError(QStringLiteral("The file is not valid UTF-8 text."));
-    CsvRecords records(text);
+    CsvRecords records(utf8);
     const QStringList written = headerRow(records);
     const CsvColumns columns(csvHeaderNames(written));
     if (columns.url < 0)
@@ -300,24 +339,24 @@ BookmarkFile readCsvBookmarks(QByteArrayView utf8)
     QList<BookmarkLink> links;
     QStringList tagFields; // one per link, split once the separator is known
     // Rows of one folder tend to follow each other: they share its list.
-    QString lastPath;
+    QByteArray lastPath;
     QList<BookmarkFolder> lastFolders;
     Fields fields;
     while (records.next(fields)) {
         if (isBlankRecord(fields))
             continue;
-        const QStringView path = csvField(fields, columns.folder);
+        const QByteArrayView path = csvField(fields, columns.folder);
         if (path != lastPath) {
-            lastFolders = foldersOfPath(path);
-            lastPath = path.toString();
+            lastFolders = foldersOfPath(QString::fromUtf8(path));
+            lastPath = path.toByteArray();
         }
-        links.append(BookmarkLink{csvField(fields, columns.name).toString(),
-                                  csvField(fields, columns.url).trimmed().toString(),
+        links.append(BookmarkLink{textOfField(fields, columns.name),
+                                  textOfField(fields, columns.url).trimmed(),
                                   joinedNotes(fields, columns.notes),
                                   {},
                                   lastFolders,
                                   {}});
-        tagFields.append(csvField(fields, columns.tags).toString());
+        tagFields.append(textOfField(fields, columns.tags));
     }
     if (links.isEmpty())
         throw BookmarkFileError(QStringLiteral("The file holds no links."));

@@ -239,6 +239,8 @@ void PocketAndCsvTest::refusesBadTablesInPlainWords_data()
     QTest::newRow("header only") << QByteArray("url,title\n") << QStringLiteral("The file holds no links.");
     QTest::newRow("Latin-1") << QByteArray("url,title\nhttps://a.example/,caf\xe9\n")
                              << QStringLiteral("The file is not valid UTF-8 text.");
+    QTest::newRow("character cut short at the end")
+        << QByteArray("url,title\nhttps://a.example/,caf\xc3") << QStringLiteral("The file is not valid UTF-8 text.");
     QTest::newRow("header without an address column")
         << QByteArray("title,tags\nA,x\nB,y\n")
         << QStringLiteral("The file is not a bookmark file: neither a browser export, a Lorvan export, nor a list "
