@@ -95,7 +95,7 @@ void makePrivateFolder(const QString &path)
         throw StoreError(QStringLiteral("Could not make the folder %1").arg(QDir::toNativeSeparators(path)));
 }
 
-SqliteDatabase connect(const QString &path)
+SqliteDatabase openConnection(const QString &path)
 {
     createPrivately(path);
     SqliteDatabase database(path, SqliteDatabase::Access::Create);
@@ -177,7 +177,7 @@ SqliteDatabase openUsable(const QString &path, QString &setAsidePath)
 {
     const char *problem = nullptr;
     {
-        SqliteDatabase database = connect(path);
+        SqliteDatabase database = openConnection(path);
         problem = problemWith(database);
         if (!problem) {
             prepareForUse(database);
@@ -185,7 +185,7 @@ SqliteDatabase openUsable(const QString &path, QString &setAsidePath)
         }
     } // closed before its file is moved
     setAsidePath = setAside(path, problem);
-    SqliteDatabase database = connect(path);
+    SqliteDatabase database = openConnection(path);
     prepareForUse(database);
     return database;
 }
