@@ -143,6 +143,8 @@ ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &coll
     plan.links.reserve(links.size());
     QList<Entry> accepted;       // the links that can become entries, as the records they would be
     QList<qsizetype> acceptedAt; // their place in the plan
+    accepted.reserve(links.size());
+    acceptedAt.reserve(links.size());
     for (const BookmarkLink &link : links) {
         PlannedLink planned;
         planned.notes = link.notes;
