@@ -89,13 +89,25 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "  %6.1f s: %d of %d checked, %d open\n", double(clock.elapsed()) / 1000.0, done, links,
                      web.openConnections());
     });
+    // The longest the event loop went without turning: the checks share the thread with
+    // the window, so this is what they may cost it at most.
+    QTimer heartbeat;
+    QElapsedTimer sinceBeat;
+    qint64 longestStall = 0;
+    QObject::connect(&heartbeat, &QTimer::timeout,
+                     [&] { longestStall = std::max(longestStall, sinceBeat.restart() - heartbeat.interval()); });
     LinkChecker checker(options);
     checker.setProgress([&done](int finished, int) { done = finished; });
     const double memoryBefore = bench::residentMegabytes();
     clock.start();
     sampler.start(10000);
-    const QList<LinkCheck> results = runToEnd(checker.run(urls), std::chrono::hours(2));
+    heartbeat.start(5);
+    sinceBeat.start();
+    QCoro::Task<QList<LinkCheck>> running = checker.run(urls);
+    const double startMs = double(clock.nsecsElapsed()) / 1e6;
+    const QList<LinkCheck> results = runToEnd(std::move(running), std::chrono::hours(2));
     const double seconds = double(clock.elapsed()) / 1000.0;
+    heartbeat.stop();
     sampler.stop();
     const double memoryAfter = bench::residentMegabytes();
     highestMemory = std::max(highestMemory, memoryAfter);
@@ -119,6 +131,8 @@ int main(int argc, char *argv[])
     std::printf("job time / least    %8.3f\n", seconds / lowerBound);
     std::printf("most open at once   %8d in all, %d on one site\n", web.mostOpenAtOnce(), web.mostOpenOnOneSite());
     std::printf("requests            %8d\n", web.requestCount());
+    std::printf("event loop          %8.1f ms to queue the links, longest stall %lld ms\n", startMs,
+                static_cast<long long>(std::max<qint64>(longestStall, qint64(startMs))));
     std::printf("memory (MB)         at start %.1f, sites up %.1f, after the job %.1f, highest %.1f\n", memoryAtStart,
                 memoryBefore, memoryAfter, highestMemory);
     return 0;
