@@ -242,9 +242,10 @@ bool isBlankRecord(const Fields &fields)
     return std::all_of(fields.begin(), fields.end(), isBlankField);
 }
 
+// Quoted as the screens quote names (the tags to be created), so a header with a comma reads as one.
 QString quotedHeader(const QString &header)
 {
-    return u'"' + header + u'"';
+    return u'\u201c' + header + u'\u201d';
 }
 
 // For the preview, one short paragraph: which column became what, and which were left.

@@ -124,8 +124,8 @@ void PocketAndCsvTest::readsTablesOfServices_data()
                bookmark(QStringLiteral("https://untitled.example/"), QStringLiteral("https://untitled.example/"),
                         {QStringLiteral("one"), QStringLiteral("two words")}),
            }
-        << QStringLiteral("Columns: \"title\" → name, \"url\" → address, \"tags\" → tags (separated by |); not "
-                          "used: \"time_added\", \"status\".");
+        << QStringLiteral("Columns: “title” → name, “url” → address, “tags” → tags (separated by |); not "
+                          "used: “time_added”, “status”.");
     QTest::newRow("Raindrop.io: notes from two columns, nested folders, tags separated by commas")
         << QStringLiteral("raindrop-export.csv")
         << QList<BookmarkLink>{
@@ -137,9 +137,9 @@ void PocketAndCsvTest::readsTablesOfServices_data()
                         QStringLiteral("A long argument")),
                bookmark(QStringLiteral("Nothing to add"), QStringLiteral("https://plain.example/")),
            }
-        << QStringLiteral("Columns: \"title\" → name, \"note\" → notes, \"excerpt\" → notes, \"url\" → address, "
-                          "\"folder\" → folder, \"tags\" → tags (separated by commas); not used: \"id\", "
-                          "\"created\", \"cover\", \"highlights\", \"favorite\".");
+        << QStringLiteral("Columns: “title” → name, “note” → notes, “excerpt” → notes, “url” → address, "
+                          "“folder” → folder, “tags” → tags (separated by commas); not used: “id”, "
+                          "“created”, “cover”, “highlights”, “favorite”.");
     QTest::newRow("Instapaper: headers in capitals, the selection as notes")
         << QStringLiteral("instapaper-export.csv")
         << QList<BookmarkLink>{
@@ -150,8 +150,8 @@ void PocketAndCsvTest::readsTablesOfServices_data()
                bookmark(QStringLiteral("Starred, with a comma"), QStringLiteral("https://essay.example/starred"), {},
                         {QStringLiteral("Starred")}),
            }
-        << QStringLiteral("Columns: \"URL\" → address, \"Title\" → name, \"Selection\" → notes, \"Folder\" → "
-                          "folder; not used: \"Timestamp\".");
+        << QStringLiteral("Columns: “URL” → address, “Title” → name, “Selection” → notes, “Folder” → "
+                          "folder; not used: “Timestamp”.");
 }
 
 void PocketAndCsvTest::readsTablesOfServices()
@@ -172,8 +172,8 @@ void PocketAndCsvTest::namesAFewOfManyUnusedColumns()
         header += ",c" + QByteArray::number(column);
     const BookmarkFile file = readBookmarkBytes(header + "\nhttps://a.example/\n");
     QCOMPARE(file.details,
-             QStringLiteral("Columns: \"url\" → address; not used: \"c1\", \"c2\", \"c3\", \"c4\", "
-                            "\"c5\", \"c6\", \"c7\", \"c8\", and 22 more."));
+             QStringLiteral("Columns: “url” → address; not used: “c1”, “c2”, “c3”, “c4”, "
+                            "“c5”, “c6”, “c7”, “c8”, and 22 more."));
 }
 
 void PocketAndCsvTest::readsTrickyTables_data()
