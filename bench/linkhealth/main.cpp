@@ -19,12 +19,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace lorvan;
 using namespace lorvan::test;
 
 namespace {
+
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 int argument(const QStringList &arguments, const QString &name, int fallback)
 {
@@ -91,11 +99,25 @@ int main(int argc, char *argv[])
     });
     // The longest the event loop went without turning: the checks share the thread with
     // the window, so this is what they may cost it at most.
+    // On a busy machine the thread also waits for a core: the thread's own CPU time in a
+    // turn tells its work from that wait.
     QTimer heartbeat;
     QElapsedTimer sinceBeat;
     qint64 longestStall = 0;
-    QObject::connect(&heartbeat, &QTimer::timeout,
-                     [&] { longestStall = std::max(longestStall, sinceBeat.restart() - heartbeat.interval()); });
+    double workInLongestStall = 0;
+    double mostWorkInATurn = 0;
+    double cpuAtBeat = threadCpuMilliseconds();
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 stall = sinceBeat.restart() - heartbeat.interval();
+        const double cpu = threadCpuMilliseconds();
+        const double work = cpu - cpuAtBeat;
+        cpuAtBeat = cpu;
+        mostWorkInATurn = std::max(mostWorkInATurn, work);
+        if (stall > longestStall) {
+            longestStall = stall;
+            workInLongestStall = work;
+        }
+    });
     LinkChecker checker(options);
     checker.setProgress([&done](int finished, int) { done = finished; });
     const double memoryBefore = bench::residentMegabytes();
@@ -131,8 +153,9 @@ int main(int argc, char *argv[])
     std::printf("job time / least    %8.3f\n", seconds / lowerBound);
     std::printf("most open at once   %8d in all, %d on one site\n", web.mostOpenAtOnce(), web.mostOpenOnOneSite());
     std::printf("requests            %8d\n", web.requestCount());
-    std::printf("event loop          %8.1f ms to queue the links, longest stall %lld ms\n", startMs,
-                static_cast<long long>(std::max<qint64>(longestStall, qint64(startMs))));
+    std::printf("event loop          %8.1f ms to queue the links; longest stall %lld ms (%.1f ms of it the "
+                "thread's own work); most work between two turns %.1f ms\n",
+                startMs, static_cast<long long>(longestStall), workInLongestStall, mostWorkInATurn);
     std::printf("memory (MB)         at start %.1f, sites up %.1f, after the job %.1f, highest %.1f\n", memoryAtStart,
                 memoryBefore, memoryAfter, highestMemory);
     return 0;
