@@ -22,6 +22,8 @@ void JobReport::add(ReportOutcome outcome, QString name, QString url, QString re
     ++m_counts[std::size_t(outcome)];
     if (outcome != ReportOutcome::Done)
         m_notDone.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason)});
+    else if (!reason.isEmpty())
+        m_notes.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason)});
 }
 
 QString outcomeWord(ReportOutcome outcome)
@@ -85,6 +87,10 @@ QString JobReport::text(const QString &title) const
     for (const ReportItem &item : m_notDone) {
         text += outcomeWord(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
     }
+    if (!m_notes.isEmpty())
+        text += u'\n';
+    for (const ReportItem &item : m_notes)
+        text += outcomeWord(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
     return text;
 }
 

@@ -47,10 +47,13 @@ public:
     int count(ReportOutcome outcome) const { return m_counts[std::size_t(outcome)]; }
     // Every item that was not done, in the job's order.
     const QList<ReportItem> &notDone() const { return m_notDone; }
+    // The items done with something to say of them (a link checked and found gone), in order.
+    const QList<ReportItem> &notes() const { return m_notes; }
 
     // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."). The report to copy
     // or save: its title ("Import report"), the summary, one line per count ("Created: 12"),
-    // then for the items not done one line each, tab-separated (outcome, name, URL, reason).
+    // then for the items not done one line each, tab-separated (outcome, name, URL, reason),
+    // and last the notes of items done, the same way.
     QString summary() const;
     QString text(const QString &title) const;
 
@@ -63,6 +66,7 @@ private:
     int m_total = 0;
     std::array<int, 5> m_counts{};
     QList<ReportItem> m_notDone;
+    QList<ReportItem> m_notes;
 };
 
 QString outcomeWord(ReportOutcome outcome);

@@ -6,6 +6,7 @@
 #include "bloc/login/LoginBloc.h"
 #include "bloc/tags/TagBloc.h"
 #include "http/HttpClient.h"
+#include "jobs/LinkResults.h"
 #include "registry/ServiceRegistry.h"
 #include "repository/ApiRepository.h"
 #include "repository/SessionStore.h"
@@ -21,6 +22,20 @@ void registerLorvanServices(ServiceRegistry &registry, std::shared_ptr<SessionSt
         bloc->add(AuthenticationBlocEventLogin{});
         return bloc;
     });
+    // The results of link checks of the account signed in, closed as soon as the user signs
+    // out (another account's are opened by the first call that needs them).
+    registry.registerFactory<LinkResults>([](ServiceRegistry &services) {
+        auto authentication = services.get<AuthenticationBloc>();
+        auto results = std::make_shared<LinkResults>(services.get<ApiRepository>());
+        std::weak_ptr<LinkResults> weak = results;
+        QObject::connect(authentication.get(), &BlocBase::stateDelivered, authentication.get(),
+                         [weak](const QString &state) {
+                             const auto alive = weak.lock();
+                             if (alive && state == QLatin1String(AuthenticationBlocStateLoggedOut::className))
+                                 alive->signedOut();
+                         });
+        return results;
+    });
     registry.registerFactory<LoginBloc>([](ServiceRegistry &services) {
         auto repository = services.get<ApiRepository>();
         auto authentication = services.get<AuthenticationBloc>();
@@ -29,7 +44,7 @@ void registerLorvanServices(ServiceRegistry &registry, std::shared_ptr<SessionSt
         return bloc;
     });
     registry.registerFactory<EntriesBloc>([](ServiceRegistry &services) {
-        auto bloc = std::make_shared<EntriesBloc>(services.get<ApiRepository>());
+        auto bloc = std::make_shared<EntriesBloc>(services.get<ApiRepository>(), services.get<LinkResults>());
         bloc->add(EntriesEventRefresh{});
         return bloc;
     });
@@ -47,7 +62,8 @@ void registerLorvanServices(ServiceRegistry &registry, std::shared_ptr<SessionSt
         auto authentication = services.get<AuthenticationBloc>();
         auto entries = services.get<EntriesBloc>();
         auto tags = services.get<TagBloc>();
-        return std::make_shared<JobBloc>(repository, authentication, entries, tags);
+        return std::make_shared<JobBloc>(repository, authentication, entries, tags, JobRunnerOptions{},
+                                         services.get<LinkResults>());
     });
 }
 

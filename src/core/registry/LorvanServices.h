@@ -7,8 +7,8 @@ namespace lorvan {
 class ServiceRegistry;
 class SessionStore;
 
-// Registers the repository, the four containers of the collection and the job container,
-// in dependency order. Nothing is made
+// Registers the repository, the four containers of the collection, the results of link
+// checks and the job container, in dependency order. Nothing is made
 // here: each object is made on the first lookup of its type, and each container is sent its
 // first event right after it was made. The store is the one the repository will use: the
 // keychain-backed one in the program, an in-memory one in tests.

@@ -35,13 +35,17 @@ inline std::shared_ptr<MemorySessionStore> sessionAt(const std::shared_ptr<Memor
 }
 
 struct JobRig {
-    JobRig(std::shared_ptr<MemorySessionStore> session, JobRunnerOptions options)
+    // With `withLinkResults`, the containers keep the results of link checks (in the data
+    // folder the test has chosen).
+    JobRig(std::shared_ptr<MemorySessionStore> session, JobRunnerOptions options, bool withLinkResults = false,
+           LinkCheckOptions checkOptions = {})
         : store(std::move(session))
         , repository(std::make_shared<ApiRepository>(store, http))
+        , linkResults(withLinkResults ? std::make_shared<LinkResults>(repository) : nullptr)
         , authentication(std::make_shared<AuthenticationBloc>(repository))
-        , entries(std::make_shared<EntriesBloc>(repository))
+        , entries(std::make_shared<EntriesBloc>(repository, linkResults))
         , tags(std::make_shared<TagBloc>(repository, authentication, entries))
-        , jobs(std::make_shared<JobBloc>(repository, authentication, entries, tags, options))
+        , jobs(std::make_shared<JobBloc>(repository, authentication, entries, tags, options, linkResults, checkOptions))
     {
     }
     ~JobRig()
@@ -65,6 +69,7 @@ struct JobRig {
     std::shared_ptr<MemorySessionStore> store;
     std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
     std::shared_ptr<ApiRepository> repository;
+    std::shared_ptr<LinkResults> linkResults;
     std::shared_ptr<AuthenticationBloc> authentication;
     std::shared_ptr<EntriesBloc> entries;
     std::shared_ptr<TagBloc> tags;

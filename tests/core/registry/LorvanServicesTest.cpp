@@ -46,8 +46,8 @@ void LorvanServicesTest::firstLookupOfTagBlocMakesItsDependenciesFirstAndSendsFi
     registerLorvanServices(registry, store);
 
     auto tags = registry.get<TagBloc>();
-    const std::vector<std::type_index> expected{typeid(ApiRepository), typeid(AuthenticationBloc), typeid(EntriesBloc),
-                                                typeid(TagBloc)};
+    const std::vector<std::type_index> expected{typeid(ApiRepository), typeid(AuthenticationBloc), typeid(LinkResults),
+                                                typeid(EntriesBloc), typeid(TagBloc)};
     QVERIFY(registry.createdTypes() == expected);
     QVERIFY(!registry.isCreated<LoginBloc>());
     // The first events are sent, not yet handled.

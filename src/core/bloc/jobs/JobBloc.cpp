@@ -6,6 +6,8 @@
 #include "bloc/tags/TagBloc.h"
 #include "jobs/FailureKind.h"
 #include "jobs/ImportJob.h"
+#include "jobs/LinkHealthJobs.h"
+#include "linkhealth/LinkChecker.h"
 #include "repository/OffThread.h"
 #include "jobs/TagMergeJob.h"
 #include "repository/ApiRepository.h"
@@ -18,13 +20,16 @@
 namespace lorvan {
 
 JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<AuthenticationBloc> authentication,
-                 std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions)
+                 std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions,
+                 std::shared_ptr<LinkResults> linkResults, LinkCheckOptions checkOptions)
     : Bloc(QStringLiteral("JobBloc"), JobStateIdle{})
     , m_repository(std::move(repository))
     , m_authentication(std::move(authentication))
     , m_entries(std::move(entries))
     , m_tags(std::move(tags))
     , m_runnerOptions(runnerOptions)
+    , m_linkResults(std::move(linkResults))
+    , m_checkOptions(checkOptions)
 {
     on(&JobBloc::onReadImportFile);
     on(&JobBloc::onReadImportProfile);
@@ -37,6 +42,8 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     on(&JobBloc::onRemoveTags);
     on(&JobBloc::onDeleteEntries);
     on(&JobBloc::onDeleteTags);
+    on(&JobBloc::onCheckLinks);
+    on(&JobBloc::onUseNewAddresses);
     on(&JobBloc::onDismiss);
     // Counted when asked for, not when the state says so: the state follows only once the
     // store has forgotten the token, and a stopped job may end before that.
@@ -247,6 +254,8 @@ QCoro::Task<> JobBloc::onCancel(JobEventCancel)
     if (auto *running = std::get_if<JobStateRunning>(&state())) {
         if (m_runner) {
             m_runner->cancel();
+            if (m_checker)
+                m_checker->cancel();
             JobStateRunning cancelling = *running;
             cancelling.cancelling = true;
             emitState(std::move(cancelling));
@@ -332,6 +341,15 @@ QCoro::Task<> JobBloc::onRemoveTags(JobEventRemoveTags event)
 QCoro::Task<> JobBloc::onDeleteEntries(JobEventDeleteEntries event)
 {
     auto repository = m_repository;
+    if (m_linkResults) {
+        // The results of links no entry has any more are forgotten.
+        auto start = [repository, results = m_linkResults, entries = std::move(event.entries),
+                      shown = shownEntries()](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
+            return runDeleteEntriesForgetting(repository, results, entries, shown, std::move(runner),
+                                              std::move(progress));
+        };
+        return runBulk(QStringLiteral("Deleting entries"), std::move(start), Reload::Entries);
+    }
     auto start
         = [repository, entries = std::move(event.entries)](std::shared_ptr<JobRunner> runner, BulkProgress progress) {
               return runDeleteEntries(repository, entries, std::move(runner), std::move(progress));
@@ -347,6 +365,105 @@ QCoro::Task<> JobBloc::onDeleteTags(JobEventDeleteTags event)
     };
     // The server takes a deleted tag off its entries: both lists are reloaded.
     return runBulk(QStringLiteral("Deleting tags"), std::move(start), Reload::EntriesAndTags);
+}
+
+std::optional<QList<Entry>> JobBloc::shownEntries() const
+{
+    if (const auto *data = std::get_if<EntriesStateData>(&m_entries->state()))
+        return data->entries;
+    return std::nullopt;
+}
+
+namespace {
+
+BulkProgress stepProgress(StepProgress progress, QString step)
+{
+    return
+        [progress = std::move(progress), step = std::move(step)](int done, int total) { progress(step, done, total); };
+}
+
+} // namespace
+
+QCoro::Task<std::optional<std::pair<quint64, LinkAccount>>> JobBloc::startLinkJob(QString step)
+{
+    if (isBusy() || !m_linkResults)
+        co_return std::nullopt;
+    m_links.clear();
+    m_collection.clear();
+    m_collectionTags.clear();
+    const quint64 job = ++m_jobs;
+    const std::shared_ptr<JobRunner> runner = startRunner();
+    emitState(JobStateRunning{job, step, 0, 0, false});
+    std::optional<LinkAccount> account;
+    try {
+        account = co_await whileAlive(m_linkResults->follow());
+    } catch (...) {
+        if (m_runner == runner)
+            m_runner.reset();
+        failCaught(job);
+        co_return std::nullopt;
+    }
+    if (!account) {
+        if (m_runner == runner)
+            m_runner.reset();
+        fail(job, QStringLiteral("You are signed out. Sign in again and repeat the job."));
+        co_return std::nullopt;
+    }
+    co_return std::make_pair(job, *account);
+}
+
+QCoro::Task<> JobBloc::onCheckLinks(JobEventCheckLinks event)
+{
+    if (isBusy() || !m_linkResults)
+        co_return;
+    const QString step = QStringLiteral("Checking links");
+    // Made first, so that a Cancel while the job starts reaches it.
+    const auto checker = std::make_shared<LinkChecker>(m_checkOptions);
+    m_checker = checker;
+    QCoro::Task<std::optional<std::pair<quint64, LinkAccount>>> starting = startLinkJob(step);
+    const std::optional<std::pair<quint64, LinkAccount>> started = co_await starting;
+    if (started) {
+        const quint64 job = started->first;
+        const std::shared_ptr<JobRunner> runner = m_runner;
+        try {
+            auto checking = runLinkCheck(m_linkResults, started->second, std::move(event.entries), event.all, checker,
+                                         stepProgress(progressOf(job, runner), step));
+            JobReport report = co_await whileAlive(std::move(checking));
+            // Nothing changed on the server: nothing to reload.
+            endJob(job, runner, std::move(report), Reload::Nothing);
+        } catch (...) {
+            if (m_runner == runner)
+                m_runner.reset();
+            failCaught(job);
+        }
+    }
+    if (m_checker == checker)
+        m_checker.reset();
+}
+
+QCoro::Task<> JobBloc::onUseNewAddresses(JobEventUseNewAddresses event)
+{
+    if (isBusy() || !m_linkResults)
+        co_return;
+    const QString step = QStringLiteral("Saving entries");
+    const std::optional<QList<Entry>> shown = shownEntries();
+    QCoro::Task<std::optional<std::pair<quint64, LinkAccount>>> starting = startLinkJob(step);
+    const std::optional<std::pair<quint64, LinkAccount>> started = co_await starting;
+    if (!started)
+        co_return;
+    const quint64 job = started->first;
+    const std::shared_ptr<JobRunner> runner = m_runner;
+    try {
+        auto mending = runUseNewAddresses(m_repository, m_linkResults, started->second, std::move(event.entries), shown,
+                                          runner, stepProgress(progressOf(job, runner), step));
+        JobReport report = co_await whileAlive(std::move(mending));
+        const bool changed = report.count(ReportOutcome::Done) > 0;
+        endJob(job, runner, std::move(report), changed ? Reload::Entries : Reload::Nothing);
+    } catch (...) {
+        if (m_runner == runner)
+            m_runner.reset();
+        failCaught(job);
+    }
 }
 
 QCoro::Task<> JobBloc::onDismiss(JobEventDismiss)

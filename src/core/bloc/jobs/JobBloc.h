@@ -7,6 +7,8 @@
 #include "jobs/BulkJob.h"
 #include "jobs/ImportJob.h"
 #include "jobs/JobRunner.h"
+#include "jobs/LinkResults.h"
+#include "linkhealth/LinkHealth.h"
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/BookmarkLink.h"
 
@@ -18,16 +20,20 @@ class ApiRepository;
 class AuthenticationBloc;
 class EntriesBloc;
 class TagBloc;
+class LinkChecker;
 
 // Owns one job at a time (an import with its preview, an export, a change to the user's
 // selection: tags added or removed, entries or tags deleted, or a merge of two tags), its
 // progress and its report. Files are read, planned and written on Qt's thread pool; requests go out a few at
 // a time through the job runner. When a job has changed anything, the entries and the tags
 // are each reloaded once, by events to their containers; an expired session signs the user out.
+// Links are checked from this machine and their results kept in `linkResults` (when given):
+// a check changes nothing on the server and reloads nothing.
 class JobBloc : public Bloc<JobEvent, JobState> {
 public:
     JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<AuthenticationBloc> authentication,
-            std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions = {});
+            std::shared_ptr<EntriesBloc> entries, std::shared_ptr<TagBloc> tags, JobRunnerOptions runnerOptions = {},
+            std::shared_ptr<LinkResults> linkResults = nullptr, LinkCheckOptions checkOptions = {});
 
     // A file is being read, or a job's requests sent or its file written: the container starts
     // no other job, and closing the window or signing out asks first.
@@ -50,7 +56,15 @@ private:
     QCoro::Task<> onRemoveTags(JobEventRemoveTags event);
     QCoro::Task<> onDeleteEntries(JobEventDeleteEntries event);
     QCoro::Task<> onDeleteTags(JobEventDeleteTags event);
+    QCoro::Task<> onCheckLinks(JobEventCheckLinks event);
+    QCoro::Task<> onUseNewAddresses(JobEventUseNewAddresses event);
     QCoro::Task<> onDismiss(JobEventDismiss event);
+
+    // The entries as the list on screen holds them, when it holds any.
+    std::optional<QList<Entry>> shownEntries() const;
+    // Starts a job over the results of the account signed in: its number and the account,
+    // or nothing when it cannot start (the job has then failed, or another one is running).
+    QCoro::Task<std::optional<std::pair<quint64, LinkAccount>>> startLinkJob(QString step);
 
     // The lists a job that changed anything reloads, once each, at its end.
     enum class Reload { Nothing, Entries, EntriesAndTags };
@@ -78,6 +92,10 @@ private:
     std::shared_ptr<TagBloc> m_tags;
     JobRunnerOptions m_runnerOptions;
     std::shared_ptr<JobRunner> m_runner;
+    std::shared_ptr<LinkResults> m_linkResults;
+    LinkCheckOptions m_checkOptions;
+    // The check of links under way, for Cancel.
+    std::shared_ptr<LinkChecker> m_checker;
     quint64 m_jobs = 0;
     quint64 m_abandonedJob = 0;
     // Sign-outs asked of the authentication container so far.

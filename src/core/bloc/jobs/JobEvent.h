@@ -122,6 +122,29 @@ struct JobEventDeleteTags {
     QString text() const { return QStringLiteral("JobEventDeleteTags { tags: %1 }").arg(tags.size()); }
 };
 
+// Check the links of the entries from this machine; those checked in the last 7 days are
+// skipped unless `all`. Nothing is sent to the collection's server.
+struct JobEventCheckLinks {
+    static constexpr char className[] = "JobEventCheckLinks";
+    QList<Entry> entries;
+    bool all = false;
+    auto equalityFields() const { return std::tie(all); }
+    QString text() const
+    {
+        return QStringLiteral("JobEventCheckLinks { entries: %1%2 }")
+            .arg(entries.size())
+            .arg(all ? QStringLiteral(", all") : QString());
+    }
+};
+
+// Save each of the entries whose link was found moved with the address it moves to.
+struct JobEventUseNewAddresses {
+    static constexpr char className[] = "JobEventUseNewAddresses";
+    QList<Entry> entries;
+    auto equalityFields() const { return std::tuple<>(); }
+    QString text() const { return QStringLiteral("JobEventUseNewAddresses { entries: %1 }").arg(entries.size()); }
+};
+
 // The user has seen the outcome: back to no job.
 struct JobEventDismiss {
     static constexpr char className[] = "JobEventDismiss";
@@ -130,6 +153,7 @@ struct JobEventDismiss {
 
 using JobEvent = std::variant<JobEventReadImportFile, JobEventReadImportProfile, JobEventChangeImportOptions,
                               JobEventStartImport, JobEventMergeTags, JobEventCancel, JobEventExport, JobEventAddTags,
-                              JobEventRemoveTags, JobEventDeleteEntries, JobEventDeleteTags, JobEventDismiss>;
+                              JobEventRemoveTags, JobEventDeleteEntries, JobEventDeleteTags, JobEventCheckLinks,
+                              JobEventUseNewAddresses, JobEventDismiss>;
 
 } // namespace lorvan

@@ -1,0 +1,357 @@
+#include "jobs/LinkHealthJobs.h"
+
+#include "domain/UrlNormalisation.h"
+#include "jobs/RecordRequests.h"
+#include "repository/ApiRepository.h"
+#include "linkhealth/LinkChecker.h"
+
+#include <QHash>
+
+namespace lorvan {
+
+namespace {
+
+StoredLinkClass storedClassOf(LinkHealth health)
+{
+    switch (health) {
+    case LinkHealth::Ok:
+        return StoredLinkClass::Ok;
+    case LinkHealth::Moved:
+        return StoredLinkClass::Moved;
+    case LinkHealth::Gone:
+        return StoredLinkClass::Gone;
+    case LinkHealth::Failing:
+        return StoredLinkClass::Failing;
+    case LinkHealth::Unsure:
+        break;
+    }
+    return StoredLinkClass::Unsure;
+}
+
+LinkHealth healthOf(StoredLinkClass linkClass)
+{
+    switch (linkClass) {
+    case StoredLinkClass::Ok:
+        return LinkHealth::Ok;
+    case StoredLinkClass::Moved:
+        return LinkHealth::Moved;
+    case StoredLinkClass::Gone:
+        return LinkHealth::Gone;
+    case StoredLinkClass::Failing:
+        return LinkHealth::Failing;
+    case StoredLinkClass::Unsure:
+        break;
+    }
+    return LinkHealth::Unsure;
+}
+
+// A selection may name an entry twice (a range picked over a card already picked).
+QList<Entry> withoutRepeats(const QList<Entry> &entries)
+{
+    QList<Entry> once;
+    QSet<QString> seen;
+    for (const Entry &entry : entries) {
+        if (!seen.contains(entry.id)) {
+            seen.insert(entry.id);
+            once.append(entry);
+        }
+    }
+    return once;
+}
+
+// The distinct links of the entries in their order, as the first entry with each wrote it,
+// leaving out those in `skipped` (normalised).
+QStringList linksToCheck(const QList<Entry> &entries, const QSet<QString> &skipped)
+{
+    QStringList urls;
+    QSet<QString> seen;
+    for (const Entry &entry : entries) {
+        const QString link = normaliseUrl(entry.url);
+        if (!skipped.contains(link) && !seen.contains(link)) {
+            seen.insert(link);
+            urls.append(entry.url);
+        }
+    }
+    return urls;
+}
+
+LinkChecker::Checked keeping(std::shared_ptr<LinkResults> results, LinkAccount account)
+{
+    return [results = std::move(results), account = std::move(account)](const LinkCheck &check) {
+        results->recordSoon(account, storedResult(check));
+    };
+}
+
+QString checkedReason(const LinkCheck &check)
+{
+    if (check.health == LinkHealth::Ok)
+        return QString();
+    return healthWord(check.health) + QStringLiteral(": ") + check.reason;
+}
+
+JobReport linkCheckReport(const QList<Entry> &entries, const QSet<QString> &skipped, const QList<LinkCheck> &checks,
+                          bool cancelled)
+{
+    QHash<QString, LinkCheck> byLink;
+    for (const LinkCheck &check : checks)
+        byLink.insert(normaliseUrl(check.url), check);
+    JobReport report(QStringLiteral("checked"), QStringLiteral("checked in the last 7 days"));
+    for (const Entry &entry : entries) {
+        const QString link = normaliseUrl(entry.url);
+        if (skipped.contains(link)) {
+            report.add(ReportOutcome::Skipped, entry.name, entry.url,
+                       QStringLiteral("Checked in the last 7 days; check all the links to check it again."));
+        } else if (const auto found = byLink.constFind(link); found != byLink.constEnd()) {
+            report.add(ReportOutcome::Done, entry.name, entry.url, checkedReason(*found));
+        } else {
+            report.add(ReportOutcome::NotAttempted, entry.name, entry.url,
+                       QStringLiteral("Not checked: the job was cancelled."));
+        }
+    }
+    report.setEnd(cancelled ? JobEnd::Cancelled : JobEnd::Finished);
+    return report;
+}
+
+// One selected entry of the new-address job: the save to send, or why there is none.
+struct Mend {
+    Entry entry;
+    std::optional<Entry> saved;
+    QString skipReason;
+};
+
+QString notMovedReason(const std::optional<StoredLinkHealth> &kept)
+{
+    if (!kept)
+        return QStringLiteral("Its link has not been checked.");
+    if (kept->linkClass != StoredLinkClass::Moved)
+        return QStringLiteral("Its link has not moved (%1).").arg(healthWord(healthOf(kept->linkClass)));
+    return QStringLiteral("The address its link moves to is not known.");
+}
+
+QList<Mend> planMends(const QList<Entry> &entries, const QHash<QString, StoredLinkHealth> &kept)
+{
+    QList<Mend> mends;
+    for (const Entry &entry : entries) {
+        const auto found = kept.constFind(entry.url);
+        const std::optional<StoredLinkHealth> result
+            = found == kept.constEnd() ? std::nullopt : std::optional<StoredLinkHealth>(*found);
+        if (!result || result->linkClass != StoredLinkClass::Moved || result->finalUrl.isEmpty()) {
+            mends.append(Mend{entry, std::nullopt, notMovedReason(result)});
+            continue;
+        }
+        Entry saved = entry;
+        saved.url = result->finalUrl;
+        mends.append(Mend{entry, saved, QString()});
+    }
+    return mends;
+}
+
+QList<JobItem> savesOf(const std::shared_ptr<ApiRepository> &repository, const QList<Mend> &mends)
+{
+    QList<JobItem> items;
+    for (const Mend &mend : mends) {
+        if (mend.saved) {
+            const Entry saved = *mend.saved;
+            items.append(JobItem{mend.entry.name, mend.entry.url,
+                                 [repository, saved] { return requests::saveEntry(repository, saved); }});
+        }
+    }
+    return items;
+}
+
+// The report, and the entries saved with their former and new addresses.
+struct MendOutcome {
+    JobReport report;
+    QSet<QString> savedIds;
+    QStringList oldUrls;
+    QStringList newUrls;
+};
+
+MendOutcome mendReport(const QList<Mend> &mends, const QList<ItemResult> &results, JobEnd end)
+{
+    MendOutcome outcome{JobReport(QStringLiteral("saved"), QStringLiteral("not moved")), {}, {}, {}};
+    qsizetype sent = 0;
+    for (const Mend &mend : mends) {
+        if (!mend.saved) {
+            outcome.report.add(ReportOutcome::Skipped, mend.entry.name, mend.entry.url, mend.skipReason);
+            continue;
+        }
+        const ItemResult result = results.value(sent++);
+        const ReportOutcome reported = result.outcome == ItemOutcome::Done ? ReportOutcome::Done
+            : result.outcome == ItemOutcome::Failed                        ? ReportOutcome::Failed
+                                                                           : ReportOutcome::NotAttempted;
+        outcome.report.add(reported, mend.entry.name, mend.entry.url, result.reason);
+        if (reported == ReportOutcome::Done) {
+            outcome.savedIds.insert(mend.entry.id);
+            outcome.oldUrls.append(mend.entry.url);
+            outcome.newUrls.append(mend.saved->url);
+        }
+    }
+    outcome.report.setEnd(end);
+    return outcome;
+}
+
+// Entries that stand for nothing but their link, for urlsToForget.
+QList<Entry> holding(const QStringList &urls)
+{
+    QList<Entry> entries;
+    for (const QString &url : urls)
+        entries.append(Entry{QString(), QString(), url, std::nullopt, {}});
+    return entries;
+}
+
+QList<Entry> besides(const QList<Entry> &entries, const QSet<QString> &ids)
+{
+    QList<Entry> rest;
+    for (const Entry &entry : entries) {
+        if (!ids.contains(entry.id))
+            rest.append(entry);
+    }
+    return rest;
+}
+
+// The collection but the entries `changed`: the list on screen without them, or else the
+// server's list now (which has them changed already); nothing when neither can be had.
+QCoro::Task<std::optional<QList<Entry>>> collectionBesides(std::shared_ptr<ApiRepository> repository,
+                                                           std::optional<QList<Entry>> shown, QSet<QString> changed,
+                                                           JobEnd end)
+{
+    if (shown)
+        co_return besides(*shown, changed);
+    if (end == JobEnd::SessionExpired)
+        co_return std::nullopt;
+    std::optional<QList<Entry>> held;
+    try {
+        QCoro::Task<QList<Entry>> reading = repository->getEntries();
+        const QList<Entry> collection = co_await reading;
+        held = besides(collection, changed);
+    } catch (const std::exception &error) {
+        qWarning("The entries could not be read to forget the results of their links: %s", error.what());
+    }
+    co_return held;
+}
+
+// Failures to forget are not the job's: its report stands, and the results stay a while longer.
+QCoro::Task<> forgetQuietly(std::shared_ptr<LinkResults> results, QStringList urls, QList<Entry> kept)
+{
+    try {
+        QCoro::Task<> forgetting = results->forgetDeleted(std::move(urls), std::move(kept));
+        co_await forgetting;
+    } catch (const std::exception &error) {
+        qWarning("The results of links no entry has any more could not be forgotten: %s", error.what());
+    }
+}
+
+// The new addresses were found answering when the old ones were checked: kept as OK, now.
+QList<StoredLinkHealth> answeringNow(const QStringList &urls)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<StoredLinkHealth> results;
+    for (const QString &url : urls)
+        results.append(StoredLinkHealth{url, StoredLinkClass::Ok, 200, QString(),
+                                        QStringLiteral("The entry was moved to this address, which answers."), now});
+    return results;
+}
+
+} // namespace
+
+StoredLinkHealth storedResult(const LinkCheck &check)
+{
+    QString finalUrl = check.finalUrl;
+    if (finalUrl.isEmpty() && !check.redirects.isEmpty())
+        finalUrl = check.redirects.last().to;
+    const QDateTime checkedAt = check.checkedAt.isValid() ? check.checkedAt : QDateTime::currentDateTimeUtc();
+    return StoredLinkHealth{check.url, storedClassOf(check.health), check.status, finalUrl, check.reason, checkedAt};
+}
+
+QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAccount account, QList<Entry> entries,
+                                    bool all, std::shared_ptr<LinkChecker> checker, BulkProgress progress)
+{
+    const QList<Entry> selected = withoutRepeats(entries);
+    QSet<QString> skipped;
+    if (!all) {
+        const QDateTime since = QDateTime::currentDateTimeUtc().addDays(-linkCheckFreshDays);
+        QCoro::Task<QSet<QString>> reading = results->checkedSince(account, since);
+        skipped = co_await reading;
+    }
+    checker->setChecked(keeping(results, account));
+    checker->setProgress(std::move(progress));
+    QCoro::Task<QList<LinkCheck>> checking = checker->run(linksToCheck(selected, skipped));
+    const QList<LinkCheck> checks = co_await checking;
+    checker->setChecked({});
+    checker->setProgress({});
+    QCoro::Task<> writing = results->settle();
+    co_await writing;
+    co_return linkCheckReport(selected, skipped, checks, checker->isCancelled());
+}
+
+QCoro::Task<JobReport> runUseNewAddresses(std::shared_ptr<ApiRepository> repository,
+                                          std::shared_ptr<LinkResults> results, LinkAccount account,
+                                          QList<Entry> entries, std::optional<QList<Entry>> shown,
+                                          std::shared_ptr<JobRunner> runner, BulkProgress progress)
+{
+    const QList<Entry> selected = withoutRepeats(entries);
+    QStringList urls;
+    for (const Entry &entry : selected)
+        urls.append(entry.url);
+    QCoro::Task<QHash<QString, StoredLinkHealth>> reading = results->resultsFor(account, urls);
+    const QHash<QString, StoredLinkHealth> kept = co_await reading;
+    const QList<Mend> mends = planMends(selected, kept);
+
+    const QList<JobItem> items = savesOf(repository, mends);
+    progress(0, int(items.size()));
+    runner->setProgress(progress);
+    QCoro::Task<JobEnd> running = runner->run(items);
+    const JobEnd end = co_await running;
+    runner->setProgress({});
+    MendOutcome outcome = mendReport(mends, runner->results(), end);
+    if (outcome.newUrls.isEmpty())
+        co_return std::move(outcome.report);
+
+    try {
+        QCoro::Task<> recording = results->record(account, answeringNow(outcome.newUrls));
+        co_await recording;
+    } catch (const std::exception &error) {
+        qWarning("The new addresses could not be kept as answering: %s", error.what());
+    }
+    QCoro::Task<std::optional<QList<Entry>>> listing = collectionBesides(repository, shown, outcome.savedIds, end);
+    std::optional<QList<Entry>> others = co_await listing;
+    if (others) {
+        // The saved entries hold their new addresses now.
+        others->append(holding(outcome.newUrls));
+        QCoro::Task<> forgetting = forgetQuietly(results, outcome.oldUrls, *others);
+        co_await forgetting;
+    }
+    co_return std::move(outcome.report);
+}
+
+QCoro::Task<JobReport> runDeleteEntriesForgetting(std::shared_ptr<ApiRepository> repository,
+                                                  std::shared_ptr<LinkResults> results, QList<Entry> entries,
+                                                  std::optional<QList<Entry>> shown, std::shared_ptr<JobRunner> runner,
+                                                  BulkProgress progress)
+{
+    QCoro::Task<JobReport> deleting = runDeleteEntries(repository, entries, std::move(runner), std::move(progress));
+    JobReport report = co_await deleting;
+    if (report.count(ReportOutcome::Done) == 0)
+        co_return report;
+    QSet<QString> selectedIds;
+    QStringList urls;
+    for (const Entry &entry : entries) {
+        selectedIds.insert(entry.id);
+        urls.append(entry.url);
+    }
+    QCoro::Task<std::optional<QList<Entry>>> listing = collectionBesides(repository, shown, selectedIds, report.end());
+    std::optional<QList<Entry>> others = co_await listing;
+    if (others) {
+        // A selected entry that is still there keeps its link.
+        QStringList stillThere;
+        for (const ReportItem &item : report.notDone())
+            stillThere.append(item.url);
+        others->append(holding(stillThere));
+        QCoro::Task<> forgetting = forgetQuietly(results, urls, *others);
+        co_await forgetting;
+    }
+    co_return report;
+}
+
+} // namespace lorvan

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "domain/Entry.h"
+#include "jobs/BulkJob.h"
+#include "jobs/JobReport.h"
+#include "jobs/JobRunner.h"
+#include "jobs/LinkResults.h"
+#include "linkhealth/LinkHealth.h"
+#include "storage/StoredLinkHealth.h"
+
+#include <QCoroTask>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace lorvan {
+
+class ApiRepository;
+class LinkChecker;
+
+// A link is checked again only when its last check is older than this, unless asked for all.
+constexpr int linkCheckFreshDays = 7;
+
+// The checker's result as it is kept.
+StoredLinkHealth storedResult(const LinkCheck &check);
+
+// Checks the links of the entries from this machine (nothing goes to the collection's
+// server), keeping each result as it comes. One report item per entry (an entry picked
+// twice counts once): checked (done; a link that is not OK says its class and why), skipped
+// (checked in the last seven days, unless `all`), or not attempted (cancelled first).
+// Entries with one link between them have it checked once. Progress counts the links.
+QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAccount account, QList<Entry> entries,
+                                    bool all, std::shared_ptr<LinkChecker> checker, BulkProgress progress);
+
+// Saves each entry whose kept result is Moved once, with the address it moves to (name,
+// notes and tags kept); the others are skipped with the reason. The new addresses are kept
+// as OK, checked now, and the old ones forgotten where no other entry has them: the entries
+// of `shown` (the list on screen), or of the server's list when there is none.
+QCoro::Task<JobReport> runUseNewAddresses(std::shared_ptr<ApiRepository> repository,
+                                          std::shared_ptr<LinkResults> results, LinkAccount account,
+                                          QList<Entry> entries, std::optional<QList<Entry>> shown,
+                                          std::shared_ptr<JobRunner> runner, BulkProgress progress);
+
+// Deletes the entries (see runDeleteEntries), then forgets the results of the links that no
+// entry has any more, judged as above.
+QCoro::Task<JobReport> runDeleteEntriesForgetting(std::shared_ptr<ApiRepository> repository,
+                                                  std::shared_ptr<LinkResults> results, QList<Entry> entries,
+                                                  std::optional<QList<Entry>> shown, std::shared_ptr<JobRunner> runner,
+                                                  BulkProgress progress);
+
+} // namespace lorvan

@@ -1,0 +1,572 @@
+// The link health jobs through the job container: links checked against real local sites
+// while a real lorvan-server (behind a proxy that counts and breaks requests) is never asked,
+// moved entries saved with their new addresses under faults, and results forgotten when the
+// entries holding their links are deleted. Every report's counts add up, and the server and
+// the kept results hold what the report says.
+#include "FaultProxy.h"
+#include "JobRig.h"
+#include "LocalWeb.h"
+#include "ServerProcess.h"
+#include "TestHttpServer.h"
+
+#include "domain/UrlNormalisation.h"
+#include "storage/LinkHealthStore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+
+using namespace lorvan;
+using namespace lorvan::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int waitMs = 120000;
+const JobRunnerOptions quickRetries{4, 2, std::chrono::milliseconds(20)};
+
+LinkCheckOptions quickChecks()
+{
+    LinkCheckOptions options;
+    options.retryPause = 50ms;
+    return options;
+}
+
+// The requests the proxy saw, by method, counted on its thread.
+struct SentRequests {
+    std::mutex lock;
+    std::map<QByteArray, int> byMethod;
+    int note(const FaultProxy::Request &request)
+    {
+        std::lock_guard guard(lock);
+        return ++byMethod[request.method];
+    }
+    int of(const QByteArray &method)
+    {
+        std::lock_guard guard(lock);
+        const auto found = byMethod.find(method);
+        return found == byMethod.end() ? 0 : found->second;
+    }
+    int total()
+    {
+        std::lock_guard guard(lock);
+        int count = 0;
+        for (const auto &[method, times] : byMethod)
+            count += times;
+        return count;
+    }
+};
+
+struct Account {
+    std::shared_ptr<MemorySessionStore> session;
+    QList<Entry> entries;
+    QString user() const { return *session->value(SessionKey::Username); }
+};
+
+// Entries named "Entry <i>" with the given links, notes "Notes <i>" and the tag "kept".
+Account accountWith(const QString &serverUrl, const QStringList &urls)
+{
+    Account account;
+    account.session = freshAccount(serverUrl);
+    ApiRepository repository(account.session, std::make_shared<HttpClient>());
+    const Tag tag = runToEnd(repository.createNewTag(NewTag{QStringLiteral("kept")}));
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        account.entries << runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("Entry %1").arg(i), urls[i], QStringLiteral("Notes %1").arg(i), {tag}}));
+    return account;
+}
+
+std::map<QString, Entry> heldEntries(const std::shared_ptr<MemorySessionStore> &session)
+{
+    ApiRepository repository(session, std::make_shared<HttpClient>());
+    std::map<QString, Entry> held;
+    for (const Entry &entry : runToEnd(repository.getEntries()))
+        held[entry.id] = entry;
+    return held;
+}
+
+StoredLinkHealth result(const QString &url, StoredLinkClass linkClass, const QDateTime &checkedAt,
+                        const QString &finalUrl = QString())
+{
+    return StoredLinkHealth{url,
+                            linkClass,
+                            linkClass == StoredLinkClass::Moved ? 301 : 200,
+                            finalUrl,
+                            QStringLiteral("Kept by the test."),
+                            checkedAt};
+}
+
+// Runs the job and gives its report (not the one of a job before it).
+const JobReport *runToReport(JobRig &rig, const JobEvent &event)
+{
+    const auto *earlier = std::get_if<JobStateReport>(&rig.jobs->state());
+    const quint64 before = earlier ? earlier->job : 0;
+    rig.jobs->add(event);
+    const auto ended = [&] {
+        const auto *report = std::get_if<JobStateReport>(&rig.jobs->state());
+        return report && report->job != before;
+    };
+    if (!QTest::qWaitFor(ended, waitMs))
+        return nullptr;
+    return &std::get<JobStateReport>(rig.jobs->state()).report;
+}
+
+const ReportItem *noteOf(const JobReport &report, const QString &url)
+{
+    for (const ReportItem &item : report.notes()) {
+        if (item.url == url)
+            return &item;
+    }
+    return nullptr;
+}
+
+ScriptedAnswer page(int status)
+{
+    return ScriptedAnswer::text(status, "text/html", "<title>t</title>");
+}
+
+ScriptedAnswer movedTo(const QByteArray &location)
+{
+    ScriptedAnswer moved = ScriptedAnswer::text(301, "text/html", "");
+    moved.headers = {{"Location", location}};
+    return moved;
+}
+
+enum class Fault { None, Every10th500, ResetOnce, Expired401 };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class LinkHealthJobTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void checksFromThisMachineOnly_data();
+    void checksFromThisMachineOnly();
+    void cancelKeepsWhatWasChecked();
+    void savesMovedEntriesUnderFaults_data();
+    void savesMovedEntriesUnderFaults();
+    void deletingForgetsLinksNoEntryHas_data();
+    void deletingForgetsLinksNoEntryHas();
+    void resultsFollowTheAccount();
+
+private:
+    std::unique_ptr<ServerProcess> m_server;
+    QTemporaryDir m_data;
+    QString serverUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()); }
+};
+
+void LinkHealthJobTest::initTestCase()
+{
+    // The kept results go to a folder of the test's own.
+    QVERIFY(m_data.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+    m_server = std::make_unique<ServerProcess>();
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+}
+
+void LinkHealthJobTest::checksFromThisMachineOnly_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("links checked in the last 7 days skipped") << false;
+    QTest::newRow("all the links") << true;
+}
+
+void LinkHealthJobTest::checksFromThisMachineOnly()
+{
+    QFETCH(bool, all);
+    TestHttpServer web;
+    web.on("HEAD", "/ok/0", page(200));
+    web.on("HEAD", "/gone", page(404));
+    web.on("HEAD", "/old", movedTo("/new"));
+    web.on("HEAD", "/new", page(200));
+    web.on("HEAD", "/recent", page(200));
+    web.on("HEAD", "/stale", page(200));
+    const QString base = web.baseUrl();
+    // Entries 0 and 4 have one link between them, written differently.
+    const QString shared = base + QStringLiteral("/ok/0");
+    const QString sharedAgain
+        = QString(base).replace(QStringLiteral("http://"), QStringLiteral("HTTP://")) + QStringLiteral("/ok/0");
+    const QStringList urls{
+        shared,      base + QStringLiteral("/gone"), base + QStringLiteral("/old"), base + QStringLiteral("/recent"),
+        sharedAgain, base + QStringLiteral("/stale")};
+    const Account account = accountWith(serverUrl(), urls);
+
+    SentRequests sent;
+    FaultProxy proxy(m_server->port(), [&sent](const FaultProxy::Request &request) {
+        sent.note(request);
+        return FaultProxy::Action::Forward;
+    });
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    LinkHealthStore::forAccount(proxy.baseUrl(), account.user())
+        .record({result(urls[3], StoredLinkClass::Ok, now.addDays(-3)),
+                 result(urls[5], StoredLinkClass::Gone, now.addDays(-8))});
+
+    JobRig rig(sessionAt(account.session, proxy.baseUrl()), quickRetries, true, quickChecks());
+    std::set<QString> steps;
+    const Subscription subscription = rig.jobs->listen([&steps](const JobState &state) {
+        if (const auto *running = std::get_if<JobStateRunning>(&state))
+            steps.insert(running->step);
+    });
+    // The first entry picked twice.
+    const JobReport *report = runToReport(rig, JobEventCheckLinks{account.entries + account.entries.mid(0, 1), all});
+    QVERIFY(report);
+    verifyCountsAddUp(*report, 6);
+    QCOMPARE(report->end(), JobEnd::Finished);
+    QCOMPARE(report->count(ReportOutcome::Skipped), all ? 0 : 1);
+    QCOMPARE(report->count(ReportOutcome::Done), all ? 6 : 5);
+    if (!all) {
+        QCOMPARE(report->notDone().first().url, urls[3]);
+        QVERIFY(report->summary().startsWith(QStringLiteral("5 of 6 checked: 1 checked in the last 7 days.")));
+    }
+    QCOMPARE(steps, std::set<QString>{QStringLiteral("Checking links")});
+    // Each link asked once; the one checked three days ago only when all were asked for.
+    QCOMPARE(web.requestsTo("HEAD", "/ok/0").size(), 1);
+    QCOMPARE(web.requestsTo("HEAD", "/recent").size(), all ? 1 : 0);
+    QCOMPARE(web.requestsTo("HEAD", "/stale").size(), 1);
+    // A link that is not OK says what it is and why; an OK one says nothing.
+    QVERIFY(noteOf(*report, urls[1]) && noteOf(*report, urls[1])->reason.startsWith(QStringLiteral("Gone: ")));
+    QVERIFY(noteOf(*report, urls[2]) && noteOf(*report, urls[2])->reason.startsWith(QStringLiteral("Moved: ")));
+    QVERIFY(!noteOf(*report, urls[0]) && !noteOf(*report, urls[5]));
+
+    // Kept as found, before the report came.
+    const auto kept = LinkHealthStore::forAccount(proxy.baseUrl(), account.user()).resultsFor(urls);
+    QCOMPARE(kept.size(), 6);
+    QCOMPARE(kept[urls[0]].linkClass, StoredLinkClass::Ok);
+    QCOMPARE(kept[sharedAgain].checkedAt, kept[shared].checkedAt);
+    QCOMPARE(kept[urls[1]].linkClass, StoredLinkClass::Gone);
+    QCOMPARE(kept[urls[2]].linkClass, StoredLinkClass::Moved);
+    QCOMPARE(kept[urls[2]].finalUrl, base + QStringLiteral("/new"));
+    QCOMPARE(kept[urls[5]].linkClass, StoredLinkClass::Ok);
+    QVERIFY(kept[urls[5]].checkedAt >= now.addSecs(-1));
+    QCOMPARE(kept[urls[3]].checkedAt >= now.addSecs(-1), all);
+
+    // Nothing reached the collection's server, and nothing was reloaded.
+    QCOMPARE(sent.total(), 0);
+    QCOMPARE(rig.entriesEvents.size(), 0);
+    QCOMPARE(rig.tagEvents.size(), 0);
+
+    // The moved one mended: saved once with its new address, all else kept.
+    const JobReport *mended = runToReport(rig, JobEventUseNewAddresses{account.entries});
+    QVERIFY(mended);
+    verifyCountsAddUp(*mended, 6);
+    QCOMPARE(mended->count(ReportOutcome::Done), 1);
+    QCOMPARE(sent.of("PUT"), 1);
+    const Entry saved = heldEntries(account.session).at(account.entries[2].id);
+    QCOMPARE(saved.url, base + QStringLiteral("/new"));
+    QCOMPARE(saved.name, account.entries[2].name);
+    QCOMPARE(saved.notes, account.entries[2].notes);
+    QCOMPARE(saved.tagIds(), account.entries[2].tagIds());
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), 1, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
+}
+
+void LinkHealthJobTest::cancelKeepsWhatWasChecked()
+{
+    // Ten sites answer at once, ten hold their answers until the check is cancelled.
+    LocalWeb web(20);
+    QStringList urls;
+    for (int site = 0; site < 20; ++site)
+        urls << web.url(site, site < 10 ? QStringLiteral("/after/0/page") : QStringLiteral("/held/page"));
+    const Account account = accountWith(serverUrl(), urls);
+    SentRequests sent;
+    FaultProxy proxy(m_server->port(), [&sent](const FaultProxy::Request &request) {
+        sent.note(request);
+        return FaultProxy::Action::Forward;
+    });
+    JobRig rig(sessionAt(account.session, proxy.baseUrl()), quickRetries, true, quickChecks());
+    bool cancelSent = false;
+    const Subscription subscription = rig.jobs->listen([&](const JobState &state) {
+        const auto *running = std::get_if<JobStateRunning>(&state);
+        if (running && running->done == 10 && !cancelSent) {
+            cancelSent = true;
+            rig.jobs->add(JobEventCancel{});
+        }
+    });
+    const JobReport *report = runToReport(rig, JobEventCheckLinks{account.entries, true});
+    QVERIFY(report);
+    QVERIFY(cancelSent);
+    verifyCountsAddUp(*report, 20);
+    QCOMPARE(report->end(), JobEnd::Cancelled);
+    QCOMPARE(report->count(ReportOutcome::Done), 10);
+    QCOMPARE(report->count(ReportOutcome::NotAttempted), 10);
+    for (const ReportItem &item : report->notDone())
+        QVERIFY(item.url.contains(QStringLiteral("/held/")));
+
+    // The store holds what was checked, and only that.
+    const QList<StoredLinkHealth> kept = LinkHealthStore::forAccount(proxy.baseUrl(), account.user()).all();
+    QCOMPARE(kept.size(), 10);
+    for (const StoredLinkHealth &one : kept) {
+        QVERIFY(one.url.contains(QStringLiteral("/after/0/")));
+        QCOMPARE(one.linkClass, StoredLinkClass::Ok);
+    }
+    QCOMPARE(sent.total(), 0);
+    QCOMPARE(rig.entriesEvents.size(), 0);
+    web.releaseHeld();
+}
+
+void LinkHealthJobTest::savesMovedEntriesUnderFaults_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("listShown"); // the entries were loaded before the job
+    QTest::newRow("no fault, no list loaded") << Fault::None << false;
+    QTest::newRow("500 on every tenth save") << Fault::Every10th500 << true;
+    QTest::newRow("every fifth save reset once") << Fault::ResetOnce << false;
+    QTest::newRow("401 half-way") << Fault::Expired401 << true;
+}
+
+void LinkHealthJobTest::savesMovedEntriesUnderFaults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, listShown);
+    // 0-24 moved; 25 OK, 26 gone, 27 unsure, 28 never checked; 29 (not picked) has 0's link.
+    QStringList urls;
+    for (int i = 0; i < 29; ++i)
+        urls << QStringLiteral("https://old.example/%1").arg(i);
+    urls << QStringLiteral("HTTPS://OLD.example:443/0");
+    const Account account = accountWith(serverUrl(), urls);
+    const auto newUrl = [](int i) { return QStringLiteral("https://new.example/%1").arg(i); };
+
+    std::atomic<int> saves{0};
+    std::set<QByteArray> resetOnce;
+    for (int i = 0; i < 25; i += 5)
+        resetOnce.insert("/api/entries/" + account.entries[i].id.toUtf8());
+    std::mutex lock;
+    std::map<QByteArray, int> savesOf;
+    FaultProxy proxy(m_server->port(), [&, fault](const FaultProxy::Request &request) {
+        if (request.method != "PUT")
+            return FaultProxy::Action::Forward;
+        const int save = ++saves;
+        int times = 0;
+        {
+            std::lock_guard guard(lock);
+            times = ++savesOf[request.target];
+        }
+        switch (fault) {
+        case Fault::Every10th500:
+            return save % 10 == 0 ? FaultProxy::Action::Answer500 : FaultProxy::Action::Forward;
+        case Fault::ResetOnce:
+            return resetOnce.count(request.target) && times == 1 ? FaultProxy::Action::Reset
+                                                                 : FaultProxy::Action::Forward;
+        case Fault::Expired401:
+            return save > 12 ? FaultProxy::Action::Answer401 : FaultProxy::Action::Forward;
+        case Fault::None:
+            break;
+        }
+        return FaultProxy::Action::Forward;
+    });
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-1);
+    QList<StoredLinkHealth> found;
+    for (int i = 0; i < 25; ++i)
+        found << result(urls[i], StoredLinkClass::Moved, before, newUrl(i));
+    found << result(urls[25], StoredLinkClass::Ok, before) << result(urls[26], StoredLinkClass::Gone, before)
+          << result(urls[27], StoredLinkClass::Unsure, before);
+    LinkHealthStore::forAccount(proxy.baseUrl(), account.user()).record(found);
+
+    JobRig rig(sessionAt(account.session, proxy.baseUrl()), quickRetries, true, quickChecks());
+    if (listShown) {
+        rig.entries->add(EntriesEventRefresh{});
+        QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
+    }
+    const int refreshesBefore = countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh"));
+    const QList<Entry> picked = account.entries.mid(0, 29) + account.entries.mid(3, 1);
+    const JobReport *report = runToReport(rig, JobEventUseNewAddresses{picked});
+    QVERIFY(report);
+    verifyCountsAddUp(*report, 29);
+    QCOMPARE(report->count(ReportOutcome::Skipped), 4);
+    const int done = report->count(ReportOutcome::Done);
+
+    // The server holds a new address for exactly the entries the report calls saved, each
+    // with its name, notes and tags.
+    std::set<QString> notSaved;
+    for (const ReportItem &item : report->notDone())
+        notSaved.insert(item.url);
+    const auto held = heldEntries(account.session);
+    QCOMPARE(int(held.size()), 30);
+    int moved = 0;
+    for (int i = 0; i < 30; ++i) {
+        const Entry &now = held.at(account.entries[i].id);
+        const bool saved = i < 25 && !notSaved.count(urls[i]);
+        QCOMPARE(now.url, saved ? newUrl(i) : urls[i]);
+        QCOMPARE(now.name, account.entries[i].name);
+        QCOMPARE(now.notes, account.entries[i].notes);
+        QCOMPARE(now.tagIds(), account.entries[i].tagIds());
+        moved += saved ? 1 : 0;
+    }
+    QCOMPARE(moved, done);
+
+    // Kept results: the new addresses answer; old ones forgotten, but for the link entry 29
+    // still has; the entries not saved are still moved.
+    LinkHealthStore store = LinkHealthStore::forAccount(proxy.baseUrl(), account.user());
+    QStringList asked = urls;
+    for (int i = 0; i < 25; ++i)
+        asked << newUrl(i);
+    const auto kept = store.resultsFor(asked);
+    for (int i = 0; i < 25; ++i) {
+        const bool saved = !notSaved.count(urls[i]);
+        QCOMPARE(kept.contains(newUrl(i)), saved);
+        if (saved)
+            QCOMPARE(kept[newUrl(i)].linkClass, StoredLinkClass::Ok);
+        const bool stillHeld = !saved || i == 0;
+        QCOMPARE(kept.contains(urls[i]), stillHeld);
+        if (stillHeld)
+            QCOMPARE(kept[urls[i]].linkClass, StoredLinkClass::Moved);
+    }
+    QCOMPARE(kept[urls[26]].linkClass, StoredLinkClass::Gone);
+
+    switch (fault) {
+    case Fault::None:
+    case Fault::Every10th500:
+    case Fault::ResetOnce:
+        QCOMPARE(done, 25);
+        QCOMPARE(report->end(), JobEnd::Finished);
+        QCOMPARE(saves.load(), fault == Fault::None ? 25 : fault == Fault::ResetOnce ? 30 : 27);
+        break;
+    case Fault::Expired401:
+        QCOMPARE(report->end(), JobEnd::SessionExpired);
+        QCOMPARE(done, 12);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.authenticationEvents, QStringLiteral("AuthenticationBlocEventLogout")), 1,
+                                  waitMs);
+        QCOMPARE(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), refreshesBefore);
+        return;
+    }
+    // One reload of the entries; the tags did not change.
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(rig.entriesEvents, QStringLiteral("EntriesEventRefresh")), refreshesBefore + 1,
+                              waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
+    QCOMPARE(rig.tagEvents.size(), 0);
+    QCOMPARE(rig.authenticationEvents.size(), 0);
+}
+
+void LinkHealthJobTest::deletingForgetsLinksNoEntryHas_data()
+{
+    QTest::addColumn<bool>("listShown");
+    QTest::newRow("with the list on screen") << true;
+    QTest::newRow("without a list loaded") << false;
+}
+
+void LinkHealthJobTest::deletingForgetsLinksNoEntryHas()
+{
+    QFETCH(bool, listShown);
+    // 2 and 3 share a link, and so do 5 and 6.
+    const QStringList urls{
+        QStringLiteral("https://a.example/1"),     QStringLiteral("https://a.example/2"),
+        QStringLiteral("https://a.example/3"),     QStringLiteral("HTTPS://A.example/3"),
+        QStringLiteral("https://a.example/4"),     QStringLiteral("https://a.example/5"),
+        QStringLiteral("https://a.example:443/5"), QStringLiteral("https://a.example/6"),
+    };
+    const Account account = accountWith(serverUrl(), urls);
+    // The delete of entry 7 always fails: its link stays.
+    const QByteArray stubborn = "/api/entries/" + account.entries[7].id.toUtf8();
+    FaultProxy proxy(m_server->port(), [&stubborn](const FaultProxy::Request &request) {
+        return request.method == "DELETE" && request.target == stubborn ? FaultProxy::Action::Answer500
+                                                                        : FaultProxy::Action::Forward;
+    });
+    QList<StoredLinkHealth> found;
+    for (const QString &url : urls)
+        found << result(url, StoredLinkClass::Gone, QDateTime::currentDateTimeUtc());
+    LinkHealthStore::forAccount(proxy.baseUrl(), account.user()).record(found);
+    const auto keptLinks = [&] {
+        std::set<QString> links;
+        for (const StoredLinkHealth &one : LinkHealthStore::forAccount(proxy.baseUrl(), account.user()).all())
+            links.insert(one.url);
+        return links;
+    };
+    const auto linksOf = [&](std::initializer_list<int> entries) {
+        std::set<QString> links;
+        for (int i : entries)
+            links.insert(normaliseUrl(urls[i]));
+        return links;
+    };
+    QCOMPARE(keptLinks(), linksOf({0, 1, 2, 4, 5, 7}));
+
+    JobRig rig(sessionAt(account.session, proxy.baseUrl()), quickRetries, true, quickChecks());
+    if (listShown) {
+        rig.entries->add(EntriesEventRefresh{});
+        QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
+    }
+    // Until the list was loaded again and the handler has ended.
+    const auto deleteOne = [&](int i) {
+        QSignalSpy states(rig.entries.get(), &BlocBase::stateDelivered);
+        rig.entries->add(EntriesEventDeleteEntry{account.entries[i]});
+        return QTest::qWaitFor(
+            [&] {
+                return states.size() >= 2 && rig.entries->runningHandlers() == 0
+                    && std::holds_alternative<EntriesStateData>(rig.entries->state());
+            },
+            waitMs);
+    };
+    // Many at once: 5 (6 keeps their link), 7 (not deleted) and 1.
+    const JobReport *report
+        = runToReport(rig, JobEventDeleteEntries{{account.entries[5], account.entries[7], account.entries[1]}});
+    QVERIFY(report);
+    verifyCountsAddUp(*report, 3);
+    QCOMPARE(report->count(ReportOutcome::Done), 2);
+    QCOMPARE(report->count(ReportOutcome::Failed), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.jobs->runningHandlers() == 0, waitMs);
+    QCOMPARE(keptLinks(), linksOf({0, 2, 4, 5, 7}));
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<EntriesStateData>(rig.entries->state()), waitMs);
+
+    // One at a time: one of two sharing a link, one alone with its link, the other of the two.
+    QVERIFY(deleteOne(2));
+    QCOMPARE(keptLinks(), linksOf({0, 2, 4, 5, 7}));
+    QVERIFY(deleteOne(0));
+    QCOMPARE(keptLinks(), linksOf({2, 4, 5, 7}));
+    QVERIFY(deleteOne(3));
+    QCOMPARE(keptLinks(), linksOf({4, 5, 7}));
+}
+
+void LinkHealthJobTest::resultsFollowTheAccount()
+{
+    const Account first = accountWith(serverUrl(), {});
+    const Account second = accountWith(serverUrl(), {});
+    const QString link = QStringLiteral("https://b.example/");
+    const auto session = std::make_shared<MemorySessionStore>();
+    const auto signInAs = [&session](const Account &account) {
+        for (SessionKey key : {SessionKey::Url, SessionKey::Username, SessionKey::Token})
+            session->setValue(key, *account.session->value(key));
+    };
+    LinkResults results(std::make_shared<ApiRepository>(session, std::make_shared<HttpClient>()));
+    // Signed out: no account, and nothing kept.
+    QVERIFY(!runToEnd(results.follow()));
+
+    signInAs(first);
+    const std::optional<LinkAccount> firstAccount = runToEnd(results.follow());
+    QVERIFY(firstAccount == (LinkAccount{serverUrl(), first.user()}));
+    // Reading an account with no results leaves no file behind.
+    QVERIFY(runToEnd(results.all(*firstAccount)).isEmpty());
+    QVERIFY(!QFile::exists(LinkHealthStore::pathForAccount(serverUrl(), first.user())));
+    results.recordSoon(*firstAccount, result(link, StoredLinkClass::Gone, QDateTime::currentDateTimeUtc()));
+    runToEnd(results.settle());
+    QCOMPARE(runToEnd(results.all(*firstAccount)).size(), 1);
+
+    // Another account: calls for the first one do nothing now.
+    signInAs(second);
+    const std::optional<LinkAccount> secondAccount = runToEnd(results.follow());
+    QCOMPARE(secondAccount->userName, second.user());
+    QVERIFY(runToEnd(results.all(*firstAccount)).isEmpty());
+    runToEnd(results.record(*firstAccount, {result(link, StoredLinkClass::Ok, QDateTime::currentDateTimeUtc())}));
+    QVERIFY(runToEnd(results.all(*secondAccount)).isEmpty());
+    QCOMPARE(LinkHealthStore::forAccount(serverUrl(), first.user()).all().first().linkClass, StoredLinkClass::Gone);
+
+    // "Forget results" clears the account signed in, and only it.
+    runToEnd(results.record(*secondAccount, {result(link, StoredLinkClass::Ok, QDateTime::currentDateTimeUtc())}));
+    runToEnd(results.forgetAllOfSession());
+    QVERIFY(runToEnd(results.all(*secondAccount)).isEmpty());
+    QCOMPARE(LinkHealthStore::forAccount(serverUrl(), first.user()).all().size(), 1);
+
+    // Signed out: the store is closed, and nothing is read or written.
+    runToEnd(session->remove(SessionKey::Token));
+    QVERIFY(!runToEnd(results.follow()));
+    results.signedOut();
+    QVERIFY(runToEnd(results.all(*secondAccount)).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(LinkHealthJobTest)
+#include "LinkHealthJobTest.moc"
