@@ -61,8 +61,32 @@ void EntryFilterModel::setDuplicatesOnly(bool only)
     refilter(false);
 }
 
+void EntryFilterModel::setLinkHealthOnly(bool only)
+{
+    if (only == m_linkHealthOnly)
+        return;
+    m_linkHealthOnly = only;
+    emit linkHealthOnlyChanged();
+    refilter(false);
+}
+
+void EntryFilterModel::setLinkHealth(const LinkHealthIndex &health)
+{
+    m_health = health;
+    if (!hasLinkHealth())
+        return;
+    if (m_linkHealthOnly) {
+        refilter(false);
+    } else if (!m_rows.isEmpty()) {
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                         {LinkHealthRole, LinkReasonRole, LinkCheckedAtRole, LinkFinalUrlRole});
+    }
+}
+
 QList<int> EntryFilterModel::allMatchingRows() const
 {
+    if (m_linkHealthOnly)
+        return hasLinkHealth() ? m_index.matchingRowsAmong(m_health.viewRows(), m_tagIds, m_searchText) : QList<int>();
     if (m_duplicatesOnly)
         return m_index.matchingRowsAmong(m_duplicates.duplicateRows(), m_tagIds, m_searchText);
     return m_index.matchingRows(m_tagIds, m_searchText);
@@ -138,6 +162,18 @@ QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(entry);
     case DuplicateGroupRole:
         return m_duplicatesOnly ? m_duplicates.groupOf(m_rows[index.row()]) : -1;
+    case LinkHealthRole:
+        return hasLinkHealth() ? linkHealthGroupName(m_health.groupOf(m_rows[index.row()])) : QString();
+    case LinkReasonRole:
+    case LinkCheckedAtRole:
+    case LinkFinalUrlRole: {
+        const StoredLinkHealth *result = hasLinkHealth() ? m_health.resultOf(m_rows[index.row()]) : nullptr;
+        if (role == LinkCheckedAtRole)
+            return result ? result->checkedAt : QDateTime();
+        if (!result)
+            return QString();
+        return role == LinkReasonRole ? result->reason : result->finalUrl;
+    }
     default:
         return {};
     }
@@ -153,6 +189,10 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
         {TagCountRole, "tagCount"},
         {EntryRole, "entry"},
         {DuplicateGroupRole, "duplicateGroup"},
+        {LinkHealthRole, "linkHealth"},
+        {LinkReasonRole, "linkReason"},
+        {LinkCheckedAtRole, "linkCheckedAt"},
+        {LinkFinalUrlRole, "linkFinalUrl"},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "domain/DuplicateIndex.h"
 #include "EntrySearchIndex.h"
 #include "GridSelection.h"
+#include "LinkHealthIndex.h"
 
 #include <QAbstractListModel>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -21,6 +22,10 @@ class EntryFilterModel : public QAbstractListModel {
     // Only the entries whose URL is held more than once, each URL's entries together (see
     // DuplicateIndex); the search and the tags still apply.
     Q_PROPERTY(bool duplicatesOnly READ duplicatesOnly WRITE setDuplicatesOnly NOTIFY duplicatesOnlyChanged)
+    // Only the entries whose link is not known to be fine (see LinkHealthIndex), broken ones
+    // first; the search and the tags still apply. Shown when the index given is for the list
+    // shown; nothing until then.
+    Q_PROPERTY(bool linkHealthOnly READ linkHealthOnly WRITE setLinkHealthOnly NOTIFY linkHealthOnlyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -33,6 +38,12 @@ public:
         EntryRole, // the whole record (an `entry` value)
         // In the duplicates view, the same number for the entries of one URL; -1 otherwise.
         DuplicateGroupRole,
+        // How the entry's link fared at its latest check ("broken", "moved", "unsure",
+        // "unchecked", "ok"); empty before the results are known.
+        LinkHealthRole,
+        LinkReasonRole,    // the check's reason in plain words; empty when never checked
+        LinkCheckedAtRole, // when it was checked (a date, invalid when never)
+        LinkFinalUrlRole,  // where a moved link now is
     };
     Q_ENUM(Role)
 
@@ -52,6 +63,12 @@ public:
     bool duplicatesOnly() const { return m_duplicatesOnly; }
     void setDuplicatesOnly(bool only);
 
+    bool linkHealthOnly() const { return m_linkHealthOnly; }
+    void setLinkHealthOnly(bool only);
+    // The results of the links of the list shown, built for that very list; one built for
+    // another list is kept until its own list arrives and not used before.
+    void setLinkHealth(const LinkHealthIndex &health);
+
     int count() const { return static_cast<int>(m_rows.size()); }
     // The record shown at `row`; the row must exist.
     const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
@@ -70,16 +87,20 @@ signals:
     void searchTextChanged();
     void tagIdsChanged();
     void duplicatesOnlyChanged();
+    void linkHealthOnlyChanged();
     void countChanged();
 
 private:
     QList<int> allMatchingRows() const;
+    bool hasLinkHealth() const { return m_health.isFor(m_index.entries()); }
     void refilter(bool narrowing);
     void showRows(QList<int> rows);
 
     EntrySearchIndex m_index;
     DuplicateIndex m_duplicates;
     bool m_duplicatesOnly = false;
+    LinkHealthIndex m_health;
+    bool m_linkHealthOnly = false;
     QString m_searchText;
     QStringList m_tagIds;
     QList<int> m_rows;

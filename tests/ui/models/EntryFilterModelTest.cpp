@@ -163,6 +163,74 @@ private slots:
         QCOMPARE(changes.count(), 2);
     }
 
+    // The Link health view: broken links first (gone or failing), then moved, unsure and
+    // never checked, each group in the list's order; links checked fine are not shown. The
+    // results are matched by the normalised URL, and a result index made for another list is
+    // not used for this one.
+    void linkHealthView()
+    {
+        const QList<Entry> entries{
+            makeEntry("fine", "Fine", std::nullopt, {kWork}, "https://fine.example/"),
+            makeEntry("unsure", "Unsure", std::nullopt, {kHome}, "https://unsure.example/"),
+            makeEntry("never", "Never checked", std::nullopt, {kWork}, "https://never.example/"),
+            makeEntry("gone", "Gone", std::nullopt, {kHome}, "HTTPS://GONE.example"),
+            makeEntry("moved", "Moved", std::nullopt, {kWork}, "https://moved.example/"),
+            makeEntry("failing", "Failing", std::nullopt, {kWork}, "https://failing.example/"),
+        };
+        const QDateTime checked = QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
+        const auto result
+            = [&](const char *url, StoredLinkClass linkClass, const char *reason, const char *finalUrl = "") {
+                  return StoredLinkHealth{QString::fromUtf8(url),    linkClass, 0, QString::fromUtf8(finalUrl),
+                                          QString::fromUtf8(reason), checked};
+              };
+        const QList<StoredLinkHealth> results{
+            result("https://fine.example/", StoredLinkClass::Ok, "Fine."),
+            result("https://gone.example/", StoredLinkClass::Gone, "The page is gone (404)."),
+            result("https://unsure.example/", StoredLinkClass::Unsure, "The site refused the check (403)."),
+            result("https://moved.example/", StoredLinkClass::Moved, "Moved for good.", "https://new.example/"),
+            result("https://failing.example/", StoredLinkClass::Failing, "No answer in 10 s."),
+        };
+        EntryFilterModel model;
+        model.setEntries(entries);
+        QSignalSpy changes(&model, &EntryFilterModel::linkHealthOnlyChanged);
+        model.setLinkHealthOnly(true);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(shownIds(model), QStringList()); // nothing before the results are known
+        // An index of another (if equal) list is not taken for this one.
+        model.setLinkHealth(LinkHealthIndex(QList<Entry>(entries.cbegin(), entries.cend()), results));
+        QCOMPARE(shownIds(model), QStringList());
+
+        model.setLinkHealth(LinkHealthIndex(model.entries(), results));
+        QCOMPARE(shownIds(model), QStringList({"gone", "failing", "moved", "unsure", "never"}));
+        const auto at = [&](int row, EntryFilterModel::Role role) { return model.index(row, 0).data(role); };
+        QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("broken"));
+        QCOMPARE(at(0, EntryFilterModel::LinkReasonRole).toString(), QStringLiteral("The page is gone (404)."));
+        QCOMPARE(at(0, EntryFilterModel::LinkCheckedAtRole).toDateTime(), checked);
+        QCOMPARE(at(2, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("moved"));
+        QCOMPARE(at(2, EntryFilterModel::LinkFinalUrlRole).toString(), QStringLiteral("https://new.example/"));
+        QCOMPARE(at(4, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("unchecked"));
+        QCOMPARE(at(4, EntryFilterModel::LinkReasonRole).toString(), QString());
+        QVERIFY(!at(4, EntryFilterModel::LinkCheckedAtRole).toDateTime().isValid());
+
+        // The search and the tags still apply, in the view's order.
+        model.setTagIds({kWork.id});
+        QCOMPARE(shownIds(model), QStringList({"failing", "moved", "never"}));
+        model.setSearchText(QStringLiteral("e"));
+        QCOMPARE(shownIds(model), QStringList({"moved", "never"}));
+        model.setSearchText(QString());
+        model.setTagIds({});
+
+        // Leaving the view shows every entry again, each with its group.
+        model.setLinkHealthOnly(false);
+        QCOMPARE(shownIds(model), QStringList({"fine", "unsure", "never", "gone", "moved", "failing"}));
+        QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("ok"));
+        // A new list waits for its own results.
+        model.setEntries({makeEntry("other", "Other", std::nullopt, {}, "https://gone.example/")});
+        QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QString());
+        model.setLinkHealth(LinkHealthIndex(model.entries(), results));
+        QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("broken"));
+    }
+
     // In the duplicates view each URL's entries start a grid row of their own, so that a
     // heading can name the URL; the keyboard moves between the rows as they are drawn.
     void duplicateGroupsStartRowsOfTheirOwn()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "domain/Entry.h"
+#include "storage/StoredLinkHealth.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+namespace lorvan {
+
+// How the links of one list of entries fared at their latest check, for the Link health view:
+// each entry's group, and the rows of the view in its order. Built off the user-interface
+// thread from the list and the kept results (compared by the normalised URL); a copy shares
+// the data.
+class LinkHealthIndex {
+public:
+    // In the order the view shows them; a link checked OK is not in the view.
+    enum class Group { Broken, Moved, Unsure, NotChecked, Ok };
+
+    LinkHealthIndex() = default;
+    LinkHealthIndex(const QList<Entry> &entries, const QList<StoredLinkHealth> &results);
+
+    // Whether the index was built for this very list (not merely an equal one).
+    bool isFor(const QList<Entry> &entries) const;
+    Group groupOf(int row) const;
+    // The latest result for the entry at `row`; nothing when its link was never checked.
+    const StoredLinkHealth *resultOf(int row) const;
+    // The rows the view shows: broken links first (gone or failing), then moved, unsure and
+    // never checked; in the list's order within each group.
+    const QList<int> &viewRows() const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> m_data;
+};
+
+// The words the screens use for a group ("broken", "moved", "unsure", "unchecked", "ok").
+QString linkHealthGroupName(LinkHealthIndex::Group group);
+
+} // namespace lorvan
