@@ -268,6 +268,8 @@ QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAc
                                     bool all, std::shared_ptr<LinkChecker> checker, BulkProgress progress)
 {
     const QList<Entry> selected = withoutRepeats(entries);
+    QCoro::Task<> opening = results->prepare(account);
+    co_await opening;
     QSet<QString> skipped;
     if (!all) {
         const QDateTime since = QDateTime::currentDateTimeUtc().addDays(-linkCheckFreshDays);

@@ -158,6 +158,15 @@ void LinkResults::signedOut()
     worker->pool.start([worker] { worker->follow(std::nullopt); });
 }
 
+QCoro::Task<> LinkResults::prepare(LinkAccount account)
+{
+    Worker *worker = m_shared->worker.get();
+    return awaitDone(m_shared, startOn(&worker->pool, [worker, account] {
+                         worker->storeFor(account, true);
+                         return true;
+                     }));
+}
+
 QCoro::Task<QHash<QString, StoredLinkHealth>> LinkResults::resultsFor(LinkAccount account, QStringList urls)
 {
     Worker *worker = m_shared->worker.get();

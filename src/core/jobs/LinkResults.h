@@ -51,6 +51,9 @@ public:
     // The user has signed out: the store is closed (after the calls already asked).
     void signedOut();
 
+    // Opens the account's store, making it if need be: a job that will write its results
+    // fails at its start when they cannot be kept, rather than losing them at its end.
+    QCoro::Task<> prepare(LinkAccount account);
     QCoro::Task<QHash<QString, StoredLinkHealth>> resultsFor(LinkAccount account, QStringList urls);
     QCoro::Task<QSet<QString>> checkedSince(LinkAccount account, QDateTime since);
     QCoro::Task<QList<StoredLinkHealth>> all(LinkAccount account);

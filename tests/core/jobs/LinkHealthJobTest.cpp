@@ -12,6 +12,7 @@
 #include "domain/UrlNormalisation.h"
 #include "storage/LinkHealthStore.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,6 +156,7 @@ private slots:
     void deletingForgetsLinksNoEntryHas_data();
     void deletingForgetsLinksNoEntryHas();
     void resultsFollowTheAccount();
+    void checkFailsWhenResultsCannotBeKept();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -566,6 +568,27 @@ void LinkHealthJobTest::resultsFollowTheAccount()
     QVERIFY(!runToEnd(results.follow()));
     results.signedOut();
     QVERIFY(runToEnd(results.all(*secondAccount)).isEmpty());
+}
+
+void LinkHealthJobTest::checkFailsWhenResultsCannotBeKept()
+{
+    TestHttpServer web;
+    web.on("HEAD", "/page", page(200));
+    const Account account = accountWith(serverUrl(), {web.baseUrl() + QStringLiteral("/page")});
+    // The data folder is a file: no folder can be made in it.
+    QFile blocking(m_data.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocking.fileName()));
+    const auto restore = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path())); });
+
+    JobRig rig(account.session, quickRetries, true, quickChecks());
+    rig.jobs->add(JobEventCheckLinks{account.entries, true});
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<JobStateFailed>(rig.jobs->state()), waitMs);
+    QVERIFY(std::get<JobStateFailed>(rig.jobs->state()).error.contains(QStringLiteral("Could not make the folder")));
+    // Nothing was checked whose result would be lost.
+    QCOMPARE(web.requests().size(), 0);
+    QVERIFY(!rig.jobs->isBusy());
 }
 
 QTEST_GUILESS_MAIN(LinkHealthJobTest)
