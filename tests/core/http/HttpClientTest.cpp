@@ -316,7 +316,9 @@ void HttpClientTest::endsAtTheHeadForHeadOrANoughtBodyLimit()
 
     QCOMPARE(response.status, 200);
     QVERIFY(response.body.isEmpty());
-    QCOMPARE(peer.answeredCount(), 1);
+    // The peer counts its answer once it has sent it, on its own thread: the client may have
+    // read the head before the count goes up.
+    QTRY_COMPARE(peer.answeredCount(), 1);
 }
 
 void HttpClientTest::readsRetryAfterAsSent()
