@@ -10,6 +10,8 @@
 #include "TestHttpServer.h"
 
 #include "domain/UrlNormalisation.h"
+#include "registry/LorvanServices.h"
+#include "registry/ServiceRegistry.h"
 #include "storage/LinkHealthStore.h"
 
 #include <QScopeGuard>
@@ -157,6 +159,7 @@ private slots:
     void deletingForgetsLinksNoEntryHas();
     void resultsFollowTheAccount();
     void checkFailsWhenResultsCannotBeKept();
+    void signingOutClosesTheResults();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -589,6 +592,32 @@ void LinkHealthJobTest::checkFailsWhenResultsCannotBeKept()
     // Nothing was checked whose result would be lost.
     QCOMPARE(web.requests().size(), 0);
     QVERIFY(!rig.jobs->isBusy());
+}
+
+void LinkHealthJobTest::signingOutClosesTheResults()
+{
+    const Account account = accountWith(serverUrl(), {});
+    const auto session = std::make_shared<MemorySessionStore>();
+    for (SessionKey key : {SessionKey::Url, SessionKey::Username, SessionKey::Token})
+        session->setValue(key, *account.session->value(key));
+    ServiceRegistry registry;
+    registerLorvanServices(registry, session);
+    const auto results = registry.get<LinkResults>();
+    const auto authentication = registry.get<AuthenticationBloc>();
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<AuthenticationBlocStateLoggedIn>(authentication->state()), waitMs);
+    const std::optional<LinkAccount> signedIn = runToEnd(results->follow());
+    QVERIFY(signedIn);
+    runToEnd(results->record(
+        *signedIn,
+        {result(QStringLiteral("https://c.example/"), StoredLinkClass::Ok, QDateTime::currentDateTimeUtc())}));
+    QCOMPARE(runToEnd(results->all(*signedIn)).size(), 1);
+
+    authentication->add(AuthenticationBlocEventLogout{});
+    QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<AuthenticationBlocStateLoggedOut>(authentication->state()), waitMs);
+    // The store of the account signed out is closed, and no call reaches it any more.
+    QTRY_VERIFY_WITH_TIMEOUT(runToEnd(results->all(*signedIn)).isEmpty(), waitMs);
+    QCOMPARE(LinkHealthStore::forAccount(serverUrl(), account.user()).all().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(authentication->runningHandlers() == 0, waitMs);
 }
 
 QTEST_GUILESS_MAIN(LinkHealthJobTest)
