@@ -1,8 +1,11 @@
 #include "EntryCollection.h"
 
 #include "BackgroundRelease.h"
+#include "LinkHealthFeed.h"
 #include "QmlServices.h"
 #include "bloc/entries/EntriesBloc.h"
+#include "bloc/jobs/JobBloc.h"
+#include "jobs/LinkResults.h"
 #include "registry/ServiceRegistry.h"
 
 #include <utility>
@@ -23,7 +26,19 @@ EntryCollection::EntryCollection(std::shared_ptr<EntriesBloc> bloc, QObject *par
 
 EntryCollection *EntryCollection::create(QQmlEngine *, QJSEngine *)
 {
-    return new EntryCollection(QmlServices::registry().get<EntriesBloc>());
+    ServiceRegistry &services = QmlServices::registry();
+    auto *collection = new EntryCollection(services.get<EntriesBloc>());
+    collection->m_linkHealth = new LinkHealthFeed(
+        services.get<LinkResults>(), services.get<JobBloc>(),
+        [shown = collection->shown()](const LinkHealthIndex &index) { shown->setLinkHealth(index); }, collection);
+    collection->m_linkHealth->setEntries(collection->entries());
+    return collection;
+}
+
+void EntryCollection::showLinkHealth()
+{
+    if (m_linkHealth)
+        m_linkHealth->start();
 }
 
 void EntryCollection::refresh()
@@ -61,6 +76,8 @@ void EntryCollection::apply(const EntriesState &state)
         if (!data->entries.isSharedWith(entries()) || data->entries.isEmpty()) {
             releaseInBackground(std::exchange(m_duplicates, DuplicateIndex(data->entries)));
             m_shown->setEntriesOf(m_duplicates);
+            if (m_linkHealth)
+                m_linkHealth->setEntries(m_duplicates.entries());
         }
         m_status = ListStatus::Ready;
     } else if (const auto *failure = std::get_if<EntriesStateError>(&state)) {

@@ -16,6 +16,7 @@ class QQmlEngine;
 namespace lorvan {
 
 class EntriesBloc;
+class LinkHealthFeed;
 
 // QML face of EntriesBloc. `shown` is the model of the entries the list page shows: every
 // entry of the latest EntriesStateData passes into it here, in C++, and the page only binds
@@ -51,6 +52,9 @@ public:
     // empty id when there is none. One look-up in the index the Duplicates view uses too,
     // built off the user-interface thread with each list, so it can run at every key press.
     Q_INVOKABLE lorvan::Entry entryWithUrl(const QString &url, const QString &exceptId) const;
+    // The Link health view is shown: the kept results of link checks are read and matched
+    // with the entries, now and with every new list or ended job (see LinkHealthFeed).
+    Q_INVOKABLE void showLinkHealth();
 
 signals:
     void delivered(lorvan::ListStatus::Value status);
@@ -62,6 +66,7 @@ private:
     ListStatus::Value m_status = ListStatus::Initial;
     DuplicateIndex m_duplicates;
     EntryFilterModel *m_shown;
+    LinkHealthFeed *m_linkHealth = nullptr; // feeds the Link health view; made by create()
     QString m_error;
 };
 

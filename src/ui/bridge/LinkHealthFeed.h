@@ -1,0 +1,53 @@
+#pragma once
+
+#include "LinkHealthIndex.h"
+#include "bloc/Subscription.h"
+#include "domain/Entry.h"
+#include "storage/StoredLinkHealth.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace lorvan {
+
+class JobBloc;
+class LinkResults;
+
+// Keeps the list page's Link health view fed: once the view was asked for, the kept results
+// of the account signed in are read (off the user-interface thread) and matched with each new
+// list of entries, and read again whenever a job ends (a check records results, a mend or a
+// deletion forgets some). Each index is handed to `deliver`, built for the very list given.
+class LinkHealthFeed : public QObject {
+    Q_OBJECT
+
+public:
+    using Delivery = std::function<void(const LinkHealthIndex &)>;
+
+    LinkHealthFeed(std::shared_ptr<LinkResults> results, std::shared_ptr<JobBloc> jobs, Delivery deliver,
+                   QObject *parent = nullptr);
+
+    // The view is shown: from now on the results are read and kept matched.
+    void start();
+    // A new list of entries arrived.
+    void setEntries(const QList<Entry> &entries);
+
+private:
+    QCoro::Task<> readResults(quint64 round);
+    QCoro::Task<> match(quint64 round);
+
+    std::shared_ptr<LinkResults> m_results;
+    std::shared_ptr<JobBloc> m_jobs;
+    Delivery m_deliver;
+    Subscription m_jobSubscription;
+    QList<Entry> m_entries;
+    QList<StoredLinkHealth> m_kept;
+    bool m_started = false;
+    quint64 m_reads = 0;
+    quint64 m_matches = 0;
+};
+
+} // namespace lorvan
