@@ -77,6 +77,10 @@ QString BackgroundJob::titleOf(Kind kind)
         return QStringLiteral("Delete tags");
     case MergeTags:
         return QStringLiteral("Merge tags");
+    case CheckLinks:
+        return QStringLiteral("Check links");
+    case UseNewAddresses:
+        return QStringLiteral("Use the new addresses");
     }
     Q_UNREACHABLE();
 }
@@ -133,6 +137,16 @@ void BackgroundJob::removeTags(const QList<Entry> &entries, const QList<Tag> &ta
 void BackgroundJob::deleteEntries(const QList<Entry> &entries)
 {
     start(DeleteEntries, QString(), JobEventDeleteEntries{entries});
+}
+
+void BackgroundJob::checkLinks(const QList<Entry> &entries, bool all)
+{
+    start(CheckLinks, QString(), JobEventCheckLinks{entries, all});
+}
+
+void BackgroundJob::useNewAddresses(const QList<Entry> &entries)
+{
+    start(UseNewAddresses, QString(), JobEventUseNewAddresses{entries});
 }
 
 void BackgroundJob::deleteTags(const QList<Tag> &tags)

@@ -72,7 +72,18 @@ public:
 
     // What the latest job started here does; Unnamed before the first, and for a job sent to
     // the container by another part of the program.
-    enum Kind { Unnamed, Import, Export, AddTags, RemoveTags, DeleteEntries, DeleteTags, MergeTags };
+    enum Kind {
+        Unnamed,
+        Import,
+        Export,
+        AddTags,
+        RemoveTags,
+        DeleteEntries,
+        DeleteTags,
+        MergeTags,
+        CheckLinks,
+        UseNewAddresses
+    };
     Q_ENUM(Kind)
 
     enum Format { NetscapeHtml, LorvanJson };
@@ -127,6 +138,11 @@ public:
     // Merges the tag `from` into the tag `into`: every entry that carries `from` gets `into`
     // in its place, then `from` is deleted.
     Q_INVOKABLE void mergeTags(const lorvan::Tag &from, const lorvan::Tag &into);
+    // Checks the entries' links from this machine; those checked in the last 7 days are
+    // skipped unless `all`. Nothing is sent to the collection server.
+    Q_INVOKABLE void checkLinks(const QList<lorvan::Entry> &entries, bool all);
+    // Saves each entry whose link moved for good under its new address.
+    Q_INVOKABLE void useNewAddresses(const QList<lorvan::Entry> &entries);
 
     // What to tell the user when a job of this kind cannot start now ("Delete entries did not
     // start: Add tags is under way."), empty when it can. A job refused on its start says the

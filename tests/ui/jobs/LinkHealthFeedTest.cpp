@@ -4,6 +4,7 @@
 // site for the links.
 
 #include "AppHarness.h"
+#include "BackgroundJob.h"
 #include "EntryCollection.h"
 #include "FreshAccount.h"
 #include "ServerProcess.h"
@@ -86,10 +87,15 @@ void LinkHealthFeedTest::theViewShowsTheKeptResultsAndFollowsACheck()
     QCOMPARE(shown.index(0, 0).data(EntryFilterModel::LinkReasonRole).toString(), QStringLiteral("The page is gone."));
     QCOMPARE(shown.index(2, 0).data(EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("unchecked"));
 
-    // A check of the one never checked: once it ends, the view reads the results again, and
-    // the link found fine leaves it.
-    app.registry().get<JobBloc>()->add(JobEventCheckLinks{{shown.entry(2)}, false});
+    // A check of the one never checked, as the screens start it: once it ends, the view reads
+    // the results again, and the link found fine leaves it.
+    auto *job = app.engine()->singletonInstance<BackgroundJob *>(qmlTypeId("Lorvan", 1, 0, "BackgroundJob"));
+    job->checkLinks({shown.entry(2)}, false);
+    QCOMPARE(job->kind(), BackgroundJob::CheckLinks);
+    QCOMPARE(job->title(), QStringLiteral("Check links"));
     QTRY_COMPARE_WITH_TIMEOUT(shownNames(shown), (QStringList{"Gone", "Moved"}), waitMs);
+    QTRY_COMPARE(job->status(), BackgroundJob::Finished);
+    QCOMPARE(job->report().done(), 1);
     shown.setLinkHealthOnly(false);
     QCOMPARE(shown.index(2, 0).data(EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("ok"));
     QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
