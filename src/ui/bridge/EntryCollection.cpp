@@ -4,8 +4,6 @@
 #include "LinkHealthFeed.h"
 #include "QmlServices.h"
 #include "bloc/entries/EntriesBloc.h"
-#include "bloc/jobs/JobBloc.h"
-#include "jobs/LinkResults.h"
 #include "registry/ServiceRegistry.h"
 
 #include <utility>
@@ -29,8 +27,8 @@ EntryCollection *EntryCollection::create(QQmlEngine *, QJSEngine *)
     ServiceRegistry &services = QmlServices::registry();
     auto *collection = new EntryCollection(services.get<EntriesBloc>());
     collection->m_linkHealth = new LinkHealthFeed(
-        services.get<LinkResults>(), services.get<JobBloc>(),
-        [shown = collection->shown()](const LinkHealthIndex &index) { shown->setLinkHealth(index); }, collection);
+        services, [shown = collection->shown()](const LinkHealthIndex &index) { shown->setLinkHealth(index); },
+        collection);
     collection->m_linkHealth->setEntries(collection->entries());
     return collection;
 }

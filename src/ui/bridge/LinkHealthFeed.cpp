@@ -3,17 +3,16 @@
 #include "bloc/AliveAwait.h"
 #include "bloc/jobs/JobBloc.h"
 #include "jobs/LinkResults.h"
+#include "registry/ServiceRegistry.h"
 #include "repository/OffThread.h"
 
 #include <QDebug>
 
 namespace lorvan {
 
-LinkHealthFeed::LinkHealthFeed(std::shared_ptr<LinkResults> results, std::shared_ptr<JobBloc> jobs, Delivery deliver,
-                               QObject *parent)
+LinkHealthFeed::LinkHealthFeed(ServiceRegistry &services, Delivery deliver, QObject *parent)
     : QObject(parent)
-    , m_results(std::move(results))
-    , m_jobs(std::move(jobs))
+    , m_services(services)
     , m_deliver(std::move(deliver))
 {
 }
@@ -22,6 +21,8 @@ void LinkHealthFeed::start()
 {
     if (!m_started) {
         m_started = true;
+        m_results = m_services.get<LinkResults>();
+        m_jobs = m_services.get<JobBloc>();
         m_jobSubscription = m_jobs->listen([this](const JobState &state) {
             if (std::holds_alternative<JobStateReport>(state))
                 readResults(++m_reads);

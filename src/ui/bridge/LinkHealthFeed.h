@@ -16,6 +16,7 @@ namespace lorvan {
 
 class JobBloc;
 class LinkResults;
+class ServiceRegistry;
 
 // Keeps the list page's Link health view fed: once the view was asked for, the kept results
 // of the account signed in are read (off the user-interface thread) and matched with each new
@@ -27,8 +28,9 @@ class LinkHealthFeed : public QObject {
 public:
     using Delivery = std::function<void(const LinkHealthIndex &)>;
 
-    LinkHealthFeed(std::shared_ptr<LinkResults> results, std::shared_ptr<JobBloc> jobs, Delivery deliver,
-                   QObject *parent = nullptr);
+    // The services are looked up when the view is first asked for, not before: a user who
+    // never opens it makes none of them at sign-in.
+    LinkHealthFeed(ServiceRegistry &services, Delivery deliver, QObject *parent = nullptr);
 
     // The view is shown: from now on the results are read and kept matched.
     void start();
@@ -39,6 +41,7 @@ private:
     QCoro::Task<> readResults(quint64 round);
     QCoro::Task<> match(quint64 round);
 
+    ServiceRegistry &m_services;
     std::shared_ptr<LinkResults> m_results;
     std::shared_ptr<JobBloc> m_jobs;
     Delivery m_deliver;
