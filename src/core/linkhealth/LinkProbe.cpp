@@ -1,28 +1,15 @@
 #include "linkhealth/LinkProbe.h"
 
+#include "http/BrowserLikeRequest.h"
 #include "http/HttpClient.h"
 #include "linkhealth/LinkVerdict.h"
 #include "linkhealth/RetryAfter.h"
 
 #include <QSet>
-#include <QUrl>
 
 namespace lorvan {
 
 namespace {
-
-// Some sites answer a client that does not look like a browser with a page of their own
-// ("enable JavaScript", "access denied") instead of the real one.
-const QByteArray kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                              "Chrome/120.0 Safari/537.36";
-
-bool isWebAddress(const QString &url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
-        && !parsed.host().isEmpty();
-}
 
 // Names under "invalid" never resolve (RFC 6761): no resolver is asked, so an offline
 // machine or a slow name server does not turn a sure answer into a wait.
@@ -50,10 +37,8 @@ QCoro::Task<std::optional<Exchange>> sendOnce(std::shared_ptr<ProbeContext> cont
         context->gate->leave(host);
         co_return std::nullopt;
     }
-    HttpRequest request;
+    HttpRequest request = browserLikeRequest(url);
     request.method = method;
-    request.url = url;
-    request.headers = {{"User-Agent", kUserAgent}, {"Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.8"}};
     request.timeout = context->options.requestTimeout;
     // A GET only stands in for a HEAD the server got wrong: the head is all we read.
     request.bodyLimit = 0;

@@ -1,28 +1,15 @@
 #include "webpage/PageFetcher.h"
 
+#include "http/BrowserLikeRequest.h"
 #include "http/HttpClient.h"
 #include "transfer/HtmlText.h"
 
 #include <QDeadlineTimer>
 #include <QStringDecoder>
-#include <QUrl>
 
 namespace lorvan {
 
 namespace {
-
-// Some sites answer a client that does not look like a browser with a page of their own
-// ("enable JavaScript", "access denied") instead of the real one.
-const QByteArray kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                              "Chrome/120.0 Safari/537.36";
-
-bool isWebAddress(const QString &url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
-        && !parsed.host().isEmpty();
-}
 
 QString seconds(std::chrono::milliseconds time)
 {
@@ -149,9 +136,7 @@ QCoro::Task<PageSummary> PageFetcher::fetch(QString url)
 
     const QDeadlineTimer deadline(limits.time);
     for (int redirects = 0;; ++redirects) {
-        HttpRequest request;
-        request.url = url;
-        request.headers = {{"User-Agent", kUserAgent}, {"Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.8"}};
+        HttpRequest request = browserLikeRequest(url);
         request.bodyLimit = limits.bytes;
         request.timeout = std::chrono::milliseconds(deadline.remainingTime());
         HttpResponse response;
