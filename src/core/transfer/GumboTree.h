@@ -17,5 +17,9 @@ GumboOutputPtr parseHtml(const QByteArray &utf8);
 bool isElement(const GumboNode *node, GumboTag tag);
 QString attribute(const GumboNode *element, const char *name); // empty when absent
 bool hasAttribute(const GumboNode *element, const char *name);
+// All the text inside a node, in document order, leaving out what lies inside nested elements
+// of the kind `skipped` (GUMBO_TAG_UNKNOWN: nothing is left out). Walked without recursion:
+// files may nest deeply.
+QString textInside(const GumboNode *node, GumboTag skipped = GUMBO_TAG_UNKNOWN);
 
 } // namespace lorvan

@@ -14,26 +14,10 @@ namespace lorvan {
 namespace {
 
 // The text inside a node, without the text of nested lists (a folder's <DD> description
-// can hold the folder's whole <DL>). Walked without recursion: files may nest deeply.
+// can hold the folder's whole <DL>).
 QString textOf(const GumboNode *node)
 {
-    QByteArray utf8;
-    std::vector<const GumboNode *> pending{node};
-    while (!pending.empty()) {
-        const GumboNode *current = pending.back();
-        pending.pop_back();
-        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE
-            || current->type == GUMBO_NODE_CDATA) {
-            utf8 += current->v.text.text;
-            continue;
-        }
-        if (current->type != GUMBO_NODE_ELEMENT || (current != node && isElement(current, GUMBO_TAG_DL)))
-            continue;
-        const GumboVector &children = current->v.element.children;
-        for (unsigned i = children.length; i > 0; --i)
-            pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
-    }
-    return QString::fromUtf8(utf8);
+    return textInside(node, GUMBO_TAG_DL);
 }
 
 // A description runs to the next line's <DT>; the line break and the indentation before that

@@ -13,28 +13,6 @@ namespace lorvan {
 
 namespace {
 
-// All the text inside a node, in document order. Walked without recursion.
-QString pocketTextOf(const GumboNode *node)
-{
-    QByteArray utf8;
-    std::vector<const GumboNode *> pending{node};
-    while (!pending.empty()) {
-        const GumboNode *current = pending.back();
-        pending.pop_back();
-        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE
-            || current->type == GUMBO_NODE_CDATA) {
-            utf8 += current->v.text.text;
-            continue;
-        }
-        if (current->type != GUMBO_NODE_ELEMENT)
-            continue;
-        const GumboVector &children = current->v.element.children;
-        for (unsigned i = children.length; i > 0; --i)
-            pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
-    }
-    return QString::fromUtf8(utf8);
-}
-
 // Pocket writes a quote in a title with a backslash before it (\' and \"); the title the
 // user saw has none.
 QString unescapedTitle(QString title)
@@ -67,7 +45,7 @@ struct PocketWalk {
             return;
         switch (node->v.element.tag) {
         case GUMBO_TAG_H1:
-            section = BookmarkFolder{pocketTextOf(node).trimmed(), false};
+            section = BookmarkFolder{textInside(node).trimmed(), false};
             if (section->name.isEmpty())
                 section.reset();
             break;
@@ -80,7 +58,7 @@ struct PocketWalk {
                 QList<BookmarkFolder> folders;
                 if (section)
                     folders.append(*section);
-                links.append(BookmarkLink{unescapedTitle(pocketTextOf(node)),
+                links.append(BookmarkLink{unescapedTitle(textInside(node)),
                                           attribute(node, "href"),
                                           QString(),
                                           pocketTagsOf(node),
