@@ -1,5 +1,6 @@
 // Bookmark files as browsers and Lorvan write them: what is read from them, what is refused
 // as a whole, and what survives being written and read again.
+#include "BookmarkFixtures.h"
 #include "LongText.h"
 #include "transfer/BookmarkFileError.h"
 #include "transfer/BookmarkFileReader.h"
@@ -10,19 +11,13 @@
 #include <QTest>
 
 using namespace lorvan;
+using lorvan::test::bookmarkFixture;
 using lorvan::test::megabyteOfNotes;
+using lorvan::test::refusalOf;
 
 Q_DECLARE_METATYPE(lorvan::BookmarkFormat)
 
 namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile file(QStringLiteral(LORVAN_BOOKMARK_FILES "/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 BookmarkFolder folder(const char *name, bool root = false)
 {
@@ -33,16 +28,6 @@ BookmarkLink bookmark(const char *name, const char *url, QList<BookmarkFolder> f
                       const char *notes = "")
 {
     return BookmarkLink{QString::fromUtf8(name), QString::fromUtf8(url), QString::fromUtf8(notes), tags, folders, {}};
-}
-
-QString errorOf(QByteArrayView bytes)
-{
-    try {
-        readBookmarkBytes(bytes);
-    } catch (const BookmarkFileError &error) {
-        return error.text();
-    }
-    return QStringLiteral("(read without an error)");
 }
 
 } // namespace
@@ -69,7 +54,7 @@ private slots:
 
 void BookmarkFilesTest::readsAFirefoxExport()
 {
-    const BookmarkFile file = readBookmarkBytes(fixture("firefox-export.html"));
+    const BookmarkFile file = readBookmarkBytes(bookmarkFixture("firefox-export.html"));
     QCOMPARE(file.format, BookmarkFormat::Netscape);
     const BookmarkFolder toolbar = folder("Bookmarks Toolbar", true);
     const BookmarkFolder recipes = folder("Recipes & Food");
@@ -89,7 +74,7 @@ void BookmarkFilesTest::readsAFirefoxExport()
 
 void BookmarkFilesTest::readsAChromeExport()
 {
-    const BookmarkFile file = readBookmarkBytes(fixture("chrome-export.html"));
+    const BookmarkFile file = readBookmarkBytes(bookmarkFixture("chrome-export.html"));
     const BookmarkFolder bar = folder("Bookmarks bar", true);
     const BookmarkFolder other = folder("Other bookmarks", true);
     const QList<BookmarkLink> expected = {
@@ -106,7 +91,7 @@ void BookmarkFilesTest::readsAChromeExport()
 
 void BookmarkFilesTest::decodesTheDeclaredCharset()
 {
-    const BookmarkFile file = readBookmarkBytes(fixture("windows-1252.html"));
+    const BookmarkFile file = readBookmarkBytes(bookmarkFixture("windows-1252.html"));
     QCOMPARE(file.links, QList<BookmarkLink>{bookmark("Café € – crème", "https://café.example/", {}, {}, "Préféré")});
     // A charset named in a title in the list is the title's business, not the file's.
     const BookmarkFile titled = readBookmarkBytes(
@@ -196,7 +181,7 @@ void BookmarkFilesTest::refusesBadFilesInPlainWords_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
-    const QByteArray firefox = fixture("firefox-export.html");
+    const QByteArray firefox = bookmarkFixture("firefox-export.html");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("The file is empty.");
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                             << QStringLiteral("The file is not a text file, so it holds no bookmarks.");
@@ -250,7 +235,7 @@ void BookmarkFilesTest::refusesBadFilesInPlainWords()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString error = errorOf(content);
+    const QString error = refusalOf(content);
     QVERIFY2(error.startsWith(message), qPrintable(error));
 }
 
@@ -270,7 +255,7 @@ void BookmarkFilesTest::refusesFilesOverTheLimitBeforeReading()
     } catch (const BookmarkFileError &error) {
         QCOMPARE(error.text(), expected);
     }
-    QCOMPARE(errorOf(QByteArray(maxBookmarkFileBytes + 1, 'a')), expected);
+    QCOMPARE(refusalOf(QByteArray(maxBookmarkFileBytes + 1, 'a')), expected);
     try {
         readBookmarkFile(folder.filePath(QStringLiteral("missing.html")));
         QFAIL("a missing file was read");

@@ -1,6 +1,7 @@
 // Bookmark files in JSON as Pinboard, Firefox and the Chromium-family browsers write them, and
 // Firefox's compressed backups: what is read from each, how each is told from the others, and
 // what is refused in plain words.
+#include "BookmarkFixtures.h"
 #include "transfer/BookmarkFileError.h"
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/ImportPlan.h"
@@ -14,19 +15,13 @@
 #include <lz4.h>
 
 using namespace lorvan;
+using lorvan::test::bookmarkFixture;
+using lorvan::test::refusalOf;
 
 Q_DECLARE_METATYPE(lorvan::BookmarkFormat)
 Q_DECLARE_METATYPE(QList<lorvan::BookmarkLink>)
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(LORVAN_BOOKMARK_FILES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 // Firefox's compressed form of a content, as its bookmarkbackups folder holds it: the magic,
 // the unpacked size (or another size, to damage it) and one LZ4 block.
@@ -60,16 +55,6 @@ QString describe(const BookmarkLink &link)
         .arg(link.name, link.url, link.notes, link.tags.join(u','), folders.join(u'/'), link.refusal);
 }
 
-QString errorOf(QByteArrayView bytes)
-{
-    try {
-        readBookmarkBytes(bytes);
-    } catch (const BookmarkFileError &error) {
-        return error.text();
-    }
-    return QStringLiteral("(read without an error)");
-}
-
 const QString inTrash = QStringLiteral("In the browser's trash: deleted there.");
 
 } // namespace
@@ -99,7 +84,7 @@ void JsonBookmarkFilesTest::readsEachKind_data()
     QTest::addColumn<QList<BookmarkLink>>("links");
 
     QTest::newRow("Pinboard, after a blank line")
-        << fixture(QStringLiteral("pinboard-export.json")) << BookmarkFormat::Pinboard
+        << bookmarkFixture(QStringLiteral("pinboard-export.json")) << BookmarkFormat::Pinboard
         << QList<BookmarkLink>{
                bookmark("Someone’s bookmarks", "https://pinboard.example/u:someone/", {}, {"reading", "web-dev"},
                         "A note\nover two lines"),
@@ -111,7 +96,7 @@ void JsonBookmarkFilesTest::readsEachKind_data()
     const BookmarkFolder toolbar = folder("Bookmarks Toolbar", true);
     const BookmarkFolder unfiled = folder("Other Bookmarks", true);
     QTest::newRow("Firefox backup: tags, description, keyword, bookmarklet, separator, mobile")
-        << fixture(QStringLiteral("firefox-backup.json")) << BookmarkFormat::FirefoxJson
+        << bookmarkFixture(QStringLiteral("firefox-backup.json")) << BookmarkFormat::FirefoxJson
         << QList<BookmarkLink>{
                bookmark("Soup", "https://food.example/soup?a=1&b=2", {menu, folder("Recipes & Food")},
                         {"food", "dinner"}, "Hot, with bread"),
@@ -123,7 +108,7 @@ void JsonBookmarkFilesTest::readsEachKind_data()
            };
 
     // The tags of an old backup are folders of its tags root; its places are no bookmarks.
-    const QByteArray old = fixture(QStringLiteral("firefox-backup-2011.json"));
+    const QByteArray old = bookmarkFixture(QStringLiteral("firefox-backup-2011.json"));
     const QList<BookmarkLink> oldLinks = {
         bookmark("Trains", "https://trains.example/", {menu, folder("Travel")}, {"holiday", "work"}, "Timetables"),
         bookmark("Maps", "https://maps.example/", {menu, folder("Travel")}, {"holiday"}),
@@ -135,7 +120,7 @@ void JsonBookmarkFilesTest::readsEachKind_data()
     QTest::newRow("the same, compressed") << mozLz4(old) << BookmarkFormat::FirefoxJson << oldLinks;
 
     const BookmarkFolder bar = folder("Bookmarks bar", true);
-    QTest::newRow("Chrome") << fixture(QStringLiteral("chrome-bookmarks.json")) << BookmarkFormat::Chromium
+    QTest::newRow("Chrome") << bookmarkFixture(QStringLiteral("chrome-bookmarks.json")) << BookmarkFormat::Chromium
                             << QList<BookmarkLink>{
                                    bookmark("Example", "https://www.example.org/", {bar}),
                                    bookmark("Repo — main", "https://git.example/repo",
@@ -148,7 +133,7 @@ void JsonBookmarkFilesTest::readsEachKind_data()
     const BookmarkFolder bookmarks = folder("Bookmarks", true);
     const BookmarkFolder trash = folder("Trash", true);
     QTest::newRow("Vivaldi: descriptions and a trash")
-        << fixture(QStringLiteral("vivaldi-bookmarks.json")) << BookmarkFormat::Chromium
+        << bookmarkFixture(QStringLiteral("vivaldi-bookmarks.json")) << BookmarkFormat::Chromium
         << QList<BookmarkLink>{
                bookmark("Weather", "https://weather.example/", {bookmarks, folder("Speed Dial")}, {},
                         "Weather for the week"),
@@ -158,7 +143,7 @@ void JsonBookmarkFilesTest::readsEachKind_data()
                         "In the browser's trash: deleted there."),
            };
 
-    QTest::newRow("Brave") << fixture(QStringLiteral("brave-bookmarks.json")) << BookmarkFormat::Chromium
+    QTest::newRow("Brave") << bookmarkFixture(QStringLiteral("brave-bookmarks.json")) << BookmarkFormat::Chromium
                            << QList<BookmarkLink>{
                                   bookmark("Rewards", "brave://rewards/", {bookmarks}),
                                   bookmark("Flags", "chrome://flags/", {bookmarks}),
@@ -262,14 +247,14 @@ void JsonBookmarkFilesTest::refusesWhatItCannotReadInPlainWords_data()
     QTest::newRow("JSON cut short") << QByteArray(R"({"roots":{"bookmark_bar":{"children":[)")
                                     << QStringLiteral("The file is not complete, valid JSON (");
 
-    const QByteArray backup = mozLz4(fixture(QStringLiteral("firefox-backup-2011.json")));
+    const QByteArray backup = mozLz4(bookmarkFixture(QStringLiteral("firefox-backup-2011.json")));
     const QString damaged
         = QStringLiteral("The compressed Firefox backup is damaged or cut short: it cannot be unpacked.");
     QTest::newRow("compressed, cut short") << backup.left(backup.size() / 2) << damaged;
     QTest::newRow("compressed, cut short in the header")
         << backup.left(10) << QStringLiteral("The compressed Firefox backup ends too early: it looks cut short.");
     QTest::newRow("compressed, unpacking to more than its header says")
-        << mozLz4(fixture(QStringLiteral("firefox-backup-2011.json")), 100) << damaged;
+        << mozLz4(bookmarkFixture(QStringLiteral("firefox-backup-2011.json")), 100) << damaged;
     QTest::newRow("compressed, its header asking for 4 GB")
         << mozLz4("{}", 0xFFFFFFFF)
         << QStringLiteral(
@@ -286,7 +271,7 @@ void JsonBookmarkFilesTest::refusesWhatItCannotReadInPlainWords()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString error = errorOf(content);
+    const QString error = refusalOf(content);
     QVERIFY2(error.startsWith(message), qPrintable(error));
 }
 
@@ -321,7 +306,8 @@ void JsonBookmarkFilesTest::linksThatCannotBecomeEntriesSayWhy()
     QFETCH(QString, file);
     QFETCH(QString, url);
     QFETCH(QString, reason);
-    const ImportPlan plan = planImport(readBookmarkBytes(fixture(file)).links, {}, {}, ImportOptions{true, true});
+    const ImportPlan plan
+        = planImport(readBookmarkBytes(bookmarkFixture(file)).links, {}, {}, ImportOptions{true, true});
     const auto planned = std::find_if(plan.links.begin(), plan.links.end(),
                                       [&url](const PlannedLink &link) { return link.url == url; });
     QVERIFY(planned != plan.links.end());
@@ -342,11 +328,11 @@ void JsonBookmarkFilesTest::readsBrowserFilesOnDisk()
     const QString backup = folder.filePath(QStringLiteral("bookmarks-2011-07-01_4_AbCdEfGhIjKlMnOpQrStUv==.jsonlz4"));
     QFile chromium(bookmarks);
     QVERIFY(chromium.open(QIODevice::WriteOnly));
-    chromium.write(fixture(QStringLiteral("chrome-bookmarks.json")));
+    chromium.write(bookmarkFixture(QStringLiteral("chrome-bookmarks.json")));
     chromium.close();
     QFile firefox(backup);
     QVERIFY(firefox.open(QIODevice::WriteOnly));
-    firefox.write(mozLz4(fixture(QStringLiteral("firefox-backup-2011.json"))));
+    firefox.write(mozLz4(bookmarkFixture(QStringLiteral("firefox-backup-2011.json"))));
     firefox.close();
 
     const BookmarkFile chromiumFile = readBookmarkFile(bookmarks);
@@ -359,13 +345,13 @@ void JsonBookmarkFilesTest::readsBrowserFilesOnDisk()
 
 void JsonBookmarkFilesTest::readsAndCountsAProfilesBookmarksFile()
 {
-    const QByteArray vivaldi = fixture(QStringLiteral("vivaldi-bookmarks.json"));
+    const QByteArray vivaldi = bookmarkFixture(QStringLiteral("vivaldi-bookmarks.json"));
     QCOMPARE(readChromiumBookmarkFile(vivaldi), readBookmarkBytes(vivaldi).links);
     QCOMPARE(countChromiumBookmarkFile(vivaldi), 2); // the two in the trash aside
-    QCOMPARE(countChromiumBookmarkFile(fixture(QStringLiteral("chrome-bookmarks.json"))), 5);
+    QCOMPARE(countChromiumBookmarkFile(bookmarkFixture(QStringLiteral("chrome-bookmarks.json"))), 5);
     for (const char *other : {"firefox-backup.json", "pinboard-export.json"}) {
         try {
-            countChromiumBookmarkFile(fixture(QString::fromLatin1(other)));
+            countChromiumBookmarkFile(bookmarkFixture(QString::fromLatin1(other)));
             QFAIL("another kind of file was counted");
         } catch (const BookmarkFileError &error) {
             QCOMPARE(error.text(), QStringLiteral("The file is not the Bookmarks file of a Chromium-family browser."));

@@ -1,6 +1,7 @@
 // Exports of reading-list services: Pocket's HTML page and the tables (CSV with a header row)
 // that Pocket, Raindrop.io, Instapaper and others write. What is read from each, what the
 // preview says about the columns, and what is refused as a whole.
+#include "BookmarkFixtures.h"
 #include "transfer/BookmarkFileError.h"
 #include "transfer/BookmarkFileReader.h"
 #include "transfer/ImportPlan.h"
@@ -9,18 +10,12 @@
 #include <QTest>
 
 using namespace lorvan;
+using lorvan::test::bookmarkFixture;
+using lorvan::test::refusalOf;
 
 Q_DECLARE_METATYPE(lorvan::BookmarkLink)
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(LORVAN_BOOKMARK_FILES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 QList<BookmarkFolder> folders(QStringList names)
 {
@@ -34,16 +29,6 @@ BookmarkLink bookmark(const QString &name, const QString &url, QStringList tags 
                       const QString &notes = {})
 {
     return BookmarkLink{name, url, notes, tags, folders(folderNames), {}};
-}
-
-QString errorOf(QByteArrayView bytes)
-{
-    try {
-        readBookmarkBytes(bytes);
-    } catch (const BookmarkFileError &error) {
-        return error.text();
-    }
-    return QStringLiteral("(read without an error)");
 }
 
 } // namespace
@@ -66,7 +51,7 @@ private slots:
 
 void PocketAndCsvTest::readsAPocketExport()
 {
-    const BookmarkFile file = readBookmarkBytes(fixture(QStringLiteral("pocket-export.html")));
+    const BookmarkFile file = readBookmarkBytes(bookmarkFixture(QStringLiteral("pocket-export.html")));
     QCOMPARE(file.format, BookmarkFormat::Pocket);
     const QList<BookmarkLink> expected = {
         // A raw "&" before a name that is no entity in an attribute stays as it is, as in a browser.
@@ -86,7 +71,7 @@ void PocketAndCsvTest::readsAPocketExport()
 
 void PocketAndCsvTest::importsAPocketExportWithItsSectionsAsTags()
 {
-    const BookmarkFile file = readBookmarkBytes(fixture(QStringLiteral("pocket-export.html")));
+    const BookmarkFile file = readBookmarkBytes(bookmarkFixture(QStringLiteral("pocket-export.html")));
     const ImportPlan plan = planImport(file.links, {}, {}, ImportOptions{true, false});
     QCOMPARE(plan.count(LinkDecision::New), 5);
     QCOMPARE(plan.links[1].name, QStringLiteral("Blog post"));
@@ -102,12 +87,13 @@ void PocketAndCsvTest::importsAPocketExportWithItsSectionsAsTags()
 
 void PocketAndCsvTest::refusesAPocketExportCutShortOrNestedDeep()
 {
-    const QByteArray whole = fixture(QStringLiteral("pocket-export.html"));
-    QCOMPARE(errorOf(whole.left(whole.indexOf("Guide"))),
+    const QByteArray whole = bookmarkFixture(QStringLiteral("pocket-export.html"));
+    QCOMPARE(refusalOf(whole.left(whole.indexOf("Guide"))),
              QStringLiteral("The file ends too early: it looks cut short. Export it again from Pocket."));
     // Lists nested 100,000 deep would keep the parser busy for minutes.
-    QCOMPARE(errorOf("<html><head><title>Pocket Export</title></head><body>" + QByteArray("<ul><li>").repeated(100000)),
-             QStringLiteral("The file nests its lists more than 1000 levels deep, which no Pocket export does."));
+    QCOMPARE(
+        refusalOf("<html><head><title>Pocket Export</title></head><body>" + QByteArray("<ul><li>").repeated(100000)),
+        QStringLiteral("The file nests its lists more than 1000 levels deep, which no Pocket export does."));
 }
 
 void PocketAndCsvTest::readsTablesOfServices_data()
@@ -159,7 +145,7 @@ void PocketAndCsvTest::readsTablesOfServices()
     QFETCH(QString, name);
     QFETCH(QList<BookmarkLink>, links);
     QFETCH(QString, details);
-    const BookmarkFile file = readBookmarkBytes(fixture(name));
+    const BookmarkFile file = readBookmarkBytes(bookmarkFixture(name));
     QCOMPARE(file.format, BookmarkFormat::Csv);
     QCOMPARE(file.links, links);
     QCOMPARE(file.details, details);
@@ -251,7 +237,7 @@ void PocketAndCsvTest::refusesBadTablesInPlainWords()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    QCOMPARE(errorOf(content), message);
+    QCOMPARE(refusalOf(content), message);
 }
 
 QTEST_GUILESS_MAIN(PocketAndCsvTest)
