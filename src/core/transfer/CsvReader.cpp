@@ -1,6 +1,7 @@
 #include "transfer/CsvReader.h"
 
 #include "transfer/BookmarkFileError.h"
+#include "transfer/TagNames.h"
 
 #include <QStringDecoder>
 
@@ -215,17 +216,6 @@ QList<BookmarkFolder> foldersOfPath(QStringView path)
     return folders;
 }
 
-QStringList splitTags(const QString &field, QChar separator)
-{
-    QStringList tags;
-    for (const QStringView part : QStringView(field).tokenize(separator)) {
-        const QString name = part.trimmed().toString();
-        if (!name.isEmpty() && !tags.contains(name))
-            tags << name;
-    }
-    return tags;
-}
-
 // Blank, also when the blanks are no-break spaces or others beyond ASCII.
 bool isBlankField(QByteArrayView field)
 {
@@ -366,7 +356,7 @@ BookmarkFile readCsvBookmarks(QByteArrayView utf8)
         = std::any_of(tagFields.begin(), tagFields.end(), [](const QString &field) { return field.contains(u'|'); });
     const QChar separator = bars ? u'|' : u',';
     for (qsizetype i = 0; i < links.size(); ++i)
-        links[i].tags = splitTags(tagFields[i], separator);
+        links[i].tags = tagNamesIn(tagFields[i], separator);
     return BookmarkFile{BookmarkFormat::Csv, std::move(links), columnDetails(written, columns, separator)};
 }
 

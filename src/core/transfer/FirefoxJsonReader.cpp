@@ -1,6 +1,7 @@
 #include "transfer/FirefoxJsonReader.h"
 
 #include "transfer/JsonFields.h"
+#include "transfer/TagNames.h"
 
 #include <QHash>
 
@@ -136,8 +137,7 @@ private:
         link.name = textMember(place, "title");
         link.url = textMember(place, "uri");
         link.notes = firefoxDescription(place);
-        for (const QString &tag : textMember(place, "tags").split(u','))
-            addTag(link.tags, tag);
+        link.tags = tagNamesIn(textMember(place, "tags"), u',');
         for (const QString &tag : m_tagsByUrl.value(link.url))
             addTag(link.tags, tag);
         link.folders = m_folders;

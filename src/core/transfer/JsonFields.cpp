@@ -21,11 +21,4 @@ bool hasText(json::Value object, std::string_view key, std::string_view text)
     return value && value->isString() && value->toStringView() == text;
 }
 
-void addTag(QStringList &tags, const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    if (!trimmed.isEmpty() && !tags.contains(trimmed))
-        tags << trimmed;
-}
-
 } // namespace lorvan

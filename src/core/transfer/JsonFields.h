@@ -21,7 +21,4 @@ bool hasText(json::Value object, std::string_view key, std::string_view text);
 // The member when the value is an object that has it.
 std::optional<json::Value> memberOf(json::Value object, std::string_view key);
 
-// Adds a tag name without its surrounding blanks, unless it is empty or already there.
-void addTag(QStringList &tags, const QString &name);
-
 } // namespace lorvan

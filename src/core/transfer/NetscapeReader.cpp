@@ -3,6 +3,7 @@
 #include "transfer/BookmarkFileError.h"
 #include "transfer/GumboTree.h"
 #include "transfer/HtmlText.h"
+#include "transfer/TagNames.h"
 
 #include <cctype>
 #include <memory>
@@ -31,18 +32,6 @@ QString notesOf(const GumboNode *dd)
     if (end > 0 && text[end - 1] == u'\n')
         text.truncate(end - 1);
     return text;
-}
-
-QStringList tagsOf(const GumboNode *anchor)
-{
-    QStringList tags;
-    const QStringList parts = attribute(anchor, "tags").split(u',');
-    for (const QString &part : parts) {
-        const QString name = part.trimmed();
-        if (!name.isEmpty() && !tags.contains(name))
-            tags << name;
-    }
-    return tags;
 }
 
 bool isBrowserRootFolder(const GumboNode *heading, const QString &name, bool topLevel)
@@ -104,7 +93,12 @@ private:
         case GUMBO_TAG_A:
             if (!hasAttribute(node, "href"))
                 return false;
-            links.append(BookmarkLink{textOf(node), attribute(node, "href"), QString(), tagsOf(node), m_folders, {}});
+            links.append(BookmarkLink{textOf(node),
+                                      attribute(node, "href"),
+                                      QString(),
+                                      tagNamesIn(attribute(node, "tags"), u','),
+                                      m_folders,
+                                      {}});
             m_lastLinkOpen = true;
             m_pendingFolder.reset();
             return false;

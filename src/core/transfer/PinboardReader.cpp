@@ -2,6 +2,7 @@
 
 #include "transfer/BookmarkFileError.h"
 #include "transfer/JsonFields.h"
+#include "transfer/TagNames.h"
 
 namespace lorvan {
 

@@ -3,6 +3,7 @@
 #include "transfer/BookmarkFileError.h"
 #include "transfer/GumboTree.h"
 #include "transfer/HtmlText.h"
+#include "transfer/TagNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,18 +21,6 @@ QString unescapedTitle(QString title)
     title.replace(QStringLiteral("\\'"), QStringLiteral("'"));
     title.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     return title;
-}
-
-QStringList pocketTagsOf(const GumboNode *anchor)
-{
-    QStringList tags;
-    const QStringList parts = attribute(anchor, "tags").split(u',');
-    for (const QString &part : parts) {
-        const QString name = part.trimmed();
-        if (!name.isEmpty() && !tags.contains(name))
-            tags << name;
-    }
-    return tags;
 }
 
 struct PocketWalk {
@@ -61,7 +50,7 @@ struct PocketWalk {
                 links.append(BookmarkLink{unescapedTitle(textInside(node)),
                                           attribute(node, "href"),
                                           QString(),
-                                          pocketTagsOf(node),
+                                          tagNamesIn(attribute(node, "tags"), u','),
                                           folders,
                                           {}});
             }
