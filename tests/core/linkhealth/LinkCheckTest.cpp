@@ -65,20 +65,6 @@ ScriptedAnswer busy(int status, QByteArray retryAfter)
     return refused;
 }
 
-// Reads until the end of the request's head; false when the connection ends first.
-bool readRequestHead(int connection)
-{
-    QByteArray received;
-    char buffer[4096];
-    while (!received.contains("\r\n\r\n")) {
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return false;
-        received.append(buffer, n);
-    }
-    return true;
-}
-
 QStringList requestLines(const TestHttpServer &server)
 {
     QStringList lines;

@@ -50,20 +50,6 @@ Outcome fetchFrom(const QString &url, PageFetchLimits limits = quickLimits)
     }
 }
 
-// Reads until the end of the request's head; false when the connection ends first.
-bool readRequestHead(int connection)
-{
-    QByteArray received;
-    char buffer[4096];
-    while (!received.contains("\r\n\r\n")) {
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return false;
-        received.append(buffer, n);
-    }
-    return true;
-}
-
 // A peer that reads the request and answers `reply` (perhaps nothing), then closes.
 std::unique_ptr<LoopbackListener> replyingPeer(QByteArray reply)
 {
