@@ -1,5 +1,6 @@
 #include "BackgroundJob.h"
 
+#include "EntryFilterModel.h"
 #include "QmlServices.h"
 #include "bloc/jobs/JobBloc.h"
 #include "jobs/JobReport.h"
@@ -142,6 +143,12 @@ void BackgroundJob::deleteEntries(const QList<Entry> &entries)
 void BackgroundJob::checkLinks(const QList<Entry> &entries, bool all)
 {
     start(CheckLinks, QString(), JobEventCheckLinks{entries, all});
+}
+
+void BackgroundJob::checkLinksOf(EntryFilterModel *entries, bool shownOnly, bool all)
+{
+    if (entries)
+        checkLinks(shownOnly ? entries->shownEntries() : entries->entries(), all);
 }
 
 void BackgroundJob::useNewAddresses(const QList<Entry> &entries)

@@ -21,6 +21,7 @@ class QQmlEngine;
 
 namespace lorvan {
 
+class EntryFilterModel;
 class JobBloc;
 
 // QML face of JobBloc: the one job of the window (an import with its preview, an export, a
@@ -141,6 +142,8 @@ public:
     // Checks the entries' links from this machine; those checked in the last 7 days are
     // skipped unless `all`. Nothing is sent to the collection server.
     Q_INVOKABLE void checkLinks(const QList<lorvan::Entry> &entries, bool all);
+    // The same for the entries of the list page: all of them, or only those it shows now.
+    Q_INVOKABLE void checkLinksOf(lorvan::EntryFilterModel *entries, bool shownOnly, bool all);
     // Saves each entry whose link moved for good under its new address.
     Q_INVOKABLE void useNewAddresses(const QList<lorvan::Entry> &entries);
 

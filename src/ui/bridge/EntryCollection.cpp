@@ -30,6 +30,11 @@ EntryCollection *EntryCollection::create(QQmlEngine *, QJSEngine *)
         services, [shown = collection->shown()](const LinkHealthIndex &index) { shown->setLinkHealth(index); },
         collection);
     collection->m_linkHealth->setEntries(collection->entries());
+    connect(collection->m_shown, &EntryFilterModel::linkHealthOnlyChanged, collection, [collection] {
+        if (collection->m_shown->linkHealthOnly())
+            collection->showLinkHealth();
+    });
+    connect(collection->m_linkHealth, &LinkHealthFeed::forgotten, collection, &EntryCollection::linkResultsForgotten);
     return collection;
 }
 
@@ -37,6 +42,12 @@ void EntryCollection::showLinkHealth()
 {
     if (m_linkHealth)
         m_linkHealth->start();
+}
+
+void EntryCollection::forgetLinkResults()
+{
+    if (m_linkHealth)
+        m_linkHealth->forgetAll();
 }
 
 void EntryCollection::refresh()

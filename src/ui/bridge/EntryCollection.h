@@ -54,10 +54,15 @@ public:
     Q_INVOKABLE lorvan::Entry entryWithUrl(const QString &url, const QString &exceptId) const;
     // The Link health view is shown: the kept results of link checks are read and matched
     // with the entries, now and with every new list or ended job (see LinkHealthFeed).
+    // Turning `shown.linkHealthOnly` on does the same.
     Q_INVOKABLE void showLinkHealth();
+    // Forgets every kept result of link checks of the account signed in ("Forget results");
+    // linkResultsForgotten tells when it is done, with an error text if it failed.
+    Q_INVOKABLE void forgetLinkResults();
 
 signals:
     void delivered(lorvan::ListStatus::Value status);
+    void linkResultsForgotten(const QString &error);
 
 private:
     void apply(const EntriesState &state);

@@ -17,19 +17,39 @@ LinkHealthFeed::LinkHealthFeed(ServiceRegistry &services, Delivery deliver, QObj
 {
 }
 
+void LinkHealthFeed::follow()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_results = m_services.get<LinkResults>();
+    m_jobs = m_services.get<JobBloc>();
+    m_jobSubscription = m_jobs->listen([this](const JobState &state) {
+        if (std::holds_alternative<JobStateReport>(state))
+            readResults(++m_reads);
+    });
+}
+
 void LinkHealthFeed::start()
 {
-    if (!m_started) {
-        m_started = true;
-        m_results = m_services.get<LinkResults>();
-        m_jobs = m_services.get<JobBloc>();
-        m_jobSubscription = m_jobs->listen([this](const JobState &state) {
-            if (std::holds_alternative<JobStateReport>(state))
-                readResults(++m_reads);
-        });
-    }
+    follow();
     // Each showing reads again: another window may have checked meanwhile.
     readResults(++m_reads);
+}
+
+QCoro::Task<> LinkHealthFeed::forgetAll()
+{
+    follow();
+    QString error;
+    try {
+        co_await AliveAwait<void>(this, m_results->forgetAllOfSession());
+    } catch (const std::exception &failure) {
+        qWarning("The results of link checks could not be forgotten: %s", failure.what());
+        error = QStringLiteral("The results of link checks could not be forgotten: the file that keeps them "
+                               "cannot be written.");
+    }
+    readResults(++m_reads);
+    emit forgotten(error);
 }
 
 void LinkHealthFeed::setEntries(const QList<Entry> &entries)

@@ -36,8 +36,15 @@ public:
     void start();
     // A new list of entries arrived.
     void setEntries(const QList<Entry> &entries);
+    // Forgets every result of the account signed in, then shows the view without them.
+    QCoro::Task<> forgetAll();
+
+signals:
+    // forgetAll() is done: `error` says why it failed, empty when it did not.
+    void forgotten(const QString &error);
 
 private:
+    void follow();
     QCoro::Task<> readResults(quint64 round);
     QCoro::Task<> match(quint64 round);
 

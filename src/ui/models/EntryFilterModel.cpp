@@ -2,6 +2,7 @@
 
 #include "BackgroundRelease.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lorvan {
@@ -29,6 +30,7 @@ void EntryFilterModel::setEntriesOf(const DuplicateIndex &duplicates)
     m_rows = allMatchingRows();
     endResetModel();
     emit countChanged();
+    emit linkHealthKnownChanged();
 }
 
 void EntryFilterModel::setSearchText(const QString &text)
@@ -58,6 +60,11 @@ void EntryFilterModel::setDuplicatesOnly(bool only)
         return;
     m_duplicatesOnly = only;
     emit duplicatesOnlyChanged();
+    // One view at a time: the duplicates and link health views each have their groups.
+    if (only && m_linkHealthOnly) {
+        m_linkHealthOnly = false;
+        emit linkHealthOnlyChanged();
+    }
     refilter(false);
 }
 
@@ -67,19 +74,28 @@ void EntryFilterModel::setLinkHealthOnly(bool only)
         return;
     m_linkHealthOnly = only;
     emit linkHealthOnlyChanged();
+    if (only && m_duplicatesOnly) {
+        m_duplicatesOnly = false;
+        emit duplicatesOnlyChanged();
+    }
+    const QList<int> before = m_rows;
     refilter(false);
+    // The same rows may stay (every link unchecked): their headings still come or go.
+    if (m_rows == before && !m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {LinkHealthHeadingRole});
 }
 
 void EntryFilterModel::setLinkHealth(const LinkHealthIndex &health)
 {
     m_health = health;
+    emit linkHealthKnownChanged();
     if (!hasLinkHealth())
         return;
     if (m_linkHealthOnly) {
         refilter(false);
     } else if (!m_rows.isEmpty()) {
         emit dataChanged(index(0), index(int(m_rows.size()) - 1),
-                         {LinkHealthRole, LinkReasonRole, LinkCheckedAtRole, LinkFinalUrlRole});
+                         {LinkHealthRole, LinkReasonRole, LinkCheckedAtRole, LinkFinalUrlRole, LinkCheckedWhenRole});
     }
 }
 
@@ -137,6 +153,24 @@ QStringList EntryFilterModel::urlsOf(GridSelection *selection) const
     return urls;
 }
 
+int EntryFilterModel::movedCountOf(GridSelection *selection) const
+{
+    if (!selection || !hasLinkHealth())
+        return 0;
+    const QList<int> rows = selection->selectedRows();
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [&](int row) { return m_health.groupOf(m_rows[row]) == LinkHealthIndex::Group::Moved; }));
+}
+
+QList<Entry> EntryFilterModel::shownEntries() const
+{
+    QList<Entry> shown;
+    shown.reserve(m_rows.size());
+    for (int row : m_rows)
+        shown.append(m_index.entries()[row]);
+    return shown;
+}
+
 int EntryFilterModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -174,6 +208,15 @@ QVariant EntryFilterModel::data(const QModelIndex &index, int role) const
             return QString();
         return role == LinkReasonRole ? result->reason : result->finalUrl;
     }
+    case LinkHealthHeadingRole:
+        return m_linkHealthOnly && hasLinkHealth() ? linkHealthHeading(m_health.groupOf(m_rows[index.row()]))
+                                                   : QString();
+    case LinkCheckedWhenRole: {
+        if (!hasLinkHealth())
+            return QString();
+        const StoredLinkHealth *result = m_health.resultOf(m_rows[index.row()]);
+        return linkCheckedWhen(result ? result->checkedAt : QDateTime(), QDateTime::currentDateTime());
+    }
     default:
         return {};
     }
@@ -193,6 +236,8 @@ QHash<int, QByteArray> EntryFilterModel::roleNames() const
         {LinkReasonRole, "linkReason"},
         {LinkCheckedAtRole, "linkCheckedAt"},
         {LinkFinalUrlRole, "linkFinalUrl"},
+        {LinkHealthHeadingRole, "linkHealthHeading"},
+        {LinkCheckedWhenRole, "linkCheckedWhen"},
     };
 }
 

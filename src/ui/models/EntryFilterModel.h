@@ -25,7 +25,10 @@ class EntryFilterModel : public QAbstractListModel {
     // Only the entries whose link is not known to be fine (see LinkHealthIndex), broken ones
     // first; the search and the tags still apply. Shown when the index given is for the list
     // shown; nothing until then.
+    // Only one of the two views is on at a time: turning one on turns the other off.
     Q_PROPERTY(bool linkHealthOnly READ linkHealthOnly WRITE setLinkHealthOnly NOTIFY linkHealthOnlyChanged)
+    // The results for the list shown are known (the view has what it shows).
+    Q_PROPERTY(bool linkHealthKnown READ hasLinkHealth NOTIFY linkHealthKnownChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -44,6 +47,10 @@ public:
         LinkReasonRole,    // the check's reason in plain words; empty when never checked
         LinkCheckedAtRole, // when it was checked (a date, invalid when never)
         LinkFinalUrlRole,  // where a moved link now is
+        // In the Link health view, the heading of the entry's group ("Broken", "Not checked");
+        // empty otherwise.
+        LinkHealthHeadingRole,
+        LinkCheckedWhenRole, // "Checked yesterday", "Never checked"; empty before the results
     };
     Q_ENUM(Role)
 
@@ -69,6 +76,7 @@ public:
     // another list is kept until its own list arrives and not used before.
     void setLinkHealth(const LinkHealthIndex &health);
 
+    bool hasLinkHealth() const { return m_health.isFor(m_index.entries()); }
     int count() const { return static_cast<int>(m_rows.size()); }
     // The record shown at `row`; the row must exist.
     const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
@@ -78,6 +86,10 @@ public:
     Q_INVOKABLE QList<lorvan::Entry> entriesOf(lorvan::GridSelection *selection) const;
     // Their links, in the same order.
     Q_INVOKABLE QStringList urlsOf(lorvan::GridSelection *selection) const;
+    // How many of the picked entries have a link that moved for good.
+    Q_INVOKABLE int movedCountOf(lorvan::GridSelection *selection) const;
+    // Every entry of the list, or only those shown, for a job over them.
+    QList<Entry> shownEntries() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -88,11 +100,11 @@ signals:
     void tagIdsChanged();
     void duplicatesOnlyChanged();
     void linkHealthOnlyChanged();
+    void linkHealthKnownChanged();
     void countChanged();
 
 private:
     QList<int> allMatchingRows() const;
-    bool hasLinkHealth() const { return m_health.isFor(m_index.entries()); }
     void refilter(bool narrowing);
     void showRows(QList<int> rows);
 

@@ -3,6 +3,7 @@
 #include "domain/UrlNormalisation.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <array>
 #include <string>
@@ -105,6 +106,40 @@ QString linkHealthGroupName(LinkHealthIndex::Group group)
         return QStringLiteral("ok");
     }
     return {};
+}
+
+QString linkHealthHeading(LinkHealthIndex::Group group)
+{
+    switch (group) {
+    case LinkHealthIndex::Group::Broken:
+        return QStringLiteral("Broken");
+    case LinkHealthIndex::Group::Moved:
+        return QStringLiteral("Moved");
+    case LinkHealthIndex::Group::Unsure:
+        return QStringLiteral("Unsure");
+    case LinkHealthIndex::Group::NotChecked:
+        return QStringLiteral("Not checked");
+    case LinkHealthIndex::Group::Ok:
+        return QStringLiteral("OK");
+    }
+    return {};
+}
+
+QString linkCheckedWhen(const QDateTime &checkedAt, const QDateTime &now)
+{
+    if (!checkedAt.isValid())
+        return QStringLiteral("Never checked");
+    // Days as the user's calendar counts them, not periods of 24 hours.
+    const QDateTime local = checkedAt.toLocalTime();
+    const qint64 daysAgo = local.date().daysTo(now.toLocalTime().date());
+    if (daysAgo <= 0)
+        return QStringLiteral("Checked today at %1").arg(local.time().toString(QStringLiteral("HH:mm")));
+    if (daysAgo == 1)
+        return QStringLiteral("Checked yesterday");
+    if (daysAgo < 7)
+        return QStringLiteral("Checked %1 days ago").arg(daysAgo);
+    return QStringLiteral("Checked on %1")
+        .arg(QLocale(QLocale::English).toString(local.date(), QStringLiteral("d MMMM yyyy")));
 }
 
 } // namespace lorvan

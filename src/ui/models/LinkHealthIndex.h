@@ -3,6 +3,7 @@
 #include "domain/Entry.h"
 #include "storage/StoredLinkHealth.h"
 
+#include <QDateTime>
 #include <QList>
 
 #include <memory>
@@ -38,5 +39,10 @@ private:
 
 // The words the screens use for a group ("broken", "moved", "unsure", "unchecked", "ok").
 QString linkHealthGroupName(LinkHealthIndex::Group group);
+// The heading of a group in the view ("Broken", "Moved", "Unsure", "Not checked").
+QString linkHealthHeading(LinkHealthIndex::Group group);
+// When a link was checked, as a card says it: "Checked today at 14:05", "Checked yesterday",
+// "Checked 3 days ago", "Checked on 2 March 2026"; "Never checked" for an invalid time.
+QString linkCheckedWhen(const QDateTime &checkedAt, const QDateTime &now);
 
 } // namespace lorvan

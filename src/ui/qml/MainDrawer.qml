@@ -3,11 +3,16 @@ import Lorvan
 
 // The side drawer of both home layouts: a "Menu" header, "Profile" (opens the profile
 // screen on top; the drawer stays open underneath), "Logout" (the sign-out action), and
-// "Import…" and "Export…" (their screens on top; "Import…" closes the drawer first).
+// "Import…" and "Export…" (their screens on top; "Import…" closes the drawer first). Under a
+// divider, the link checks: "Link health" (the entry list's view of them), "Check links…" and
+// "Forget results", each closing the drawer first.
 SideDrawer {
     id: root
 
     objectName: "MainDrawer"
+
+    // "Link health" wants the entry list page in view.
+    signal entriesWanted()
 
     // The list reaches a little past the items, so that it does not cut off their focus rings.
     Flickable {
@@ -78,6 +83,67 @@ SideDrawer {
                 text: "Export…"
                 onClicked: Navigation.openExport()
             }
+
+            Rectangle {
+                x: 16
+                width: parent.width - 32
+                height: 1
+                color: Theme.outlineVariant
+            }
+
+            Item { width: 1; height: 8 }
+
+            DrawerItem {
+                objectName: "drawerLinkHealth"
+                width: parent.width
+                text: "Link health"
+                onClicked: {
+                    root.close()
+                    root.entriesWanted()
+                    EntryCollection.shown.linkHealthOnly = true
+                }
+            }
+
+            DrawerItem {
+                objectName: "drawerCheckLinks"
+                width: parent.width
+                text: "Check links…"
+                onClicked: {
+                    root.close()
+                    askCheck.ask()
+                }
+            }
+
+            DrawerItem {
+                objectName: "drawerForgetResults"
+                width: parent.width
+                text: "Forget results"
+                onClicked: {
+                    root.close()
+                    askForget.open()
+                }
+            }
+        }
+    }
+
+    CheckLinksDialog {
+        id: askCheck
+    }
+
+    AlertDialog {
+        id: askForget
+        objectName: "confirmForgetResults"
+        title: "Forget the results of link checks?"
+        text: "What this computer keeps of the checks of your links is deleted. Your entries stay as they are."
+        confirmText: "Forget"
+        dismissIsDefault: true
+        onConfirmed: EntryCollection.forgetLinkResults()
+    }
+
+    Connections {
+        target: EntryCollection
+        function onLinkResultsForgotten(error) {
+            SnackBar.show(error !== "" ? error : "The results of link checks were forgotten.")
         }
     }
 }

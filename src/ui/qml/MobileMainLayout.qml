@@ -15,6 +15,8 @@ SignedInFrame {
     // What the pages show beyond the lists (see HomeViewState).
     property HomeViewState viewState: null
 
+    onEntriesWanted: tabs.currentIndex = 0
+
     TabStrip {
         id: tabs
         objectName: "tabs"

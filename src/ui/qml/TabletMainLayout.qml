@@ -25,6 +25,8 @@ SignedInFrame {
 
     signal destinationChosen(int index)
 
+    onEntriesWanted: root.destinationChosen(0)
+
     NavigationRail {
         id: rail
         objectName: "rail"

@@ -17,6 +17,8 @@ T.Popup {
     property string dismissText: "Cancel"
     property string confirmText: "OK"
     property bool dismissIsDefault: false
+    // Choices of the dialog's own, under the supporting text, as wide as the text.
+    property Component choices: null
 
     signal confirmed()
     signal dismissed()
@@ -73,6 +75,12 @@ T.Popup {
             elide: Text.ElideNone
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+        }
+        Loader {
+            width: root.availableWidth
+            active: root.choices !== null
+            visible: active
+            sourceComponent: root.choices
         }
         Row {
             anchors.right: parent.right

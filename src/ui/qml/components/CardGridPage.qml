@@ -35,8 +35,9 @@ FocusScope {
     property string groupRole: ""
     property string groupHeadingRole: ""
     property Component card
-    // More buttons of the page's own, after "add" in the action row.
-    property Component actions: null
+    // More buttons of the page's own, after "add" in the action row, each on a line of its
+    // own where the row has no room left. One the page hides also sets its width to 0.
+    property list<Component> actions
     // Laid out between the action row and the grid, across the page's width.
     property Component filters: null
     property alias gridName: grid.objectName
@@ -243,10 +244,13 @@ FocusScope {
                     iconName: "add"
                     onClicked: root.addRequested()
                 }
-                Loader {
-                    active: root.actions !== null
-                    visible: active
-                    sourceComponent: root.actions
+                Repeater {
+                    model: root.actions.length
+                    // An action the page hides has no width, and the row leaves it out.
+                    Loader {
+                        required property int index
+                        sourceComponent: root.actions[index]
+                    }
                 }
             }
 

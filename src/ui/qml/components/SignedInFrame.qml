@@ -9,6 +9,9 @@ FocusScope {
 
     default property alias content: body.data
 
+    // The drawer asks for the entry list page (its "Link health"): the layout shows it.
+    signal entriesWanted()
+
     TopAppBar {
         id: appBar
         anchors.left: parent.left
@@ -36,5 +39,6 @@ FocusScope {
     MainDrawer {
         id: drawer
         anchors.fill: parent
+        onEntriesWanted: root.entriesWanted()
     }
 }

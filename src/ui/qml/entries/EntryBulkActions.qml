@@ -62,6 +62,21 @@ Item {
         Navigation.openExport(entries.entriesOf(selection))
     }
 
+    // The picked links are checked whenever they were checked last: the user chose them.
+    function checkLinks() {
+        if (_refused(BackgroundJob.CheckLinks))
+            return
+        BackgroundJob.checkLinks(entries.entriesOf(selection), true)
+    }
+
+    // Each picked entry whose link moved for good is saved with the new address; the others
+    // are left as they are, and the report says so.
+    function useNewAddresses() {
+        if (_refused(BackgroundJob.UseNewAddresses))
+            return
+        BackgroundJob.useNewAddresses(entries.entriesOf(selection))
+    }
+
     function copyLinks() {
         const urls = entries.urlsOf(selection)
         UrlOpener.copy(urls)

@@ -4,7 +4,8 @@ import Lorvan
 
 // One cell of the entry grid: the link button, the entry's name and one line of its notes,
 // and the number of its tags under the label icon. A tap opens the detail page, a long press
-// asks whether to delete the entry.
+// asks whether to delete the entry. In the Link health view the line under the name says how
+// the link fared (in place of the notes, where it was checked) and a third one when.
 //   EntryListCard { entry: filtered.entry(row) }
 Card {
     id: root
@@ -16,9 +17,14 @@ Card {
 
     readonly property string _name: entry !== null ? entry.name : ""
     readonly property string _notes: entry !== null ? entry.notes : ""
+    // The latest check's reason and when it was made; empty outside the Link health view.
+    property string linkReason
+    property string checkedWhen
+
+    readonly property string _line: linkReason !== "" ? linkReason : _notes
 
     Accessible.name: _name
-    Accessible.description: _notes
+    Accessible.description: checkedWhen !== "" ? (_line !== "" ? _line + " " : "") + checkedWhen + "." : _notes
 
     // While entries are picked a tap picks too; otherwise it opens the entry.
     onClicked: picking ? pickToggled() : Navigation.openEntry(root.entry)
@@ -68,11 +74,21 @@ Card {
             StyledText {
                 objectName: "subtitle"
                 role: "bodyMedium"
-                text: root._notes
+                visible: text !== "" || root.checkedWhen === ""
+                text: root._line
                 textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
                 maximumLineCount: 1
                 wrapMode: Text.NoWrap
+                Layout.fillWidth: true
+            }
+            StyledText {
+                objectName: "checkedWhen"
+                visible: root.checkedWhen !== ""
+                role: "labelSmall"
+                text: root.checkedWhen
+                color: Theme.onSurfaceVariant
+                maximumLineCount: 1
                 Layout.fillWidth: true
             }
         }

@@ -21,9 +21,11 @@ CardGridPage {
     gridName: "entryGrid"
     gridKind: GridMetrics.Entries
     records: filtered
-    // The duplicates view shows each shared link once, over the entries that hold it.
-    groupRole: filtered.duplicatesOnly ? "duplicateGroup" : ""
-    groupHeadingRole: "url"
+    // The duplicates view shows each shared link once, over the entries that hold it; the
+    // Link health view each of its groups ("Broken", "Moved", "Unsure", "Not checked").
+    readonly property bool _healthView: filtered.linkHealthOnly
+    groupRole: _healthView ? "linkHealth" : filtered.duplicatesOnly ? "duplicateGroup" : ""
+    groupHeadingRole: _healthView ? "linkHealthHeading" : "url"
     status: EntryCollection.status
     error: EntryCollection.error
     actionSpacing: 10
@@ -31,6 +33,10 @@ CardGridPage {
     statePromptColor: Theme.onSurface
     stateErrorColor: Theme.onSurface
     emptyNote: EntryCollection.entryCount === 0 ? "No entries yet."
+               : _healthView ? (!filtered.linkHealthKnown ? "Reading the results of link checks…"
+                                : root._searchFieldText === "" && selectedTags.count === 0
+                                ? "Every link was checked and found working."
+                                : "Every link of the entries that match was checked and found working.")
                : filtered.duplicatesOnly ? (root._searchFieldText === "" && selectedTags.count === 0
                                             ? "No two entries share a URL." : "No two of the entries that match share a URL.")
                : root._searchFieldText !== "" && selectedTags.count > 0 ? "No entries match the search and the picked tags."
@@ -106,9 +112,41 @@ CardGridPage {
         IconButton { objectName: "bulkRemoveTags"; iconName: "label_off"; toolTip: "Remove tags"; unavailableReason: bulk.unavailableReason; onClicked: bulk.askTags(false) },
         IconButton { objectName: "bulkOpen"; iconName: "open_in_browser"; toolTip: "Open in browser"; onClicked: bulk.openLinks() },
         IconButton { objectName: "bulkCopy"; iconName: "content_copy"; toolTip: "Copy URLs"; onClicked: bulk.copyLinks() },
-        IconButton { objectName: "bulkExport"; iconName: "file_download"; toolTip: "Export…"; onClicked: bulk.exportPicked() },
-        IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; unavailableReason: bulk.unavailableReason; onClicked: bulk.confirmDeletion() }
+        // A narrow bar keeps its room for the count: Export… is in "More actions" there.
+        IconButton { objectName: "bulkExport"; iconName: "file_download"; toolTip: "Export…"; visible: root._isMediumScreen; onClicked: bulk.exportPicked() },
+        IconButton { objectName: "bulkDelete"; iconName: "delete"; toolTip: "Delete"; unavailableReason: bulk.unavailableReason; onClicked: bulk.confirmDeletion() },
+        IconButton { objectName: "bulkMore"; iconName: "more_vert"; toolTip: "More actions"; onClicked: moreActions.popup(this, width - moreActions.width, height) }
     ]
+
+    Menu {
+        id: moreActions
+        objectName: "bulkMoreMenu"
+        MenuItem {
+            objectName: "bulkExportItem"
+            text: "Export…"
+            // Where the bar has room, Export… is one of its buttons.
+            visible: !root._isMediumScreen
+            height: visible ? implicitHeight : 0
+            onTriggered: bulk.exportPicked()
+        }
+        MenuItem {
+            objectName: "bulkCheckLinks"
+            // In the Link health view the picked links have been looked at before.
+            text: root._healthView ? "Check again" : "Check links"
+            unavailableReason: bulk.unavailableReason
+            onTriggered: bulk.checkLinks()
+        }
+        MenuItem {
+            objectName: "bulkUseNewAddress"
+            text: "Use the new address"
+            visible: root._healthView
+            height: visible ? implicitHeight : 0
+            unavailableReason: bulk.unavailableReason !== "" ? bulk.unavailableReason
+                               : root.picks.revision >= 0 && root.filtered.movedCountOf(root.picks) === 0 ? "None of the picked links moved for good"
+                               : ""
+            onTriggered: bulk.useNewAddresses()
+        }
+    }
 
     Component.onCompleted: {
         if (TagCollection.status === ListStatus.Ready)
@@ -146,16 +184,47 @@ CardGridPage {
         onSettled: root._redraw()
     }
 
-    // Only the entries whose URL is held more than once, each URL's together; for this
-    // session only, nothing is stored.
-    actions: Component {
-        ToggleButton {
-            objectName: "duplicates"
-            text: "Duplicates"
-            iconName: checked ? "check" : "content_copy"
-            checked: filtered.duplicatesOnly
-            onToggled: filtered.duplicatesOnly = checked
+    actions: [
+        // Only the entries whose URL is held more than once, each URL's together; for this
+        // session only, nothing is stored.
+        Component {
+            ToggleButton {
+                objectName: "duplicates"
+                text: "Duplicates"
+                iconName: checked ? "check" : "content_copy"
+                checked: filtered.duplicatesOnly
+                onToggled: filtered.duplicatesOnly = checked
+            }
+        },
+        // The entries whose links were found broken, moved or unsure at their latest check,
+        // and those never checked. A narrow row has no room for it: there the drawer's
+        // "Link health" turns the view on, and the button shows while it is on.
+        Component {
+            ToggleButton {
+                objectName: "linkHealth"
+                text: "Link health"
+                iconName: checked ? "check" : "link_off"
+                visible: root._isMediumScreen || checked
+                width: visible ? implicitWidth : 0
+                checked: filtered.linkHealthOnly
+                onToggled: filtered.linkHealthOnly = checked
+            }
+        },
+        Component {
+            OutlinedButton {
+                objectName: "checkLinks"
+                text: "Check links…"
+                iconName: "fact_check"
+                visible: root._healthView
+                width: visible ? implicitWidth : 0
+                onClicked: askCheck.ask()
+            }
         }
+    ]
+
+    CheckLinksDialog {
+        id: askCheck
+        entries: root.filtered
     }
 
     // Side by side, sharing the width, in a wide window; stacked otherwise. The search field
@@ -220,6 +289,8 @@ CardGridPage {
         EntryListCard {
             property var cell
             entry: cell ? cell.entry : null
+            linkReason: cell && root._healthView ? cell.linkReason : ""
+            checkedWhen: cell && root._healthView ? cell.linkCheckedWhen : ""
         }
     }
 }
