@@ -73,16 +73,18 @@ void EntryFilterModel::setLinkHealthOnly(bool only)
     if (only == m_linkHealthOnly)
         return;
     m_linkHealthOnly = only;
-    emit linkHealthOnlyChanged();
-    if (only && m_duplicatesOnly) {
+    const bool leavesDuplicates = only && m_duplicatesOnly;
+    if (leavesDuplicates)
         m_duplicatesOnly = false;
-        emit duplicatesOnlyChanged();
-    }
     const QList<int> before = m_rows;
     refilter(false);
     // The same rows may stay (every link unchecked): their headings still come or go.
     if (m_rows == before && !m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1), {LinkHealthHeadingRole});
+    // Told once the rows are those of the view, so that what follows the view reads them.
+    emit linkHealthOnlyChanged();
+    if (leavesDuplicates)
+        emit duplicatesOnlyChanged();
 }
 
 void EntryFilterModel::setLinkHealth(const LinkHealthIndex &health)

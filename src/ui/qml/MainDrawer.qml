@@ -84,6 +84,8 @@ SideDrawer {
                 onClicked: Navigation.openExport()
             }
 
+            Item { width: 1; height: 8 }
+
             Rectangle {
                 x: 16
                 width: parent.width - 32
@@ -91,7 +93,20 @@ SideDrawer {
                 color: Theme.outlineVariant
             }
 
-            Item { width: 1; height: 8 }
+            Item {
+                width: parent.width
+                height: 56
+                StyledText {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    role: "titleSmall"
+                    color: Theme.onSurfaceVariant
+                    text: "Links"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+            }
 
             DrawerItem {
                 objectName: "drawerLinkHealth"

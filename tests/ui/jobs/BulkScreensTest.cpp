@@ -8,6 +8,7 @@
 #include "HoldingProxy.h"
 #include "JobReportValue.h"
 #include "QuickItemSearch.h"
+#include "ScreenActions.h"
 #include "ServerProcess.h"
 #include "SnackBarQueue.h"
 #include "TaskRunner.h"
@@ -75,51 +76,10 @@ std::map<QString, std::set<QString>> held(const Account &account)
     return byName;
 }
 
-QQuickItem *card(AppHarness &app, const char *objectName, const char *property, const QString &value)
-{
-    return app.findVisible([&](QQuickItem *item) {
-        if (item->objectName() != QLatin1String(objectName))
-            return false;
-        const QVariant shown = item->property(property);
-        const QString name = QByteArray(property) == "entry" ? shown.value<Entry>().name : shown.toString();
-        return name == value;
-    });
-}
-
-void ctrlClick(AppHarness &app, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
-}
-
-QString textOf(AppHarness &app, const QString &objectName)
-{
-    QQuickItem *item = app.find(objectName);
-    return item ? item->property("text").toString() : QString();
-}
-
 QString selectedText(AppHarness &app)
 {
     return textOf(app, QStringLiteral("selectionCount"));
 }
-
-// Waits for the job to end and opens its report; answers the report as the screen shows it.
-JobReportValue reportAfterJob(AppHarness &app)
-{
-    JobReportValue report;
-    [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
-        app.click(app.find(QStringLiteral("viewReport")));
-        QTRY_VERIFY(app.find(QStringLiteral("JobReportPage")));
-        app.waitForScreens();
-        report = app.find(QStringLiteral("JobReportPage"))->property("_report").value<JobReportValue>();
-    }();
-    return report;
-}
-
-QObject *openDialog(AppHarness &app, const QString &dialog);
-void answerDialog(AppHarness &app, const QString &dialog, const QString &button);
 
 // On the tag page, picks the tags named with Ctrl+click and presses the Delete key, which
 // asks about the picked tags in a dialog.
@@ -133,43 +93,6 @@ void pressDeleteOnTags(AppHarness &app, const QStringList &names)
     QTRY_COMPARE(selectedText(app), QStringLiteral("%1 selected").arg(names.size()));
     app.pressKey(Qt::Key_Delete);
     QTRY_VERIFY(openDialog(app, QStringLiteral("confirmTagDeletion")));
-}
-
-// Presses the dialog's button of this objectName ("confirm" or "dismiss").
-void answerDialog(AppHarness &app, const QString &dialog, const QString &button)
-{
-    const auto dialogButton = [&] {
-        return app.findVisible([&](QQuickItem *item) {
-            if (item->objectName() != button)
-                return false;
-            // The dialog is a pop-up: its surface item is a child of the dialog object.
-            for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-                if (up->objectName() == dialog || (up->parent() && up->parent()->objectName() == dialog))
-                    return true;
-            }
-            return false;
-        });
-    };
-    QQuickItem *pressed = nullptr;
-    QTRY_VERIFY2((pressed = dialogButton()) != nullptr, qPrintable(dialog + u' ' + button));
-    app.click(pressed);
-    QTRY_VERIFY(!dialogButton());
-}
-
-// The open dialog of this objectName, or null.
-QObject *openDialog(AppHarness &app, const QString &dialog)
-{
-    for (QObject *found : app.window()->findChildren<QObject *>(dialog)) {
-        if (found->property("opened").toBool())
-            return found;
-    }
-    return nullptr;
-}
-
-QString accessibleText(QQuickItem *item, QAccessible::Text kind)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-    return accessible ? accessible->text(kind) : QString();
 }
 
 bool within(QQuickItem *item, const QString &objectName)
@@ -224,11 +147,6 @@ QStringList shownOptions(AppHarness &app)
     return names;
 }
 
-int sumOf(const JobReportValue &report)
-{
-    return report.done() + report.skipped() + report.refused() + report.failed() + report.notAttempted();
-}
-
 } // namespace
 
 class BulkScreensTest : public QObject {
@@ -261,7 +179,7 @@ private slots:
         QCOMPARE(openDialog(app, QStringLiteral("confirmEntryDeletion"))->property("title").toString(),
                  QStringLiteral("Delete 5 entries?"));
         answerDialog(app, QStringLiteral("confirmEntryDeletion"), QStringLiteral("confirm"));
-        const JobReportValue report = reportAfterJob(app);
+        const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.total(), 5);
         QCOMPARE(report.done(), 5);
         QCOMPARE(sumOf(report), 5);
@@ -420,7 +338,7 @@ private slots:
         QVERIFY(app.find(QStringLiteral("bulkTagConfirm"))->isEnabled());
         app.click(app.find(QStringLiteral("bulkTagConfirm")));
 
-        const JobReportValue report = reportAfterJob(app);
+        const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.done(), 2);
         QCOMPARE(report.skipped(), 1);
         QCOMPARE(sumOf(report), 3);
@@ -470,7 +388,7 @@ private slots:
         QTRY_COMPARE(textOf(app, QStringLiteral("bulkTagPicked")), QStringLiteral("Picked: old"));
         app.click(app.find(QStringLiteral("bulkTagConfirm")));
 
-        const JobReportValue report = reportAfterJob(app);
+        const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.done(), 2);
         const auto tags = held(account);
         QCOMPARE(tags.at(QStringLiteral("Drop 0")), std::set<QString>{"work"});
@@ -555,7 +473,7 @@ private slots:
         QCOMPARE(openDialog(app, QStringLiteral("confirmTagDeletion"))->property("title").toString(),
                  QStringLiteral("Delete 2 tags?"));
         answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
-        const JobReportValue report = reportAfterJob(app);
+        const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.done(), 2);
         QCOMPARE(sumOf(report), 2);
         ApiRepository repository(account.store, std::make_shared<HttpClient>());
@@ -581,7 +499,7 @@ private slots:
                     && !card(app, "tagCard", "name", QStringLiteral("work")));
         pressDeleteOnTags(app, {QStringLiteral("news"), QStringLiteral("spare")});
         answerDialog(app, QStringLiteral("confirmTagDeletion"), QStringLiteral("confirm"));
-        const JobReportValue report = reportAfterJob(app);
+        const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.done(), 2);
         QStringList left;
         for (const Tag &tag : runToEnd(repository.getTags()))

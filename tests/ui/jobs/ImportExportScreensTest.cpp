@@ -6,6 +6,7 @@
 #include "AppHarness.h"
 #include "FreshAccount.h"
 #include "JobReportValue.h"
+#include "ScreenActions.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
@@ -52,12 +53,6 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
-}
-
-QString textOf(AppHarness &app, const QString &objectName)
-{
-    QQuickItem *item = app.find(objectName);
-    return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
 }
 
 bool isInside(const QQuickItem *item, const QQuickItem *ancestor)

@@ -8,6 +8,7 @@
 #include "FreshAccount.h"
 #include "JobReportValue.h"
 #include "PlacesWriter.h"
+#include "ScreenActions.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
 
@@ -59,12 +60,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
-}
-
-QString textOf(AppHarness &app, const QString &objectName)
-{
-    QQuickItem *item = app.find(objectName);
-    return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(objectName);
 }
 
 BrowserProfiles *profilesOf(AppHarness &app)

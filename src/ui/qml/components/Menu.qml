@@ -23,7 +23,6 @@ T.Menu {
 
     contentItem: ListView {
         implicitHeight: contentHeight
-        implicitWidth: Math.max(112, Math.min(280, contentItem.childrenRect.width))
         model: control.contentModel
         interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height : false
         clip: true
@@ -32,7 +31,7 @@ T.Menu {
     }
 
     background: Rectangle {
-        implicitWidth: 200
+        implicitWidth: 240
         radius: 4
         color: Theme.surfaceContainer
         Elevation {

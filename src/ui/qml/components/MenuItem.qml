@@ -11,7 +11,7 @@ T.MenuItem {
     property string iconName
     property string unavailableReason
 
-    implicitWidth: Math.max(112, Math.min(280, implicitContentWidth + leftPadding + rightPadding))
+    implicitWidth: Math.max(112, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
     width: parent ? parent.width : implicitWidth
     leftPadding: 12
@@ -53,7 +53,7 @@ T.MenuItem {
                 role: "bodySmall"
                 text: control.unavailableReason
                 color: Theme.onSurfaceVariant
-                width: Math.min(implicitWidth, 280 - 2 * 12 - (control.iconName !== "" ? 36 : 0))
+                width: Math.min(implicitWidth, control.availableWidth - (control.iconName !== "" ? 36 : 0))
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
             }

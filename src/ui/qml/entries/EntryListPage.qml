@@ -124,6 +124,7 @@ CardGridPage {
         MenuItem {
             objectName: "bulkExportItem"
             text: "Export…"
+            iconName: "file_download"
             // Where the bar has room, Export… is one of its buttons.
             visible: !root._isMediumScreen
             height: visible ? implicitHeight : 0
@@ -131,6 +132,7 @@ CardGridPage {
         }
         MenuItem {
             objectName: "bulkCheckLinks"
+            iconName: "fact_check"
             // In the Link health view the picked links have been looked at before.
             text: root._healthView ? "Check again" : "Check links"
             unavailableReason: bulk.unavailableReason
@@ -139,6 +141,7 @@ CardGridPage {
         MenuItem {
             objectName: "bulkUseNewAddress"
             text: "Use the new address"
+            iconName: "published_with_changes"
             visible: root._healthView
             height: visible ? implicitHeight : 0
             unavailableReason: bulk.unavailableReason !== "" ? bulk.unavailableReason

@@ -1,0 +1,303 @@
+// Link health as a user meets it, against a real lorvan-server and a local site for the
+// links: the view turned on (its button where the row has room, the drawer's item where it has
+// not), a check started from it, the groups and each card's reason and time, the moved links
+// mended from the contextual bar's menu and what the server then holds, and the results
+// forgotten. Then the check's choice of the entries shown.
+
+#include "AppHarness.h"
+#include "FreshAccount.h"
+#include "QuickItemSearch.h"
+#include "ScreenActions.h"
+#include "ServerProcess.h"
+#include "TaskRunner.h"
+#include "TestHttpServer.h"
+
+#include "bloc/jobs/JobBloc.h"
+#include "http/HttpClient.h"
+#include "repository/ApiRepository.h"
+#include "repository/MemorySessionStore.h"
+
+#include <QQmlExtensionPlugin>
+#include <QTest>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(LorvanPlugin)
+
+using namespace lorvan;
+using namespace lorvan::test;
+
+namespace {
+
+constexpr int waitMs = 60000;
+
+// A site answering as the links' real sites would: one page fine, one gone, two moved for
+// good (301 and 308) to pages that are there, one behind a sign-in.
+void serveTheLinks(TestHttpServer &site)
+{
+    for (const QByteArray &method : {QByteArray("HEAD"), QByteArray("GET")}) {
+        for (const QByteArray &path : {QByteArray("/fine"), QByteArray("/new-a"), QByteArray("/new-b")})
+            site.on(method, path, ScriptedAnswer::text(200, "text/html", ""));
+        site.on(method, "/gone", ScriptedAnswer::text(404, "text/html", ""));
+        site.on(method, "/locked", ScriptedAnswer::text(401, "text/html", ""));
+        ScriptedAnswer movedA = ScriptedAnswer::text(301, "text/html", "");
+        movedA.headers = {{"Location", site.baseUrl().toUtf8() + "/new-a"}};
+        site.on(method, "/moved-a", movedA);
+        ScriptedAnswer movedB = ScriptedAnswer::text(308, "text/html", "");
+        movedB.headers = {{"Location", "/new-b"}};
+        site.on(method, "/moved-b", movedB);
+    }
+}
+
+std::shared_ptr<MemorySessionStore> accountWithLinks(const QString &serverUrl, const QString &site)
+{
+    auto store = freshAccount(serverUrl);
+    ApiRepository repository(store, std::make_shared<HttpClient>());
+    const Tag work = runToEnd(repository.createNewTag(NewTag{QStringLiteral("work")}));
+    const auto add = [&](const char *name, const char *path, const QString &notes, QList<Tag> tags) {
+        runToEnd(repository.createNewEntry(NewEntry{QString::fromUtf8(name), site + QLatin1String(path), notes, tags}));
+    };
+    add("Fine page", "/fine", {}, {});
+    add("Gone page", "/gone", {}, {});
+    add("Moved A", "/moved-a", QStringLiteral("Keep these notes."), {work});
+    add("Moved B", "/moved-b", {}, {});
+    add("Locked page", "/locked", {}, {});
+    return store;
+}
+
+// The group headings of the grid in view, top to bottom.
+QStringList headingsInView(AppHarness &app)
+{
+    QList<QQuickItem *> found = shownItems(app.window()->contentItem(), [](QQuickItem *item) {
+        return item->objectName() == QLatin1String("groupHeading");
+    });
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    QStringList texts;
+    for (QQuickItem *item : found)
+        texts << item->property("text").toString();
+    return texts;
+}
+
+// Every group heading of the grid, the view scrolled from its top to its end as a user would
+// scroll (a narrow window shows a few rows at a time), and back to the top.
+QStringList headings(AppHarness &app)
+{
+    QQuickItem *grid = app.find(QStringLiteral("entryGrid"));
+    if (!grid)
+        return {QStringLiteral("(no grid)")};
+    QStringList seen;
+    const qreal step = grid->height() / 2;
+    QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
+    for (;;) {
+        for (const QString &heading : headingsInView(app)) {
+            if (!seen.contains(heading))
+                seen << heading;
+        }
+        const qreal end = grid->property("contentHeight").toReal() + grid->property("originY").toReal()
+            + grid->property("bottomMargin").toReal() - grid->height();
+        const qreal at = grid->property("contentY").toReal();
+        if (at >= end - 1)
+            break;
+        grid->setProperty("contentY", std::min(at + step, end));
+        QCoreApplication::processEvents();
+    }
+    QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
+    return seen;
+}
+
+// Closes the report, and the job bar if it stays, so that the next job's bar is the one read.
+void closeReport(AppHarness &app)
+{
+    app.click(app.findByText(QStringLiteral("Back")));
+    QTRY_VERIFY(!app.find(QStringLiteral("JobReportPage")));
+    app.waitForScreens();
+    if (QQuickItem *close = app.find(QStringLiteral("closeJobBar")))
+        app.click(close);
+    QTRY_VERIFY(!app.find(QStringLiteral("viewReport")));
+}
+
+QQuickItem *entryCard(AppHarness &app, const char *name)
+{
+    return card(app, "EntryListCard", "entry", QString::fromUtf8(name));
+}
+
+// The text of the card's line of this objectName ("subtitle", "checkedWhen").
+QString lineOf(QQuickItem *card, const char *line)
+{
+    const QList<QQuickItem *> found
+        = shownItems(card, [&](QQuickItem *item) { return item->objectName() == QLatin1String(line); });
+    return found.isEmpty() ? QStringLiteral("(no %1)").arg(QLatin1String(line))
+                           : found.first()->property("text").toString();
+}
+
+} // namespace
+
+class LinkHealthScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        m_url = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port());
+    }
+
+    void checkLookAndMend_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide, by pointer") << 1024;
+        QTest::newRow("narrow, the menu by keyboard") << 400;
+    }
+
+    void checkLookAndMend()
+    {
+        QFETCH(int, width);
+        const bool narrow = width < 600;
+        TestHttpServer site;
+        serveTheLinks(site);
+        const auto store = accountWithLinks(m_url, site.baseUrl());
+        AppHarness app(store, width);
+        app.waitForLists();
+        QTRY_VERIFY(entryCard(app, "Fine page"));
+
+        // The view: its button where the row has room; where it has not, the drawer's item,
+        // and the button shows while the view is on, to turn it off.
+        if (narrow) {
+            QVERIFY(!app.find(QStringLiteral("linkHealth")));
+            app.openDrawer();
+            app.click(app.find(QStringLiteral("drawerLinkHealth")));
+            QTRY_VERIFY(!app.find(QStringLiteral("MainDrawer")));
+        } else {
+            app.click(app.find(QStringLiteral("linkHealth")));
+        }
+        QTRY_VERIFY(app.find(QStringLiteral("linkHealth")));
+        QVERIFY(app.find(QStringLiteral("linkHealth"))->property("checked").toBool());
+        QTRY_COMPARE(headings(app), QStringList{QStringLiteral("Not checked")});
+        QCOMPARE(lineOf(entryCard(app, "Gone page"), "checkedWhen"), QStringLiteral("Never checked"));
+
+        // A check of every link, from the view's own button.
+        app.click(app.find(QStringLiteral("checkLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        // Every entry is shown: there is nothing to choose between.
+        QVERIFY(!app.find(QStringLiteral("checkOnlyShown")));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        JobReportValue report = reportAfterJob(app, waitMs);
+        QCOMPARE(report.total(), 5);
+        QCOMPARE(report.done(), 5);
+        QCOMPARE(sumOf(report), 5);
+        closeReport(app);
+
+        // The groups in their order, the fine link out of the view, each card with its reason
+        // and time, also for a screen reader.
+        QTRY_COMPARE(headings(app), (QStringList{"Broken", "Moved", "Unsure"}));
+        QVERIFY(!entryCard(app, "Fine page"));
+        QQuickItem *gone = entryCard(app, "Gone page");
+        QCOMPARE(lineOf(gone, "subtitle"), QStringLiteral("The server answered 404: the page is gone."));
+        QVERIFY2(lineOf(gone, "checkedWhen").startsWith(QStringLiteral("Checked today at ")),
+                 qPrintable(lineOf(gone, "checkedWhen")));
+        QVERIFY(accessibleText(gone, QAccessible::Description).startsWith(QStringLiteral("The server answered 404")));
+        QCOMPARE(lineOf(entryCard(app, "Moved B"), "subtitle"),
+                 QStringLiteral("Moved for good to %1/new-b").arg(site.baseUrl()));
+
+        // A link that did not move cannot be mended, and the menu says why.
+        ctrlClick(app, entryCard(app, "Gone page"));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkMore")));
+        app.click(app.find(QStringLiteral("bulkMore")));
+        QQuickItem *useNew = settledItem(app, QStringLiteral("bulkUseNewAddress"));
+        QVERIFY(useNew);
+        QVERIFY(!useNew->isEnabled());
+        QCOMPARE(accessibleText(useNew, QAccessible::Description),
+                 QStringLiteral("None of the picked links moved for good"));
+        QCOMPARE(textOf(app, QStringLiteral("bulkCheckLinks")), QStringLiteral("Check again"));
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(QStringLiteral("bulkMoreMenu")));
+        ctrlClick(app, entryCard(app, "Gone page"));
+        QTRY_VERIFY(!app.find(QStringLiteral("selectionBar")));
+
+        // The two moved ones picked and mended.
+        ctrlClick(app, entryCard(app, "Moved A"));
+        ctrlClick(app, entryCard(app, "Moved B"));
+        QTRY_COMPARE(textOf(app, QStringLiteral("selectionCount")), QStringLiteral("2 selected"));
+        app.click(app.find(QStringLiteral("bulkMore")));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkUseNewAddress")));
+        QTRY_VERIFY(app.find(QStringLiteral("bulkUseNewAddress"))->isEnabled());
+        if (narrow) {
+            // Export…, Check again, then the mend.
+            QVERIFY(app.find(QStringLiteral("bulkExportItem")));
+            for (int i = 0; i < 3; ++i)
+                app.pressKey(Qt::Key_Down);
+            QTRY_VERIFY(app.find(QStringLiteral("bulkUseNewAddress"))->property("highlighted").toBool());
+            app.pressKey(Qt::Key_Return);
+        } else {
+            QVERIFY(!app.find(QStringLiteral("bulkExportItem")));
+            app.click(settledItem(app, QStringLiteral("bulkUseNewAddress")));
+        }
+        report = reportAfterJob(app, waitMs);
+        QCOMPARE(report.total(), 2);
+        QCOMPARE(report.done(), 2);
+        QCOMPARE(sumOf(report), 2);
+        closeReport(app);
+
+        // The server holds the new addresses, with the names, notes and tags as they were.
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        QHash<QString, Entry> held;
+        for (const Entry &entry : runToEnd(repository.getEntries()))
+            held.insert(entry.name, entry);
+        QCOMPARE(held.size(), 5);
+        QCOMPARE(held[QStringLiteral("Moved A")].url, site.baseUrl() + QStringLiteral("/new-a"));
+        QCOMPARE(held[QStringLiteral("Moved A")].notes.value_or(QString()), QStringLiteral("Keep these notes."));
+        QCOMPARE(held[QStringLiteral("Moved A")].tags.size(), 1);
+        QCOMPARE(held[QStringLiteral("Moved A")].tags.first().name, QStringLiteral("work"));
+        QCOMPARE(held[QStringLiteral("Moved B")].url, site.baseUrl() + QStringLiteral("/new-b"));
+        QCOMPARE(held[QStringLiteral("Gone page")].url, site.baseUrl() + QStringLiteral("/gone"));
+        // The mended links are known fine: they leave the view.
+        QTRY_COMPARE(headings(app), (QStringList{"Broken", "Unsure"}));
+
+        // Forgetting the results: every link is unchecked again.
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerForgetResults")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("confirmForgetResults")));
+        answerDialog(app, QStringLiteral("confirmForgetResults"), QStringLiteral("confirm"));
+        QTRY_COMPARE(headings(app), QStringList{QStringLiteral("Not checked")});
+        QTRY_VERIFY(entryCard(app, "Fine page"));
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // With the list narrowed, the drawer's check offers the entries shown, and checks only them.
+    void aCheckOfTheEntriesShown()
+    {
+        TestHttpServer site;
+        serveTheLinks(site);
+        const auto store = accountWithLinks(m_url, site.baseUrl());
+        AppHarness app(store, 1024);
+        app.waitForLists();
+        app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("Moved"));
+        QTRY_VERIFY(entryCard(app, "Moved A") && !entryCard(app, "Fine page"));
+
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerCheckLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QCOMPARE(textOf(app, QStringLiteral("checkWholeCollection")),
+                 QStringLiteral("The whole collection (5 entries)"));
+        QCOMPARE(textOf(app, QStringLiteral("checkOnlyShown")), QStringLiteral("Only the 2 entries shown now"));
+        QVERIFY(app.find(QStringLiteral("checkOnlyShown"))->property("checked").toBool());
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        const JobReportValue report = reportAfterJob(app, waitMs);
+        QCOMPARE(report.total(), 2);
+        QCOMPARE(report.done(), 2);
+        closeReport(app);
+        // Nothing was sent to the collection server: the two links are as they were.
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        for (const Entry &entry : runToEnd(repository.getEntries()))
+            QVERIFY(!entry.url.contains(QStringLiteral("/new-")));
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+private:
+    ServerProcess m_server;
+    QString m_url;
+};
+
+QTEST_MAIN(LinkHealthScreensTest)
+#include "LinkHealthScreensTest.moc"
