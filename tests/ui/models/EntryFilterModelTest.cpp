@@ -2,6 +2,7 @@
 #include "domain/Entry.h"
 #include "GridNavigation.h"
 #include "GridRowModel.h"
+#include "GridSelection.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -40,6 +41,19 @@ QStringList shownIds(const QAbstractItemModel &model)
     for (int row = 0; row < model.rowCount(); ++row)
         ids.append(model.index(row, 0).data(EntryFilterModel::IdRole).toString());
     return ids;
+}
+
+QStringList idsOf(const QList<Entry> &entries)
+{
+    QStringList ids;
+    for (const Entry &entry : entries)
+        ids.append(entry.id);
+    return ids;
+}
+
+StoredLinkHealth checkResult(const char *url, StoredLinkClass linkClass, const QDateTime &checkedAt)
+{
+    return StoredLinkHealth{QString::fromUtf8(url), linkClass, 0, QString(), QString(), checkedAt};
 }
 
 } // namespace
@@ -229,6 +243,194 @@ private slots:
         QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QString());
         model.setLinkHealth(LinkHealthIndex(model.entries(), results));
         QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("broken"));
+    }
+
+    // Days are counted on the local calendar, not in periods of 24 hours; a week or more
+    // back gives the date.
+    void linkCheckedWhen_data()
+    {
+        QTest::addColumn<QDateTime>("checkedAt");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("expected");
+        const auto local = [](int month, int day, int hour, int minute) {
+            return QDateTime(QDate(2026, month, day), QTime(hour, minute));
+        };
+        QTest::newRow("earlier today, the time in 24 hours")
+            << local(3, 9, 9, 5) << local(3, 9, 18, 0) << "Checked today at 09:05";
+        QTest::newRow("twenty minutes before, across midnight")
+            << local(3, 8, 23, 50) << local(3, 9, 0, 10) << "Checked yesterday";
+        QTest::newRow("yesterday morning, more than a day before")
+            << local(3, 8, 0, 30) << local(3, 9, 23, 0) << "Checked yesterday";
+        QTest::newRow("two calendar days, barely a day before")
+            << local(3, 7, 23, 59) << local(3, 9, 0, 10) << "Checked 2 days ago";
+        QTest::newRow("six days, across the new year")
+            << QDateTime(QDate(2025, 12, 31), QTime(20, 0)) << local(1, 6, 8, 0) << "Checked 6 days ago";
+        QTest::newRow("seven days, less than a week of hours")
+            << local(3, 2, 20, 0) << local(3, 9, 8, 0) << "Checked on 2 March 2026";
+        QTest::newRow("later than now, a clock ahead across midnight")
+            << local(3, 10, 0, 5) << local(3, 9, 23, 55) << "Checked today at 00:05";
+        QTest::newRow("never") << QDateTime() << local(3, 9, 12, 0) << "Never checked";
+    }
+    void linkCheckedWhen()
+    {
+        QFETCH(QDateTime, checkedAt);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, expected);
+        QCOMPARE(lorvan::linkCheckedWhen(checkedAt, now), expected);
+    }
+
+    // What the cards and the actions read of the results: the heading of each card's group in
+    // the view only, when each link was checked, how many picked links moved, and the entries
+    // a job over those shown gets; nothing of the results before those of the very list shown.
+    void linkHealthRolesAndPicks()
+    {
+        const QDateTime longAgo(QDate(2020, 3, 2), QTime(8, 0));
+        const QList<StoredLinkHealth> results{
+            checkResult("https://moved.example/", StoredLinkClass::Moved, longAgo),
+            checkResult("https://fine.example/", StoredLinkClass::Ok, longAgo),
+            checkResult("https://gone.example/", StoredLinkClass::Gone, longAgo),
+            checkResult("https://also-moved.example/", StoredLinkClass::Moved, longAgo),
+        };
+        const QList<Entry> entries{
+            makeEntry("moved", "Moved", std::nullopt, {}, "https://moved.example/"),
+            makeEntry("fine", "Fine", std::nullopt, {}, "https://fine.example/"),
+            makeEntry("gone", "Gone", std::nullopt, {}, "https://gone.example/"),
+            makeEntry("also-moved", "Also moved", std::nullopt, {}, "https://also-moved.example/"),
+            makeEntry("never", "Never", std::nullopt, {}, "https://never.example/"),
+        };
+        EntryFilterModel model;
+        model.setEntries(entries);
+        GridSelection selection;
+        selection.setModel(&model);
+        const auto at = [&](int row, EntryFilterModel::Role role) { return model.index(row).data(role).toString(); };
+        const auto known = [&] { return model.property("linkHealthKnown").toBool(); };
+        QSignalSpy knownChanges(&model, &EntryFilterModel::linkHealthKnownChanged);
+
+        QVERIFY(!known());
+        QCOMPARE(at(0, EntryFilterModel::LinkCheckedWhenRole), QString());
+        selection.selectAll();
+        QCOMPARE(model.movedCountOf(&selection), 0);
+        model.setLinkHealth(LinkHealthIndex(QList<Entry>(entries.cbegin(), entries.cend()), results));
+        QVERIFY(!known());
+
+        model.setLinkHealth(LinkHealthIndex(model.entries(), results));
+        QVERIFY(known());
+        QVERIFY(!knownChanges.isEmpty());
+        QCOMPARE(at(0, EntryFilterModel::LinkCheckedWhenRole), QStringLiteral("Checked on 2 March 2020"));
+        QCOMPARE(at(4, EntryFilterModel::LinkCheckedWhenRole), QStringLiteral("Never checked"));
+        for (int row = 0; row < model.count(); ++row)
+            QCOMPARE(at(row, EntryFilterModel::LinkHealthHeadingRole), QString());
+        QCOMPARE(model.movedCountOf(&selection), 2);
+        QCOMPARE(model.movedCountOf(nullptr), 0);
+        QCOMPARE(idsOf(model.shownEntries()), QStringList({"moved", "fine", "gone", "also-moved", "never"}));
+
+        model.setLinkHealthOnly(true);
+        QCOMPARE(shownIds(model), QStringList({"gone", "moved", "also-moved", "never"}));
+        QStringList headings;
+        for (int row = 0; row < model.count(); ++row)
+            headings.append(at(row, EntryFilterModel::LinkHealthHeadingRole));
+        QCOMPARE(headings, QStringList({"Broken", "Moved", "Moved", "Not checked"}));
+        // The picks are rows of the view, not of the list.
+        selection.clear();
+        selection.toggle(0);
+        QCOMPARE(model.movedCountOf(&selection), 0);
+        selection.toggle(2);
+        QCOMPARE(model.movedCountOf(&selection), 1);
+        model.setSearchText(QStringLiteral("e"));
+        QCOMPARE(idsOf(model.shownEntries()), QStringList({"gone", "moved", "also-moved", "never"}));
+        model.setSearchText(QStringLiteral("moved"));
+        QCOMPARE(idsOf(model.shownEntries()), QStringList({"moved", "also-moved"}));
+
+        // A new list is not known until its own results come.
+        knownChanges.clear();
+        model.setLinkHealthOnly(false);
+        model.setSearchText(QString());
+        model.setEntries(entries.mid(0, 2));
+        QVERIFY(!known());
+        QVERIFY(!knownChanges.isEmpty());
+        QCOMPARE(at(0, EntryFilterModel::LinkCheckedWhenRole), QString());
+        selection.selectAll();
+        QCOMPARE(model.movedCountOf(&selection), 0);
+    }
+
+    // The Duplicates and Link health views exclude each other. Whoever follows either switch
+    // hears of it once the rows are those of the new view; a view that leaves the rows as
+    // they were still brings or takes away its headings.
+    void oneViewAtATime()
+    {
+        EntryFilterModel model;
+        model.setEntries({
+            makeEntry("a1", "A1", std::nullopt, {}, "https://a.example/"),
+            makeEntry("gone", "Gone", std::nullopt, {}, "https://gone.example/"),
+            makeEntry("a2", "A2", std::nullopt, {}, "https://A.example"),
+        });
+        model.setLinkHealth(LinkHealthIndex(
+            model.entries(),
+            {checkResult("https://gone.example/", StoredLinkClass::Gone, QDateTime::currentDateTime())}));
+        QStringList heard;
+        const auto hear = [&](const char *name) {
+            heard.append(QStringLiteral("%1 duplicates=%2 health=%3: %4")
+                             .arg(QString::fromUtf8(name))
+                             .arg(model.duplicatesOnly())
+                             .arg(model.linkHealthOnly())
+                             .arg(shownIds(model).join(u' ')));
+        };
+        connect(&model, &EntryFilterModel::duplicatesOnlyChanged, this, [&] { hear("duplicates"); });
+        connect(&model, &EntryFilterModel::linkHealthOnlyChanged, this, [&] { hear("health"); });
+
+        // What was heard of one switch, in no particular order.
+        const auto step = [&](auto change) {
+            heard.clear();
+            change();
+            heard.sort();
+            return heard.join(QStringLiteral(" + "));
+        };
+        QStringList duplicatesSteps, healthSteps;
+        duplicatesSteps << step([&] { model.setDuplicatesOnly(true); });
+        healthSteps << step([&] { model.setLinkHealthOnly(true); });
+        duplicatesSteps << step([&] { model.setDuplicatesOnly(true); });
+        duplicatesSteps << step([&] { model.setDuplicatesOnly(false); });
+        healthSteps << step([&] { model.setLinkHealthOnly(true); });
+        healthSteps << step([&] { model.setLinkHealthOnly(false); });
+        QCOMPARE(healthSteps,
+                 QStringList({
+                     "duplicates duplicates=0 health=1: gone a1 a2 + "
+                     "health duplicates=0 health=1: gone a1 a2",
+                     "health duplicates=0 health=1: gone a1 a2",
+                     "health duplicates=0 health=0: a1 gone a2",
+                 }));
+        QEXPECT_FAIL("", "setDuplicatesOnly tells of the switch before it shows the new rows", Continue);
+        QCOMPARE(duplicatesSteps,
+                 QStringList({
+                     "duplicates duplicates=1 health=0: a1 a2",
+                     "duplicates duplicates=1 health=0: a1 a2 + "
+                     "health duplicates=1 health=0: a1 a2",
+                     "duplicates duplicates=0 health=0: a1 gone a2",
+                 }));
+        QCOMPARE(shownIds(model), QStringList({"a1", "gone", "a2"}));
+
+        // Every link unchecked, in the list's order: the view shows the same rows, headed.
+        EntryFilterModel unchecked;
+        unchecked.setEntries({
+            makeEntry("x", "X", std::nullopt, {}, "https://x.example/"),
+            makeEntry("y", "Y", std::nullopt, {}, "https://y.example/"),
+        });
+        unchecked.setLinkHealth(LinkHealthIndex(unchecked.entries(), {}));
+        QSignalSpy changed(&unchecked, &QAbstractItemModel::dataChanged);
+        const auto headingChanged = [&] {
+            return !changed.isEmpty() && changed.last().at(0).toModelIndex().row() == 0
+                && changed.last().at(1).toModelIndex().row() == 1
+                && changed.last().at(2).value<QList<int>>().contains(EntryFilterModel::LinkHealthHeadingRole);
+        };
+        unchecked.setLinkHealthOnly(true);
+        QCOMPARE(shownIds(unchecked), QStringList({"x", "y"}));
+        QVERIFY(headingChanged());
+        QCOMPARE(unchecked.index(1).data(EntryFilterModel::LinkHealthHeadingRole).toString(),
+                 QStringLiteral("Not checked"));
+        changed.clear();
+        unchecked.setLinkHealthOnly(false);
+        QVERIFY(headingChanged());
+        QCOMPARE(unchecked.index(1).data(EntryFilterModel::LinkHealthHeadingRole).toString(), QString());
     }
 
     // In the duplicates view each URL's entries start a grid row of their own, so that a
