@@ -58,33 +58,40 @@ void EntryFilterModel::setDuplicatesOnly(bool only)
 {
     if (only == m_duplicatesOnly)
         return;
-    m_duplicatesOnly = only;
-    emit duplicatesOnlyChanged();
     // One view at a time: the duplicates and link health views each have their groups.
-    if (only && m_linkHealthOnly) {
+    const bool leavesLinkHealth = only && m_linkHealthOnly;
+    m_duplicatesOnly = only;
+    if (leavesLinkHealth)
         m_linkHealthOnly = false;
+    showView();
+    emit duplicatesOnlyChanged();
+    if (leavesLinkHealth)
         emit linkHealthOnlyChanged();
-    }
-    refilter(false);
 }
 
 void EntryFilterModel::setLinkHealthOnly(bool only)
 {
     if (only == m_linkHealthOnly)
         return;
-    m_linkHealthOnly = only;
     const bool leavesDuplicates = only && m_duplicatesOnly;
+    m_linkHealthOnly = only;
     if (leavesDuplicates)
         m_duplicatesOnly = false;
-    const QList<int> before = m_rows;
-    refilter(false);
-    // The same rows may stay (every link unchecked): their headings still come or go.
-    if (m_rows == before && !m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {LinkHealthHeadingRole});
-    // Told once the rows are those of the view, so that what follows the view reads them.
+    showView();
     emit linkHealthOnlyChanged();
     if (leavesDuplicates)
         emit duplicatesOnlyChanged();
+}
+
+// The rows of the view now on; told before the view's own signal, so that what follows the
+// view reads its rows.
+void EntryFilterModel::showView()
+{
+    const QList<int> before = m_rows;
+    refilter(false);
+    // The same rows may stay (every link unchecked, no URL shared): their groups still change.
+    if (m_rows == before && !m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {LinkHealthHeadingRole, DuplicateGroupRole});
 }
 
 void EntryFilterModel::setLinkHealth(const LinkHealthIndex &health)

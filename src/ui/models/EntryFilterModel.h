@@ -106,6 +106,7 @@ signals:
 private:
     QList<int> allMatchingRows() const;
     void refilter(bool narrowing);
+    void showView();
     void showRows(QList<int> rows);
 
     EntrySearchIndex m_index;

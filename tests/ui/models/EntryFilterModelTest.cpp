@@ -399,7 +399,6 @@ private slots:
                      "health duplicates=0 health=1: gone a1 a2",
                      "health duplicates=0 health=0: a1 gone a2",
                  }));
-        QEXPECT_FAIL("", "setDuplicatesOnly tells of the switch before it shows the new rows", Continue);
         QCOMPARE(duplicatesSteps,
                  QStringList({
                      "duplicates duplicates=1 health=0: a1 a2",
