@@ -14,6 +14,11 @@ JobReportValue::JobReportValue(JobReport report)
     m_items.reserve(m_report.notDone().size());
     for (const ReportItem &item : m_report.notDone())
         m_items.append(ReportItemValue(item));
+    m_rows = m_items;
+    m_rows.reserve(m_items.size() + m_report.notes().size());
+    // What was done needs no word of its own: the heading above the notes says it.
+    for (const ReportItem &item : m_report.notes())
+        m_rows.append(ReportItemValue(item, false));
 }
 
 bool JobReportValue::isComplete() const

@@ -48,7 +48,9 @@ struct ReportItemListType {
 };
 
 // A finished job's report as the screens read it: the counts (they add up to `total`), the
-// word for what was done ("created"), the summary line, and the items not done, in order.
+// word for what was done ("created"), the summary line, and the items not done, in order;
+// `rows` lists them, then the items done with a note (a link checked and found broken), from
+// `notesFrom` on.
 // `complete` when the job ran to its end and every item was done or skipped.
 class JobReportValue {
     Q_GADGET
@@ -63,6 +65,8 @@ class JobReportValue {
     Q_PROPERTY(QString summary READ summary CONSTANT)
     Q_PROPERTY(bool complete READ isComplete CONSTANT)
     Q_PROPERTY(QList<lorvan::ReportItemValue> items READ items CONSTANT)
+    Q_PROPERTY(QList<lorvan::ReportItemValue> rows READ rows CONSTANT)
+    Q_PROPERTY(int notesFrom READ notesFrom CONSTANT)
 
 public:
     JobReportValue() = default;
@@ -78,6 +82,8 @@ public:
     QString summary() const { return m_report.summary(); }
     bool isComplete() const;
     QList<ReportItemValue> items() const { return m_items; }
+    QList<ReportItemValue> rows() const { return m_rows; }
+    int notesFrom() const { return int(m_items.size()); }
 
     // The report to copy or save, under its title ("Import report"): the summary, the counts,
     // then one tab-separated line per item not done.
@@ -89,6 +95,7 @@ private:
     JobReport m_report;
     // Made once: a view reads the list again for every row it makes.
     QList<ReportItemValue> m_items;
+    QList<ReportItemValue> m_rows;
 };
 
 } // namespace lorvan

@@ -186,6 +186,12 @@ private slots:
         QCOMPARE(report.total(), 5);
         QCOMPARE(report.done(), 5);
         QCOMPARE(sumOf(report), 5);
+        // The links to look at are listed with what was found, under the items not done.
+        QCOMPARE(report.notesFrom(), 0);
+        QStringList found;
+        for (const ReportItemValue &row : report.rows())
+            found << row.name() + u' ' + row.reason().section(u':', 0, 0);
+        QCOMPARE(found, (QStringList{"Gone page Gone", "Moved A Moved", "Moved B Moved", "Locked page Unsure"}));
         closeReport(app);
 
         // The groups in their order, the fine link out of the view, each card with its reason

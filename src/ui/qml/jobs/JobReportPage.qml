@@ -7,7 +7,8 @@ import QtQuick.Templates as T
 import Lorvan
 
 // The report of the latest job (BackgroundJob.report): the summary, the counts (they add up
-// to the total), and every item not done with its name, URL and reason; "Copy" puts the
+// to the total), every item not done with its name, URL and reason, then every item done with
+// a note (a link found broken by a check) under its own heading; "Copy" puts the
 // report on the clipboard, "Save…" writes it to a text file. Closing the screen puts the
 // job away.
 //   Navigation.openJobReport()
@@ -55,7 +56,7 @@ ScreenPage {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         currentIndex: -1
-        model: root._hasReport ? root._report.items : []
+        model: root._hasReport ? root._report.rows : []
         T.ScrollBar.vertical: VerticalScrollBar {}
 
         header: Column {
@@ -138,14 +139,32 @@ ScreenPage {
             }
         }
 
-        delegate: ReportItemRow {
+        // The items done with a note follow those not done, under a heading of their own.
+        delegate: Column {
+            id: row
             required property reportItem modelData
+            required property int index
             width: list.width
-            outcome: modelData.outcome
-            fault: modelData.fault
-            name: modelData.name
-            url: modelData.url
-            reason: modelData.reason
+
+            StyledText {
+                x: 16
+                width: parent.width - 32
+                visible: row.index === root._report.notesFrom
+                topPadding: 16
+                bottomPadding: 4
+                role: "titleSmall"
+                text: root._report.doneWord.charAt(0).toUpperCase() + root._report.doneWord.slice(1) + ", with a note"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            ReportItemRow {
+                width: parent.width
+                outcome: row.modelData.outcome
+                fault: row.modelData.fault
+                name: row.modelData.name
+                url: row.modelData.url
+                reason: row.modelData.reason
+            }
         }
     }
 }
