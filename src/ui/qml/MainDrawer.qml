@@ -133,9 +133,13 @@ SideDrawer {
                 objectName: "drawerForgetResults"
                 width: parent.width
                 text: "Forget results"
+                // A check or a mend under way would write results again meanwhile.
                 onClicked: {
                     root.close()
-                    askForget.open()
+                    if (BackgroundJob.busy)
+                        SnackBar.show("The results were not forgotten: " + BackgroundJob.busyReason + ".")
+                    else
+                        askForget.open()
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "QuickItemSearch.h"
 #include "ScreenActions.h"
 #include "ServerProcess.h"
+#include "SnackBarQueue.h"
 #include "TaskRunner.h"
 #include "TestHttpServer.h"
 
@@ -297,6 +298,49 @@ private slots:
         ApiRepository repository(store, std::make_shared<HttpClient>());
         for (const Entry &entry : runToEnd(repository.getEntries()))
             QVERIFY(!entry.url.contains(QStringLiteral("/new-")));
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // While a check runs, what cannot run beside it says why: another check, and forgetting
+    // the results (which the check would write again).
+    void whileACheckRunsTheOtherActionsSayWhy()
+    {
+        TestHttpServer site;
+        site.on("HEAD", "/slow", ScriptedAnswer::held(ScriptedAnswer::text(200, "text/html", "")));
+        auto store = freshAccount(m_url);
+        {
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            runToEnd(
+                repository.createNewEntry(NewEntry{QStringLiteral("Slow page"), site.baseUrl() + "/slow", {}, {}}));
+        }
+        AppHarness app(store, 1024);
+        app.waitForLists();
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerCheckLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(site.heldCount(), 1, waitMs);
+
+        const auto drawerSays = [&](const char *item) {
+            app.snackBars()->dismiss();
+            // The drawer closed by the item before slides out first.
+            if (!QTest::qWaitFor([&] { return !app.find(QStringLiteral("MainDrawer")); }))
+                return QStringLiteral("(the drawer stayed open)");
+            app.openDrawer();
+            app.click(app.find(QLatin1String(item)));
+            return QTest::qWaitFor([&] { return app.snackBars()->isShowing(); }) ? app.snackBars()->message()
+                                                                                 : QStringLiteral("(no snack bar)");
+        };
+        QCOMPARE(drawerSays("drawerForgetResults"),
+                 QStringLiteral("The results were not forgotten: Check links is under way."));
+        QVERIFY(!openDialog(app, QStringLiteral("confirmForgetResults")));
+        QCOMPARE(drawerSays("drawerCheckLinks"),
+                 QStringLiteral("Check links did not start: Check links is under way."));
+        QVERIFY(!openDialog(app, QStringLiteral("checkLinksDialog")));
+
+        site.releaseHeld();
+        const JobReportValue report = reportAfterJob(app, waitMs);
+        QCOMPARE(report.done(), 1);
         QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
     }
 

@@ -22,13 +22,18 @@ AlertDialog {
 
     readonly property int _all: EntryCollection.entryCount
     readonly property int _shown: entries ? entries.count : 0
-    readonly property bool _offersShown: _shown < _all
+    // Offered where the list shows some entries but not all.
+    readonly property bool _offersShown: _shown > 0 && _shown < _all
 
     // Opens the question, or says why no check can start now.
     function ask() {
         const refusal = BackgroundJob.refusalOf(BackgroundJob.CheckLinks)
         if (refusal !== "") {
             SnackBar.show(refusal)
+            return
+        }
+        if (root._all === 0) {
+            SnackBar.show("There are no links to check: the collection has no entries.")
             return
         }
         // The narrower choice where the user narrowed the list: they look at those.

@@ -36,7 +36,7 @@ CardGridPage {
                : _healthView ? (!filtered.linkHealthKnown ? "Reading the results of link checks…"
                                 : root._searchFieldText === "" && selectedTags.count === 0
                                 ? "Every link was checked and found working."
-                                : "Every link of the entries that match was checked and found working.")
+                                : "None of the entries that match has a broken, moved, unsure or unchecked link.")
                : filtered.duplicatesOnly ? (root._searchFieldText === "" && selectedTags.count === 0
                                             ? "No two entries share a URL." : "No two of the entries that match share a URL.")
                : root._searchFieldText !== "" && selectedTags.count > 0 ? "No entries match the search and the picked tags."
