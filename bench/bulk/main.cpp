@@ -15,25 +15,20 @@
 //   bench_bulk_tagging [ENTRIES] [SHOWN]
 
 #include "AppHarness.h"
+#include "DemoAccount.h"
 #include "FrameLog.h"
 #include "GridSelection.h"
 #include "RunUntil.h"
-#include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "bloc/jobs/JobBloc.h"
 #include "bloc/tags/TagBloc.h"
-#include "http/HttpClient.h"
-#include "repository/ApiRepository.h"
-#include "repository/MemorySessionStore.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,29 +37,20 @@
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
 
 using namespace lorvan;
+using lorvan::bench::fail;
 using lorvan::bench::FrameLog;
+using lorvan::bench::objectProperty;
 using lorvan::bench::runUntil;
 
 namespace {
 
-const QString user = QStringLiteral("bench");
-const QString password = QStringLiteral("bench-password");
 const QString sampleTag = QStringLiteral("bench sample");
 
-// Gives the tag "bench sample" to every n-th entry of the demo user in id order, `shown` in
-// all, straight in the server's database: through the API this alone would be a bulk job as
-// long as the one measured. The server keeps nothing in memory between requests, and SQLite
-// in WAL mode lets this connection write beside it.
-bool markSample(const QString &databasePath, int entries, int shown)
+// Gives the tag "bench sample" to every n-th entry of the bench user in id order, `shown` in
+// all.
+QByteArray markSample(int entries, int shown)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(databasePath.toUtf8().constData(), &db) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(databasePath), sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_busy_timeout(db, 10000);
-    const QByteArray sql = QStringLiteral(R"sql(
+    return QStringLiteral(R"sql(
         BEGIN;
         INSERT INTO tags (user_id, name) SELECT id, '%1' FROM users WHERE username = '%2';
         INSERT INTO entry_tags (entry_id, tag_id, position)
@@ -74,34 +60,16 @@ bool markSample(const QString &databasePath, int entries, int shown)
                 JOIN users u ON u.id = e.user_id WHERE u.username = '%2')
             WHERE n % %3 = 0 LIMIT %4;
         COMMIT;)sql")
-                               .arg(sampleTag, user)
-                               .arg(std::max(1, entries / shown))
-                               .arg(shown)
-                               .toUtf8();
-    char *error = nullptr;
-    const bool done = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!done)
-        std::fprintf(stderr, "cannot mark the sample: %s\n", error);
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return done;
+        .arg(sampleTag, bench::DemoAccount::user)
+        .arg(std::max(1, entries / shown))
+        .arg(shown)
+        .toUtf8();
 }
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-QObject *objectProperty(QObject *object, const char *name)
-{
-    return object ? object->property(name).value<QObject *>() : nullptr;
-}
-
-int fail(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    return 1;
 }
 
 } // namespace
@@ -116,21 +84,10 @@ int main(int argc, char *argv[])
     if (entryCount < 1 || wanted < 1 || wanted > entryCount)
         return fail("usage: bench_bulk_tagging [ENTRIES] [SHOWN], with 0 < SHOWN <= ENTRIES");
 
-    ServerProcess server({QStringLiteral("--demo-user"), user, QStringLiteral("--demo-password"), password,
-                          QStringLiteral("--demo-entries"), QString::number(entryCount)});
-    server.process().setStandardErrorFile(QProcess::nullDevice());
-    if (!server.start()) {
-        std::fprintf(stderr, "lorvan-server did not start: %s\n", qPrintable(server.error()));
+    bench::DemoAccount account(entryCount);
+    if (!account.start() || !account.changeData(markSample(entryCount, wanted)))
         return 1;
-    }
-    if (!markSample(server.databasePath(), entryCount, wanted))
-        return 1;
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-    auto store = std::make_shared<MemorySessionStore>();
-    {
-        ApiRepository repository(store, std::make_shared<HttpClient>());
-        test::runToEnd(repository.login(user, password, url));
-    }
+    const auto store = account.signIn();
 
     test::AppHarness app(store, 1024);
     auto entries = app.registry().get<EntriesBloc>();

@@ -13,67 +13,46 @@
 //   bench_link_health_view [ENTRIES] [CHECKED]
 
 #include "AppHarness.h"
+#include "DemoAccount.h"
 #include "FrameLog.h"
 #include "ResidentMemory.h"
 #include "RunUntil.h"
-#include "ServerProcess.h"
 #include "TaskRunner.h"
 #include "TestHttpServer.h"
 #include "UiSetup.h"
 #include "bloc/entries/EntriesBloc.h"
 #include "bloc/jobs/JobBloc.h"
-#include "http/HttpClient.h"
 #include "jobs/LinkResults.h"
-#include "repository/ApiRepository.h"
-#include "repository/MemorySessionStore.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
 
 using namespace lorvan;
+using lorvan::bench::fail;
 using lorvan::bench::FrameLog;
+using lorvan::bench::objectProperty;
 using lorvan::bench::runUntil;
 
 namespace {
 
-const QString user = QStringLiteral("bench");
-const QString password = QStringLiteral("bench-password");
-
-// Renames every n-th entry of the demo user "Local link <id>" and points it at the local site,
-// `checked` in all, straight in the server's database (through the API this alone would be a
-// bulk job). The server keeps nothing in memory between requests; WAL lets this write beside it.
-bool pointAtSite(const QString &databasePath, int entries, int checked, const QString &site)
+// Renames every n-th entry of the bench user "Local link <id>" and points it at the local
+// site, `checked` in all.
+QByteArray pointAtSite(int entries, int checked, const QString &site)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(databasePath.toUtf8().constData(), &db) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(databasePath), sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_busy_timeout(db, 10000);
-    const QByteArray sql = QStringLiteral("UPDATE entries SET name = 'Local link ' || id, url = '%1/page/' || id "
-                                          "WHERE id IN (SELECT id FROM (SELECT e.id, row_number() OVER (ORDER BY "
-                                          "e.id) AS n FROM entries e JOIN users u ON u.id = e.user_id WHERE "
-                                          "u.username = '%2') WHERE n % %3 = 0 LIMIT %4);")
-                               .arg(site, user)
-                               .arg(std::max(1, entries / checked))
-                               .arg(checked)
-                               .toUtf8();
-    char *error = nullptr;
-    const bool done = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!done)
-        std::fprintf(stderr, "cannot point the entries at the site: %s\n", error);
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return done;
+    return QStringLiteral("UPDATE entries SET name = 'Local link ' || id, url = '%1/page/' || id "
+                          "WHERE id IN (SELECT id FROM (SELECT e.id, row_number() OVER (ORDER BY "
+                          "e.id) AS n FROM entries e JOIN users u ON u.id = e.user_id WHERE "
+                          "u.username = '%2') WHERE n % %3 = 0 LIMIT %4);")
+        .arg(site, bench::DemoAccount::user)
+        .arg(std::max(1, entries / checked))
+        .arg(checked)
+        .toUtf8();
 }
 
 // The kept result of an earlier check of each entry but the local ones.
@@ -102,17 +81,6 @@ QList<StoredLinkHealth> earlierResults(const QList<Entry> &entries)
     return results;
 }
 
-QObject *objectProperty(QObject *object, const char *name)
-{
-    return object ? object->property(name).value<QObject *>() : nullptr;
-}
-
-int fail(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    return 1;
-}
-
 void print(const char *what, double ms, const std::vector<double> &frames, double stall)
 {
     std::printf("%s: %.0f ms; %zu frames, longest %.1f ms; longest stall of the user-interface thread %.1f ms\n", what,
@@ -133,21 +101,10 @@ int main(int argc, char *argv[])
 
     test::TestHttpServer site;
     site.onAny(test::ScriptedAnswer::text(200, "text/html", ""));
-    ServerProcess server({QStringLiteral("--demo-user"), user, QStringLiteral("--demo-password"), password,
-                          QStringLiteral("--demo-entries"), QString::number(entryCount)});
-    server.process().setStandardErrorFile(QProcess::nullDevice());
-    if (!server.start()) {
-        std::fprintf(stderr, "lorvan-server did not start: %s\n", qPrintable(server.error()));
+    bench::DemoAccount server(entryCount);
+    if (!server.start() || !server.changeData(pointAtSite(entryCount, checked, site.baseUrl())))
         return 1;
-    }
-    if (!pointAtSite(server.databasePath(), entryCount, checked, site.baseUrl()))
-        return 1;
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-    auto store = std::make_shared<MemorySessionStore>();
-    {
-        ApiRepository repository(store, std::make_shared<HttpClient>());
-        test::runToEnd(repository.login(user, password, url));
-    }
+    const auto store = server.signIn();
 
     test::AppHarness app(store, 1024);
     auto entries = app.registry().get<EntriesBloc>();
