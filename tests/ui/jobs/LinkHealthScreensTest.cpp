@@ -237,7 +237,10 @@ private slots:
             QTRY_VERIFY(app.find(QStringLiteral("bulkUseNewAddress"))->property("highlighted").toBool());
             app.pressKey(Qt::Key_Return);
         } else {
+            // Export… is a button of the bar here: the keyboard meets no hidden item first.
             QVERIFY(!app.find(QStringLiteral("bulkExportItem")));
+            app.pressKey(Qt::Key_Down);
+            QTRY_VERIFY(app.find(QStringLiteral("bulkCheckLinks"))->property("highlighted").toBool());
             app.click(settledItem(app, QStringLiteral("bulkUseNewAddress")));
         }
         report = reportAfterJob(app, waitMs);

@@ -18,7 +18,8 @@ T.MenuItem {
     rightPadding: 12
     topPadding: 6
     bottomPadding: 6
-    enabled: unavailableReason === ""
+    // A hidden item is no stop of the keyboard either: the menu skips disabled ones.
+    enabled: visible && unavailableReason === ""
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
