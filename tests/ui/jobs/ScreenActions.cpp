@@ -3,7 +3,6 @@
 #include "domain/Entry.h"
 
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 namespace lorvan::test {
 
@@ -23,9 +22,6 @@ QQuickItem *settledItem(AppHarness &app, const QString &objectName)
     QQuickItem *found = nullptr;
     QRectF last;
     const bool settled = QTest::qWaitFor([&] {
-        // A pop-up is placed when the window is next laid out, which nothing else may ask for.
-        if (QQuickTest::qIsPolishScheduled(app.window()))
-            QQuickTest::qWaitForPolish(app.window());
         found = app.find(objectName);
         const QRectF at = found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height())) : QRectF();
         const bool still = found && !at.isEmpty() && at == last;

@@ -14,9 +14,8 @@ namespace lorvan::test {
 
 // The shown card of this objectName whose `property` (an `entry`'s name, or a text) is `value`.
 QQuickItem *card(AppHarness &app, const char *objectName, const char *property, const QString &value);
-// The shown item of this objectName once it stands still where it is drawn (a pop-up's items
-// are placed when the pop-up is first laid out, a bar may slide in): the place to click. Null
-// if there is none.
+// The shown item of this objectName once it stands still where it is drawn (a bar may slide
+// in): the place to click. Null if there is none.
 QQuickItem *settledItem(AppHarness &app, const QString &objectName);
 // A click with Ctrl held in the middle of the item: picks a card.
 void ctrlClick(AppHarness &app, QQuickItem *item);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace lorvan::test {
 
@@ -151,6 +152,13 @@ bool AppHarness::chooseFile(const QString &path)
 void AppHarness::click(QQuickItem *item)
 {
     QVERIFY2(item, "nothing to click");
+    // A positioner or a view places its items when the window is next laid out, which nothing
+    // may have asked for yet offscreen (a menu just opened): the item is clicked where it is
+    // about to be drawn.
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        if (QQuickTest::qIsPolishScheduled(up))
+            QQuickTest::qWaitForPolish(up, 1000);
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
