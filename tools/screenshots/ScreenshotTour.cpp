@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QTest>
 
@@ -335,6 +337,110 @@ QByteArray bookmarkFile()
 
 // The import and export screens, in a fresh account of their own, so that the imported links
 // never show in the other screens' shots.
+// Link health: four entries whose links a local site answers (fine, gone, moved for good,
+// behind a sign-in), found with the search, the view turned on (the drawer's item in a narrow
+// window), "Check links…" for the entries shown, the view and the report after the check, and
+// the contextual bar's menu on the moved one. Leaves the four entries on the server, the view
+// off and the search empty.
+void tourLinkHealth(AppHarness &app, Tour &tour, const QString &url, const QString &username, const QString &password,
+                    int width)
+{
+    TestHttpServer site;
+    for (const QByteArray &method : {QByteArray("HEAD"), QByteArray("GET")}) {
+        site.on(method, "/guide", ScriptedAnswer::text(200, "text/html", ""));
+        site.on(method, "/new-home", ScriptedAnswer::text(200, "text/html", ""));
+        site.on(method, "/talk", ScriptedAnswer::text(404, "text/html", ""));
+        site.on(method, "/dashboard", ScriptedAnswer::text(401, "text/html", ""));
+        ScriptedAnswer moved = ScriptedAnswer::text(301, "text/html", "");
+        moved.headers = {{"Location", "/new-home"}};
+        site.on(method, "/old-home", moved);
+    }
+    {
+        ApiRepository repository(std::make_shared<MemorySessionStore>(), std::make_shared<HttpClient>());
+        runToEnd(repository.login(username, password, url));
+        const std::pair<const char *, const char *> links[] = {{"Field guide", "/guide"},
+                                                               {"Conference talk", "/talk"},
+                                                               {"Project home", "/old-home"},
+                                                               {"Team dashboard", "/dashboard"}};
+        for (const auto &[name, path] : links)
+            runToEnd(repository.createNewEntry(NewEntry{QStringLiteral("Link check · ") + QString::fromUtf8(name),
+                                                        site.baseUrl() + QLatin1String(path),
+                                                        QStringLiteral("Kept for the link check."),
+                                                        {}}));
+    }
+    // The tags page may still be the one shown; the page slides in.
+    tour.clickTextOnScreen(QStringLiteral("Entries"));
+    QTest::qWait(400);
+    // Fetched again as "refresh" does; the list may be scrolled past its button.
+    QObject *collection = app.engine()->singletonInstance<QObject *>(qmlTypeId("Lorvan", 1, 0, "EntryCollection"));
+    const int before = collection->property("entryCount").toInt();
+    QMetaObject::invokeMethod(collection, "refresh");
+    if (!QTest::qWaitFor([&] { return collection->property("entryCount").toInt() > before; }, 10000))
+        std::fprintf(stderr, "the new entries did not arrive at width %d\n", width);
+    // The field may be scrolled out of view: it is given the text as typing would give it.
+    QPointer<QQuickItem> search = app.find(QStringLiteral("search"));
+    if (!search) {
+        std::fprintf(stderr, "no search field at width %d\n", width);
+        return;
+    }
+    search->setProperty("text", QStringLiteral("Link check"));
+    QTest::qWait(600);
+    if (width < 600) {
+        app.openDrawer();
+        tour.clickNamedOnScreen(QStringLiteral("drawerLinkHealth"));
+        // The drawer slides out over the page first.
+        if (!QTest::qWaitFor([&app] { return app.find(QStringLiteral("MainDrawer")) == nullptr; }, 5000))
+            std::fprintf(stderr, "the drawer stayed open at width %d\n", width);
+    } else {
+        tour.clickNamedOnScreen(QStringLiteral("linkHealth"));
+    }
+    if (!tour.waitFor(QStringLiteral("checkLinks")) || !tour.clickNamedOnScreen(QStringLiteral("checkLinks")))
+        return;
+    tour.shoot(QStringLiteral("link-health-check-dialog"));
+    QQuickItem *confirm = app.findVisible([](QQuickItem *item) {
+        for (QQuickItem *up = item; up; up = up->parentItem()) {
+            if (up->parent() && up->parent()->objectName() == QStringLiteral("checkLinksDialog"))
+                return item->objectName() == QStringLiteral("confirm");
+        }
+        return false;
+    });
+    if (confirm)
+        app.click(confirm);
+    QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
+    if (tour.waitFor(QStringLiteral("viewReport"), 60000)) {
+        // The view reads the results again once the check has ended.
+        const auto heading = [](QQuickItem *item) {
+            return item->objectName() == QLatin1String("groupHeading") && item->property("text").toString() == "Broken";
+        };
+        if (!QTest::qWaitFor([&] { return app.findVisible(heading) != nullptr; }, 10000))
+            std::fprintf(stderr, "the view did not show the broken link at width %d\n", width);
+        tour.shoot(QStringLiteral("link-health-view"));
+        app.click(app.find(QStringLiteral("viewReport")));
+        tour.waitFor(QStringLiteral("JobReportPage"));
+        tour.shoot(QStringLiteral("link-health-report"));
+        tour.back();
+        if (QQuickItem *close = app.find(QStringLiteral("closeJobBar")))
+            app.click(close);
+    }
+    const auto movedCard = [](QQuickItem *item) {
+        return item->objectName() == "EntryListCard"
+            && item->property("entry").value<Entry>().name.endsWith(QStringLiteral("Project home"));
+    };
+    if (QQuickItem *moved = app.findVisible(movedCard)) {
+        const QPointF centre = moved->mapToScene(QPointF(moved->width() / 2, moved->height() / 2));
+        QTest::mouseClick(app.window(), Qt::LeftButton, Qt::ControlModifier, centre.toPoint());
+        if (tour.clickNamedOnScreen(QStringLiteral("bulkMore"))) {
+            tour.shoot(QStringLiteral("link-health-menu"));
+            app.pressKey(Qt::Key_Escape);
+        }
+        tour.clickNamedOnScreen(QStringLiteral("clearSelection"));
+    }
+    tour.clickNamedOnScreen(QStringLiteral("linkHealth"));
+    if (search)
+        search->setProperty("text", QString());
+    QTest::qWait(600);
+}
+
 int importAndExport(AppHarness &app, Tour &tour, const QString &url, int width)
 {
     const QString user = QStringLiteral("shots-%1-%2").arg(QCoreApplication::applicationPid()).arg(width);
@@ -529,6 +635,8 @@ int run(const QStringList &args)
     // The reload after the job took the deleted entries' picks away; any others go now.
     if (app.find(QStringLiteral("clearSelection")))
         tour.clickNamedOnScreen(QStringLiteral("clearSelection"));
+
+    tourLinkHealth(app, tour, url, username, password, width);
 
     tour.clickText(QStringLiteral("Tags"));
     tour.shoot(QStringLiteral("home-tags"));

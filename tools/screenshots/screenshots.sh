@@ -31,7 +31,8 @@ address=$(sed -n 's/^listening on //p' "$scratch/server.out")
 
 mkdir -p "$out"
 for width in 400 1024; do
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+  # Link checks keep their results under the data folder: the scratch one, not the user's.
+  XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$build/tools/screenshots/lorvan-screenshots" "http://$address" demo "$password" "$out" "$width"
 done
 echo "Screenshots are in $out"

@@ -17,8 +17,12 @@ AlertDialog {
     objectName: "checkLinksDialog"
 
     property EntryFilterModel entries: EntryCollection.shown
-    property bool onlyShown: false
+    // The narrower choice where the list is narrowed (the user looks at those), until the user
+    // picks one; it follows the list while it is still being drawn.
+    readonly property bool onlyShown: _picked ? _pickedShown : _offersShown
     property bool again: false
+    property bool _picked: false
+    property bool _pickedShown: false
 
     readonly property int _all: EntryCollection.entryCount
     readonly property int _shown: entries ? entries.count : 0
@@ -36,8 +40,7 @@ AlertDialog {
             SnackBar.show("There are no links to check: the collection has no entries.")
             return
         }
-        // The narrower choice where the user narrowed the list: they look at those.
-        onlyShown = _offersShown
+        _picked = false
         again = false
         open()
     }
@@ -55,7 +58,10 @@ AlertDialog {
                 visible: root._offersShown
                 text: "The whole collection (" + Counts.counted(root._all, "entry", "entries") + ")"
                 checked: !root.onlyShown
-                onClicked: root.onlyShown = false
+                onClicked: {
+                    root._picked = true
+                    root._pickedShown = false
+                }
             }
             RadioButton {
                 objectName: "checkOnlyShown"
@@ -63,7 +69,10 @@ AlertDialog {
                 visible: root._offersShown
                 text: "Only the " + (root._shown === 1 ? "entry" : Counts.counted(root._shown, "entry", "entries")) + " shown now"
                 checked: root.onlyShown
-                onClicked: root.onlyShown = true
+                onClicked: {
+                    root._picked = true
+                    root._pickedShown = true
+                }
             }
             CheckBox {
                 objectName: "checkAgain"
