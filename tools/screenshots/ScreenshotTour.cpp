@@ -125,6 +125,23 @@ public:
                              qPrintable(objectName));
     }
 
+    // Presses the confirming button of the open dialog of this objectName (a pop-up: its
+    // surface is a child of the dialog object).
+    void confirmDialog(const QString &dialog)
+    {
+        QQuickItem *confirm = m_app.findVisible([&dialog](QQuickItem *item) {
+            for (QQuickItem *up = item; up; up = up->parentItem()) {
+                if (up->objectName() == dialog || (up->parent() && up->parent()->objectName() == dialog))
+                    return item->objectName() == QStringLiteral("confirm");
+            }
+            return false;
+        });
+        if (confirm)
+            m_app.click(confirm);
+        else
+            std::fprintf(stderr, "no %s to confirm at width %d\n", qPrintable(dialog), m_width);
+    }
+
     void back()
     {
         m_app.pressKey(Qt::Key_Escape);
@@ -397,15 +414,7 @@ void tourLinkHealth(AppHarness &app, Tour &tour, const QString &url, const QStri
     if (!tour.waitFor(QStringLiteral("checkLinks")) || !tour.clickNamedOnScreen(QStringLiteral("checkLinks")))
         return;
     tour.shoot(QStringLiteral("link-health-check-dialog"));
-    QQuickItem *confirm = app.findVisible([](QQuickItem *item) {
-        for (QQuickItem *up = item; up; up = up->parentItem()) {
-            if (up->parent() && up->parent()->objectName() == QStringLiteral("checkLinksDialog"))
-                return item->objectName() == QStringLiteral("confirm");
-        }
-        return false;
-    });
-    if (confirm)
-        app.click(confirm);
+    tour.confirmDialog(QStringLiteral("checkLinksDialog"));
     QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
     if (tour.waitFor(QStringLiteral("viewReport"), 60000)) {
         // The view reads the results again once the check has ended.
@@ -610,17 +619,7 @@ int run(const QStringList &args)
     // Deleting them: the confirmation, the job bar when it has ended, its report.
     if (tour.clickNamedOnScreen(QStringLiteral("bulkDelete"))) {
         tour.shoot(QStringLiteral("entries-delete-confirm"));
-        // The dialog's Delete (a pop-up: its surface is a child of the dialog object).
-        QQuickItem *confirm = app.findVisible([](QQuickItem *item) {
-            for (QQuickItem *up = item; up; up = up->parentItem()) {
-                if (up->objectName() == QStringLiteral("confirmEntryDeletion")
-                    || (up->parent() && up->parent()->objectName() == QStringLiteral("confirmEntryDeletion")))
-                    return item->objectName() == QStringLiteral("confirm");
-            }
-            return false;
-        });
-        if (confirm)
-            app.click(confirm);
+        tour.confirmDialog(QStringLiteral("confirmEntryDeletion"));
         QTest::mouseMove(app.window(), QPoint(app.window()->width() / 2, app.window()->height() / 3));
         if (tour.waitFor(QStringLiteral("viewReport"), 60000)) {
             tour.shoot(QStringLiteral("entries-delete-done"));
