@@ -190,6 +190,43 @@ SqliteDatabase openUsable(const QString &path, QString &setAsidePath)
     return database;
 }
 
+// A store's file and the files SQLite keeps beside it share the store's name.
+QString storeNameOf(const QString &fileName)
+{
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-journal"), QLatin1String("-shm")}) {
+        if (fileName.endsWith(suffix))
+            return fileName.chopped(suffix.size());
+    }
+    return fileName;
+}
+
+// Earlier versions kept the results in <data>/Lorvan/Lorvan/link-health. What is found there
+// moves to `folder`, each store with the files SQLite keeps beside it, unless `folder`
+// already has a store of that name, which is newer and is kept (the old one then stays where
+// it was). The old folders go once they are empty. A file that cannot be moved stays too.
+void moveOutOfDoubledFolder(const QString &dataFolder, const QString &folder)
+{
+    QDir old(QDir(dataFolder).filePath(QStringLiteral("Lorvan/link-health")));
+    if (!old.exists())
+        return;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, ownerOnlyFolder);
+    const QDir current(folder);
+    const QStringList names = old.entryList(QDir::Files | QDir::Hidden);
+    QSet<QString> kept;
+    for (const QString &name : names) {
+        if (current.exists(storeNameOf(name)))
+            kept.insert(storeNameOf(name));
+    }
+    for (const QString &name : names) {
+        if (!kept.contains(storeNameOf(name)) && !current.exists(name))
+            QFile::rename(old.filePath(name), current.filePath(name));
+    }
+    old.rmdir(old.path());
+    old.cdUp();
+    old.rmdir(old.path());
+}
+
 StoredLinkHealth resultInRow(const SqliteStatement &row)
 {
     return StoredLinkHealth{
@@ -202,12 +239,17 @@ StoredLinkHealth resultInRow(const SqliteStatement &row)
 
 QString LinkHealthStore::pathForAccount(const QString &serverUrl, const QString &userName)
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Not AppDataLocation: the program's organisation and the program itself are both named
+    // Lorvan, which makes that <data>/Lorvan/Lorvan.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty())
         throw StoreError(QStringLiteral("This system has no folder for the program's data"));
+    const QString folder = QDir(data).filePath(QStringLiteral("Lorvan"));
+    const QString stores = QDir(folder).filePath(QStringLiteral("link-health"));
+    moveOutOfDoubledFolder(folder, stores);
     const QByteArray account = (normaliseUrl(serverUrl) + u'\n' + userName).toUtf8();
     const QByteArray name = QCryptographicHash::hash(account, QCryptographicHash::Sha256).toHex();
-    return QDir(data).filePath(QStringLiteral("link-health/%1.sqlite").arg(QString::fromLatin1(name)));
+    return QDir(stores).filePath(QStringLiteral("%1.sqlite").arg(QString::fromLatin1(name)));
 }
 
 LinkHealthStore LinkHealthStore::forAccount(const QString &serverUrl, const QString &userName)

@@ -34,9 +34,10 @@ public:
     // The version of the layout this program writes (PRAGMA user_version).
     static constexpr int schemaVersion = 1;
 
-    // The account's store in the user's data folder: <data>/link-health/<hex SHA-256 of the
-    // normalised server URL, a line feed and the user name>.sqlite. The folder is made
-    // readable by its owner only.
+    // The account's store in the program's data folder: $XDG_DATA_HOME/Lorvan/link-health/<hex
+    // SHA-256 of the normalised server URL, a line feed and the user name>.sqlite (results an
+    // earlier version kept in .../Lorvan/Lorvan/link-health are moved there first). The folder
+    // is made readable by its owner only.
     static LinkHealthStore forAccount(const QString &serverUrl, const QString &userName);
     static QString pathForAccount(const QString &serverUrl, const QString &userName);
 

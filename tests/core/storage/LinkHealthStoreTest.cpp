@@ -5,10 +5,12 @@
 
 #include "errors/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +92,8 @@ private slots:
     void setsAsideAFileItCannotUse_data();
     void setsAsideAFileItCannotUse();
     void keepsAHundredThousandResults();
+    void movesResultsOutOfTheDoubledFolder_data();
+    void movesResultsOutOfTheDoubledFolder();
 
 private:
     QTemporaryDir m_data;
@@ -463,6 +467,61 @@ void LinkHealthStoreTest::keepsAHundredThousandResults()
     QCOMPARE(lastDay.size(), 86400000 / 997 + 1);
     QVERIFY(lastDay.contains(results[86400000 / 997].url));
     QVERIFY(!lastDay.contains(results[86400000 / 997 + 1].url));
+}
+
+void LinkHealthStoreTest::movesResultsOutOfTheDoubledFolder_data()
+{
+    QTest::addColumn<bool>("newFolderHasIt");
+    QTest::newRow("only in the doubled folder") << false;
+    QTest::newRow("in both folders") << true;
+}
+
+// Earlier versions kept the results in <data>/Lorvan/Lorvan (the organisation's folder, then
+// the program's, both named Lorvan): they are found in <data>/Lorvan from now on.
+void LinkHealthStoreTest::movesResultsOutOfTheDoubledFolder()
+{
+    QFETCH(bool, newFolderHasIt);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const auto restored = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path())); });
+    // As the program names itself.
+    const QString ownName = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Lorvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lorvan"));
+    const auto named = qScopeGuard([&ownName] {
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName(ownName);
+    });
+    const QString server = QStringLiteral("https://links.example.org");
+    const QString alice = QStringLiteral("alice.walker");
+    const QString bob = QStringLiteral("bob.stone");
+    const QString aliceFile = QFileInfo(LinkHealthStore::pathForAccount(server, alice)).fileName();
+    const QString bobFile = QFileInfo(LinkHealthStore::pathForAccount(server, bob)).fileName();
+    const QDir doubled(data.filePath(QStringLiteral("Lorvan/Lorvan/link-health")));
+    const QDir single(data.filePath(QStringLiteral("Lorvan/link-health")));
+    QVERIFY(QDir().mkpath(doubled.path()));
+    const auto recordIn = [](const QString &path, const QString &reason) {
+        LinkHealthStore(path).record(
+            {result(QStringLiteral("https://shared.example/"), StoredLinkClass::Ok, 200, reason, t0)});
+    };
+    recordIn(doubled.filePath(aliceFile), QStringLiteral("old alice"));
+    recordIn(doubled.filePath(bobFile), QStringLiteral("old bob"));
+    if (newFolderHasIt) {
+        QVERIFY(QDir().mkpath(single.path()));
+        recordIn(single.filePath(aliceFile), QStringLiteral("new alice"));
+    }
+
+    QCOMPARE(LinkHealthStore::pathForAccount(server, alice), single.filePath(aliceFile));
+    LinkHealthStore store = LinkHealthStore::forAccount(server, alice);
+    QCOMPARE(store.path(), single.filePath(aliceFile));
+    QCOMPARE(store.all().value(0).reason, newFolderHasIt ? QStringLiteral("new alice") : QStringLiteral("old alice"));
+    // Every account's results move at once; the newer ones are never overwritten.
+    QCOMPARE(LinkHealthStore::forAccount(server, bob).all().value(0).reason, QStringLiteral("old bob"));
+    if (newFolderHasIt) {
+        QCOMPARE(doubled.entryList(QDir::Files), QStringList{aliceFile});
+    } else {
+        QVERIFY2(!QFileInfo::exists(data.filePath(QStringLiteral("Lorvan/Lorvan"))), "the emptied folder is left");
+    }
 }
 
 QTEST_GUILESS_MAIN(LinkHealthStoreTest)
