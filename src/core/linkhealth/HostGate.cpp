@@ -82,6 +82,13 @@ void HostGate::pause(const QString &host, std::chrono::milliseconds wait)
     wakeForPauses();
 }
 
+void HostGate::holdNewLinks(bool hold)
+{
+    m_holdingLinks = hold;
+    if (!hold)
+        schedulePump();
+}
+
 void HostGate::cancel()
 {
     if (m_cancelled)
@@ -137,7 +144,7 @@ void HostGate::pump()
     // Each runs up to its request, which does not end before we return to the event loop.
     for (const std::coroutine_handle<> handle : admitted)
         handle.resume();
-    while (!m_cancelled && m_inFlight < m_inAll && startNextLink()) { }
+    while (!m_cancelled && !m_holdingLinks && m_inFlight < m_inAll && startNextLink()) { }
     wakeForPauses();
 }
 

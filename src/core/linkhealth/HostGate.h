@@ -58,6 +58,9 @@ public:
     // No request goes to the host until `wait` has passed.
     void pause(const QString &host, std::chrono::milliseconds wait);
 
+    // Starts no new link while held; the requests of links under way still enter.
+    void holdNewLinks(bool hold);
+
     // Drops the queued links and wakes every waiting request with a refusal; enters no more.
     void cancel();
 
@@ -94,6 +97,7 @@ private:
     int m_inFlight = 0;
     bool m_pumpQueued = false;
     bool m_cancelled = false;
+    bool m_holdingLinks = false;
     QTimer m_pauseEnd;
 };
 

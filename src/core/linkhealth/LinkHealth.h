@@ -2,11 +2,15 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 namespace lorvan {
+
+class NetworkWatch;
 
 // What a check found out about a link. A link never checked has no result at all.
 enum class LinkHealth {
@@ -50,6 +54,21 @@ struct LinkCheckOptions {
     std::chrono::milliseconds retryPause{1000};
     // A server that asks for a longer wait than this is not tried again.
     std::chrono::milliseconds longestRetryAfter{30000};
+    // What the platform says of this computer's network; its own watch when none is given.
+    std::shared_ptr<NetworkWatch> network;
+};
+
+// How a run of checks ended, beside each link's result.
+struct LinkRunEnd {
+    // Why the run stopped before its end (a cancel aside): this computer seemed offline, or
+    // its platform says it is behind a network sign-in page.
+    enum class Stop { None, Offline, BehindPortal };
+    Stop stop = Stop::None;
+    // Links that failed in a way this computer's own network may cause (a name not known, no
+    // connection), while the run showed no sign that its network works: not judged.
+    QStringList unjudged;
+    // Addresses many sites sent this computer to: a network sign-in page (see RunEvidence).
+    QStringList portals;
 };
 
 } // namespace lorvan

@@ -110,20 +110,25 @@ Verdict afterRedirects(Verdict verdict, const QList<LinkRedirect> &redirects)
 
 } // namespace
 
-QCoro::Task<std::optional<LinkCheck>> probeLink(std::shared_ptr<ProbeContext> context, QString url)
+QCoro::Task<std::optional<ProbedLink>> probeLink(std::shared_ptr<ProbeContext> context, QString url)
 {
     if (!isWebAddress(url))
-        co_return checked(url, notAWebAddressVerdict(), 0, {});
+        co_return ProbedLink{checked(url, notAWebAddressVerdict(), 0, {}), std::nullopt};
 
     QList<LinkRedirect> redirects;
     QSet<QString> seen{url};
     QString current = url;
+    const auto failed = [&](TransportError::Cause cause, const QString &host) {
+        const Verdict verdict = failureVerdict(cause, host, context->options.requestTimeout);
+        return ProbedLink{checked(url, afterRedirects(verdict, redirects), 0, redirects), cause};
+    };
+    const auto answered = [&](const Verdict &verdict, int status) {
+        return ProbedLink{checked(url, verdict, status, redirects), std::nullopt};
+    };
     for (;;) {
         const QString host = HostGate::hostOf(current);
         if (isReservedInvalidName(host))
-            co_return checked(url,
-                              afterRedirects(failureVerdict(TransportError::Cause::HostNotFound, host, {}), redirects),
-                              0, redirects);
+            co_return failed(TransportError::Cause::HostNotFound, host);
         QCoro::Task<std::optional<Exchange>> heading = send(context, "HEAD", current);
         std::optional<Exchange> exchange = co_await heading;
         if (exchange && exchange->response && mayBeWrongForHead(exchange->response->status)) {
@@ -133,37 +138,37 @@ QCoro::Task<std::optional<LinkCheck>> probeLink(std::shared_ptr<ProbeContext> co
         if (!exchange)
             co_return std::nullopt;
         if (!exchange->response) {
-            const Verdict verdict = failureVerdict(exchange->failure, host, context->options.requestTimeout);
-            co_return checked(url, afterRedirects(verdict, redirects), 0, redirects);
+            context->evidence.noteFailure(current, exchange->failure);
+            co_return failed(exchange->failure, host);
         }
         const HttpResponse &response = *exchange->response;
+        context->evidence.noteAnswer(url, current, response.status, response.location);
         if (exchange->waitRefused) {
             const Verdict verdict
                 = waitTooLongVerdict(response.status, exchange->asked, context->options.longestRetryAfter);
-            co_return checked(url, afterRedirects(verdict, redirects), response.status, redirects);
+            co_return answered(afterRedirects(verdict, redirects), response.status);
         }
         if (!isRedirect(response.status)) {
             if ((response.status >= 200 && response.status < 300) || response.status == 304) {
                 QString movedTo;
                 const Verdict verdict = arrivalVerdict(url, redirects, &movedTo);
-                LinkCheck check = checked(url, verdict, response.status, redirects);
-                check.finalUrl = movedTo;
-                co_return check;
+                ProbedLink probed = answered(verdict, response.status);
+                probed.check.finalUrl = movedTo;
+                co_return probed;
             }
-            const Verdict verdict = answerVerdict(response.status, exchange->waited);
-            co_return checked(url, afterRedirects(verdict, redirects), response.status, redirects);
+            co_return answered(afterRedirects(answerVerdict(response.status, exchange->waited), redirects),
+                               response.status);
         }
 
         if (response.location.isEmpty())
-            co_return checked(url, afterRedirects(noLocationVerdict(response.status), redirects), response.status,
-                              redirects);
+            co_return answered(afterRedirects(noLocationVerdict(response.status), redirects), response.status);
         redirects.append(LinkRedirect{current, response.status, response.location});
         if (!isWebAddress(response.location))
-            co_return checked(url, otherSchemeVerdict(response.location), response.status, redirects);
+            co_return answered(otherSchemeVerdict(response.location), response.status);
         if (seen.contains(response.location))
-            co_return checked(url, loopVerdict(redirects.last()), response.status, redirects);
+            co_return answered(loopVerdict(redirects.last()), response.status);
         if (redirects.size() > context->options.redirects)
-            co_return checked(url, tooManyRedirectsVerdict(context->options.redirects), response.status, redirects);
+            co_return answered(tooManyRedirectsVerdict(context->options.redirects), response.status);
         seen.insert(response.location);
         current = response.location;
     }

@@ -168,6 +168,14 @@ Verdict notAWebAddressVerdict()
     return {LinkHealth::Unsure, QStringLiteral("Only web addresses (http or https) are checked.")};
 }
 
+Verdict portalVerdict(const QString &address)
+{
+    return {LinkHealth::Unsure,
+            QStringLiteral("Many sites sent this computer to the same address (%1): a network "
+                           "sign-in page, not the site's own move.")
+                .arg(address)};
+}
+
 Verdict waitTooLongVerdict(int status, std::chrono::milliseconds asked, std::chrono::milliseconds longest)
 {
     const LinkHealth health = status == 429 ? LinkHealth::Unsure : LinkHealth::Failing;

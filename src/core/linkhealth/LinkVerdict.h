@@ -29,6 +29,8 @@ Verdict tooManyRedirectsVerdict(int limit);
 Verdict otherSchemeVerdict(const QString &location);
 Verdict noLocationVerdict(int status);
 Verdict notAWebAddressVerdict();
+// The link was sent to `address`, where many sites sent this computer: a network sign-in page.
+Verdict portalVerdict(const QString &address);
 // The server asked for a longer wait than we give it, so it was not asked again.
 Verdict waitTooLongVerdict(int status, std::chrono::milliseconds asked, std::chrono::milliseconds longest);
 

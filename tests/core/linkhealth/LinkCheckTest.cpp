@@ -1,15 +1,21 @@
 // How one link is checked: the answers of real local peers (redirects, faults, a TLS site,
-// a reserved name) and the class and reason each one gets.
+// a reserved name) and the class and reason each one gets. Then how a run tells this
+// computer's own network from the sites: offline, a name lookup that fails for every name, a
+// network sign-in page that sends every site to itself.
 #include "linkhealth/LinkChecker.h"
+#include "linkhealth/NetworkWatch.h"
 #include "linkhealth/RetryAfter.h"
 
 #include "FaultPeer.h"
+#include "LocalWeb.h"
 #include "LoopbackListener.h"
 #include "SelfSignedTlsServer.h"
 #include "TaskRunner.h"
 #include "TestHttpServer.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <sys/socket.h>
@@ -25,12 +31,21 @@ namespace {
 
 // A short pause before the further try. Requests keep the full ten seconds but where a
 // site never answers, so that a loaded machine is not mistaken for a slow site.
+// The platform is told nothing: only the run's own evidence counts, whatever this machine's
+// network is.
 LinkCheckOptions quickOptions(std::chrono::milliseconds requestTimeout = 10s)
 {
     LinkCheckOptions options;
     options.requestTimeout = requestTimeout;
     options.retryPause = 50ms;
+    options.network = std::make_shared<NetworkWatch>();
     return options;
+}
+
+// A server's address with its name in place of its IP address: a name that is looked up.
+QString byName(const QString &url)
+{
+    return QString(url).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
 }
 
 // The peers one case needs; `server` is there for all of them.
@@ -73,18 +88,91 @@ QStringList requestLines(const TestHttpServer &server)
     return lines;
 }
 
+// The link is checked beside a site that answers by name, as most sites of a collection
+// do: the run has seen the network work, and the link's failure is the site's own.
 LinkCheck checkOne(const QString &url, LinkCheckOptions options = quickOptions())
 {
+    TestHttpServer witness;
+    witness.on("HEAD", "/", ScriptedAnswer::text(200, "text/html", ""));
     LinkChecker checker(options);
-    const QList<LinkCheck> results = runToEnd(checker.run({url}), 60s);
-    if (results.size() != 1)
-        throw std::runtime_error("not one result");
-    return results.first();
+    const QList<LinkCheck> results = runToEnd(checker.run({url, byName(witness.baseUrl() + "/")}), 60s);
+    for (const LinkCheck &check : results) {
+        if (check.url == url)
+            return check;
+    }
+    throw std::runtime_error("no result");
 }
+
+// Answers every request with a redirect to one address, as a network's sign-in page answers
+// for every site, on the loopback address given (every 127.0.0.0/8 address is this machine).
+class RedirectingPeer {
+public:
+    RedirectingPeer(const QString &address, QByteArray status, QByteArray location)
+        : m_status(std::move(status))
+        , m_location(std::move(location))
+    {
+        if (!m_server.listen(QHostAddress(address)))
+            throw std::runtime_error("the redirecting peer could not listen");
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray &head = m_heads[socket];
+                    head += socket->readAll();
+                    if (!head.contains("\r\n\r\n"))
+                        return;
+                    m_heads.remove(socket);
+                    socket->write("HTTP/1.1 " + m_status + "\r\nLocation: " + m_location
+                                  + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://%1:%2%3")
+            .arg(m_server.serverAddress().toString(), QString::number(m_server.serverPort()), path);
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_status;
+    QByteArray m_location;
+    QHash<QTcpSocket *, QByteArray> m_heads;
+};
+
+// The peers of one run: a site, a network sign-in page and the sites that send there, ports
+// where nothing listens.
+struct Network {
+    TestHttpServer site;
+    TestHttpServer signIn;
+    std::vector<std::unique_ptr<RedirectingPeer>> sendingToSignIn;
+    std::vector<std::unique_ptr<RefusingPort>> refusing;
+
+    QString sentToSignIn(int peer, const QByteArray &status)
+    {
+        const QString address = QStringLiteral("127.0.0.%1").arg(peer + 2);
+        sendingToSignIn.push_back(
+            std::make_unique<RedirectingPeer>(address, status, signIn.baseUrl().toLatin1() + "/login?from=x"));
+        return sendingToSignIn.back()->url(QStringLiteral("/page"));
+    }
+    QString refused()
+    {
+        refusing.push_back(std::make_unique<RefusingPort>());
+        return refusing.back()->baseUrl() + "/page";
+    }
+};
+
+using Links = std::function<QStringList(Network &)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Links)
+Q_DECLARE_METATYPE(NetworkWatch::Reach)
+Q_DECLARE_METATYPE(LinkRunEnd::Stop)
 
 class LinkCheckTest : public QObject {
     Q_OBJECT
@@ -95,6 +183,9 @@ private slots:
     void asksAsABrowserWouldWithNothingOfTheUser();
     void readsRetryAfter_data();
     void readsRetryAfter();
+    void theUsersOwnNetworkIsNotTheSitesFault_data();
+    void theUsersOwnNetworkIsNotTheSitesFault();
+    void goingOfflineKeepsWhatWasJudged();
 };
 
 void LinkCheckTest::classifiesWhatTheSiteAnswers_data()
@@ -372,6 +463,158 @@ void LinkCheckTest::readsRetryAfter()
     const std::optional<std::chrono::milliseconds> wait = retryAfterWait(value, now);
 
     QCOMPARE(wait ? qint64(wait->count()) : qint64(-1), milliseconds);
+}
+
+void LinkCheckTest::theUsersOwnNetworkIsNotTheSitesFault_data()
+{
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<NetworkWatch::Reach>("reach");
+    QTest::addColumn<bool>("behindPortal");
+    // Per link, in order: its class ("Gone", ...), or "-" when it was not judged.
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<int>("unjudged"); // of those not judged, those that failed for the network's sake
+    QTest::addColumn<LinkRunEnd::Stop>("stop");
+    QTest::addColumn<bool>("signInSeen");
+    using Reach = NetworkWatch::Reach;
+    using Stop = LinkRunEnd::Stop;
+
+    const auto fine = [](Network &network) {
+        network.site.on("HEAD", "/fine", answer(200));
+        return byName(network.site.baseUrl() + "/fine");
+    };
+    QTest::newRow("every name fails") << Links([](Network &) {
+        return QStringList{"https://en.wikipedia.invalid/a", "https://b.invalid/", "http://c.invalid/"};
+    }) << Reach::Unknown << false << QStringList{"-", "-", "-"}
+                                      << 3 << Stop::None << false;
+    QTest::newRow("every name fails, the platform says connected") << Links([](Network &) {
+        return QStringList{"https://a.invalid/", "https://b.invalid/"};
+    }) << Reach::Connected << false << QStringList{"-", "-"} << 2 << Stop::None
+                                                                   << false;
+    QTest::newRow("a name fails, another is looked up") << Links([fine](Network &network) {
+        return QStringList{"https://a.invalid/", fine(network)};
+    }) << Reach::Unknown << false << QStringList{"Gone", "OK"}
+                                                        << 0 << Stop::None << false;
+    // A site given by its address looks no name up.
+    QTest::newRow("a name fails, only an address answers") << Links([](Network &network) {
+        network.site.on("HEAD", "/fine", answer(200));
+        return QStringList{"https://a.invalid/", network.site.baseUrl() + "/fine"};
+    }) << Reach::Unknown << false << QStringList{"-", "OK"} << 1
+                                                           << Stop::None << false;
+    QTest::newRow("no site answers") << Links([](Network &network) {
+        return QStringList{network.refused(), network.refused(), "https://a.invalid/"};
+    }) << Reach::Unknown << false << QStringList{"-", "-", "-"}
+                                     << 3 << Stop::None << false;
+    QTest::newRow("one site refuses, another answers") << Links([fine](Network &network) {
+        return QStringList{network.refused(), fine(network)};
+    }) << Reach::Unknown << false << QStringList{"Failing", "OK"}
+                                                       << 0 << Stop::None << false;
+    // Enough failures with no site answering: the run stops rather than fail every link.
+    QTest::newRow("many names fail") << Links([](Network &) {
+        QStringList urls;
+        for (int i = 0; i < LinkChecker::pauseAfter + 4; ++i)
+            urls << QStringLiteral("https://site-%1.invalid/").arg(i);
+        return urls;
+    }) << Reach::Unknown << false << QStringList()
+                                     << LinkChecker::pauseAfter << Stop::Offline << false;
+    QTest::newRow("the platform says disconnected") << Links([fine](Network &network) {
+        return QStringList{fine(network), "https://a.invalid/"};
+    }) << Reach::Disconnected << false << QStringList{"-", "-"}
+                                                    << 0 << Stop::Offline << false;
+    QTest::newRow("the platform says behind a sign-in page")
+        << Links([fine](Network &network) { return QStringList{fine(network)}; }) << Reach::Connected << true
+        << QStringList{"-"} << 0 << Stop::BehindPortal << false;
+    // Three sites sent to one address, whatever the query: a sign-in page. A site's own move
+    // on the same run stays a move.
+    QTest::newRow("many sites sent to one address") << Links([](Network &network) {
+        network.signIn.on("HEAD", "/login?from=x", answer(200));
+        network.site.on("HEAD", "/old", redirect(301, "/new"));
+        network.site.on("HEAD", "/new", answer(200));
+        return QStringList{network.sentToSignIn(0, "301 Moved Permanently"), network.sentToSignIn(1, "302 Found"),
+                           network.sentToSignIn(2, "308 Permanent Redirect"), network.site.baseUrl() + "/old"};
+    }) << Reach::Unknown << false << QStringList{"Unsure", "Unsure", "Unsure", "Moved"}
+                                                    << 0 << Stop::None << true;
+    QTest::newRow("two sites sent to one address") << Links([](Network &network) {
+        network.signIn.on("HEAD", "/login?from=x", answer(200));
+        return QStringList{network.sentToSignIn(0, "301 Moved Permanently"), network.sentToSignIn(1, "302 Found")};
+    }) << Reach::Unknown << false << QStringList{"Moved", "OK"}
+                                                   << 0 << Stop::None << false;
+}
+
+void LinkCheckTest::theUsersOwnNetworkIsNotTheSitesFault()
+{
+    QFETCH(Links, links);
+    QFETCH(NetworkWatch::Reach, reach);
+    QFETCH(bool, behindPortal);
+    QFETCH(QStringList, found);
+    QFETCH(int, unjudged);
+    QFETCH(LinkRunEnd::Stop, stop);
+    QFETCH(bool, signInSeen);
+    Network network;
+    const QStringList urls = links(network);
+    LinkCheckOptions options = quickOptions();
+    options.network->tell(reach, behindPortal);
+    LinkChecker checker(options);
+    QStringList handedOver;
+    checker.setChecked([&handedOver](const LinkCheck &check) { handedOver << check.url; });
+    const QList<LinkCheck> results = runToEnd(checker.run(urls), 60s);
+
+    QHash<QString, LinkCheck> byUrl;
+    for (const LinkCheck &check : results)
+        byUrl.insert(check.url, check);
+    QStringList classes;
+    for (const QString &url : urls)
+        classes << (byUrl.contains(url) ? healthWord(byUrl[url].health) : QStringLiteral("-"));
+    if (!found.isEmpty())
+        QCOMPARE(classes, found);
+    else
+        QVERIFY2(results.isEmpty(), qPrintable(classes.join(u' ')));
+    const LinkRunEnd end = checker.runEnd();
+    QCOMPARE(int(end.unjudged.size()), unjudged);
+    QCOMPARE(end.stop, stop);
+    QVERIFY(!checker.isCancelled());
+    // Only what stands is handed over to be kept.
+    QCOMPARE(handedOver.size(), results.size());
+    if (stop != LinkRunEnd::Stop::None && reach != NetworkWatch::Reach::Unknown)
+        QCOMPARE(network.site.requests().size(), 0);
+
+    QCOMPARE(end.portals.size(), signInSeen ? 1 : 0);
+    if (signInSeen) {
+        QCOMPARE(end.portals.first(), network.signIn.baseUrl() + "/login");
+        for (const LinkCheck &check : results) {
+            if (check.health != LinkHealth::Unsure)
+                continue;
+            QCOMPARE(check.reason,
+                     QStringLiteral("Many sites sent this computer to the same address (%1): a network "
+                                    "sign-in page, not the site's own move.")
+                         .arg(end.portals.first()));
+            QVERIFY(check.finalUrl.isEmpty());
+        }
+    }
+}
+
+void LinkCheckTest::goingOfflineKeepsWhatWasJudged()
+{
+    LocalWeb web(2);
+    const QStringList urls{web.url(0, QStringLiteral("/after/0/a")), web.url(1, QStringLiteral("/held/b"))};
+    LinkCheckOptions options = quickOptions();
+    options.network->tell(NetworkWatch::Reach::Connected, false);
+    LinkChecker checker(options);
+    int done = 0;
+    checker.setProgress([&done](int finished, int) { done = finished; });
+    QCoro::Task<QList<LinkCheck>> running = checker.run(urls);
+    QTRY_COMPARE(done, 1);
+    QTRY_COMPARE(web.heldCount(), 1);
+    options.network->tell(NetworkWatch::Reach::Disconnected, false);
+    const QList<LinkCheck> results = runToEnd(std::move(running), 5s);
+
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().url, urls.first());
+    QCOMPARE(results.first().health, LinkHealth::Ok);
+    QCOMPARE(checker.runEnd().stop, LinkRunEnd::Stop::Offline);
+    QVERIFY(!checker.isCancelled());
+    // The request under way was broken off.
+    QTRY_COMPARE(web.openConnections(), 0);
+    web.releaseHeld();
 }
 
 QTEST_GUILESS_MAIN(LinkCheckTest)
