@@ -11,7 +11,7 @@ set(lorvan_fuzz_checks_extra
   "url_rule|UrlRuleCheck.cpp|${models}/EntryFormRules.h,${models}/EntryFormRules.cpp,${core}/domain/EntryUrlRule.h,${core}/domain/EntryUrlRule.cpp|Qt6::Core,Boost::url"
   "path_segment|PathSegmentCheck.cpp|${core}/repository/RequestAddress.h,${core}/repository/RequestAddress.cpp|lorvan_errors,Boost::url"
   "json_bookmarks|JsonBookmarksCheck.cpp|${transfer}/JsonBookmarks.cpp,${transfer}/JsonFields.cpp,${transfer}/TagNames.cpp,${transfer}/LorvanJsonFormat.cpp,${transfer}/PinboardReader.cpp,${transfer}/FirefoxJsonReader.cpp,${transfer}/ChromiumReader.cpp,${transfer}/MozLz4.cpp|lorvan_json,lorvan_errors,PkgConfig::LZ4"
-  "table_import|TableImportCheck.cpp|${transfer}/CsvReader.cpp,${transfer}/PocketReader.cpp,${transfer}/TagNames.cpp,${transfer}/GumboTree.cpp,${transfer}/HtmlText.cpp,${transfer}/ImportPlan.cpp|lorvan_domain,lorvan_errors,Qt6::Core,PkgConfig::GUMBO")
+  "table_import|TableImportCheck.cpp|${transfer}/CsvReader.cpp,${transfer}/PocketReader.cpp,${transfer}/TagNames.cpp,${transfer}/GumboTree.cpp,${transfer}/HtmlText.cpp,${transfer}/ImportPlan.cpp|lorvan_domain,lorvan_json,lorvan_errors,Qt6::Core,PkgConfig::GUMBO")
 foreach(target_line IN LISTS lorvan_fuzz_checks_extra)
   string(REPLACE "|" ";" fields "${target_line}")
   list(GET fields 0 name)

@@ -1,8 +1,9 @@
 // Tables, Pocket pages and the plan of their links, on arbitrary bytes: a reader either gives
 // links or refuses the file with a BookmarkFileError, never another error; a table gives no
-// more links than it has lines, and says which column became what; and an address written
-// as a browser shows it (any text without "#", "%", brackets or a backslash behind a host)
-// is sent as a valid URL that decodes back to what was written.
+// more links than it has lines, tag names without blanks around them and each once, and says
+// which column became what; and an address written as a browser shows it (any text without
+// "#", "%", brackets or a backslash behind a host) is sent as a valid URL that decodes back to
+// what was written.
 #include "FuzzCheck.h"
 
 #include "domain/EntryUrlRule.h"
@@ -31,6 +32,11 @@ void checkTable(QByteArrayView bytes)
         const lorvan::BookmarkFile file = lorvan::readCsvBookmarks(bytes);
         require(file.links.size() <= bytes.count('\n') + bytes.count('\r') + 1, "a table gave more links than lines");
         require(file.details.startsWith(QStringLiteral("Columns: ")), "a table did not say which column became what");
+        for (const lorvan::BookmarkLink &link : file.links) {
+            for (const QString &tag : link.tags)
+                require(!tag.isEmpty() && tag == tag.trimmed() && link.tags.count(tag) == 1,
+                        "a tag name is empty, has blanks around it or comes twice");
+        }
     } catch (const lorvan::BookmarkFileError &) {
         // refused in plain words: fine
     }

@@ -107,7 +107,7 @@ JobReport reportOf(const ImportPlan &plan, const EntryBatch &batch, bool stopped
     JobReport report(QStringLiteral("created"));
     for (qsizetype i = 0; i < plan.links.size(); ++i) {
         const PlannedLink &link = plan.links.at(i);
-        if (link.decision == LinkDecision::Duplicate) {
+        if (link.decision == LinkDecision::Duplicate || link.decision == LinkDecision::Repeated) {
             report.add(ReportOutcome::Skipped, link.name, link.url, link.reason);
         } else if (link.decision == LinkDecision::Refused) {
             report.add(ReportOutcome::Refused, link.name, link.url, link.reason);

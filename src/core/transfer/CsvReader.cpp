@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace lorvan {
 
@@ -238,8 +239,24 @@ QString quotedHeader(const QString &header)
     return u'\u201c' + header + u'\u201d';
 }
 
+// How the tags column was read, for the preview.
+enum class TagCells { SeparatedByCommas, SeparatedByBars, JsonLists };
+
+QString tagCellsDetail(TagCells cells)
+{
+    switch (cells) {
+    case TagCells::SeparatedByBars:
+        return QStringLiteral(" → tags (separated by |)");
+    case TagCells::JsonLists:
+        return QStringLiteral(" → tags (as JSON lists)");
+    case TagCells::SeparatedByCommas:
+        break;
+    }
+    return QStringLiteral(" → tags (separated by commas)");
+}
+
 // For the preview, one short paragraph: which column became what, and which were left.
-QString columnDetails(const QStringList &written, const CsvColumns &columns, QChar tagSeparator)
+QString columnDetails(const QStringList &written, const CsvColumns &columns, TagCells tagCells)
 {
     QStringList used;
     QStringList unused;
@@ -252,9 +269,7 @@ QString columnDetails(const QStringList &written, const CsvColumns &columns, QCh
         else if (columns.notes.contains(column))
             used << header + QStringLiteral(" → notes");
         else if (column == columns.tags)
-            used << header
-                    + (tagSeparator == u'|' ? QStringLiteral(" → tags (separated by |)")
-                                            : QStringLiteral(" → tags (separated by commas)"));
+            used << header + tagCellsDetail(tagCells);
         else if (column == columns.folder)
             used << header + QStringLiteral(" → folder");
         else if (!written[column].trimmed().isEmpty())
@@ -328,7 +343,13 @@ BookmarkFile readCsvBookmarks(QByteArrayView utf8)
         throw BookmarkFileError(QStringLiteral("The table has no column of addresses (url, href or link)."));
 
     QList<BookmarkLink> links;
-    QStringList tagFields; // one per link, split once the separator is known
+    // The tag cells that are no JSON list, by link: split once the separator is known.
+    struct SeparatedTags {
+        qsizetype link;
+        QString text;
+    };
+    QList<SeparatedTags> separated;
+    bool jsonLists = false;
     // Rows of one folder tend to follow each other: they share its list.
     QByteArray lastPath;
     QList<BookmarkFolder> lastFolders;
@@ -347,17 +368,27 @@ BookmarkFile readCsvBookmarks(QByteArrayView utf8)
                                   {},
                                   lastFolders,
                                   {}});
-        tagFields.append(textOfField(fields, columns.tags));
+        QString tags = textOfField(fields, columns.tags);
+        if (std::optional<QStringList> listed = tagNamesInJsonList(tags)) {
+            links.last().tags = std::move(*listed);
+            jsonLists = true;
+        } else if (!tags.trimmed().isEmpty()) {
+            separated.append(SeparatedTags{links.size() - 1, std::move(tags)});
+        }
     }
     if (links.isEmpty())
         throw BookmarkFileError(QStringLiteral("The file holds no links."));
-    // Pocket separates tags with "|", most others with commas; a file keeps to one of them.
-    const bool bars
-        = std::any_of(tagFields.begin(), tagFields.end(), [](const QString &field) { return field.contains(u'|'); });
+    // Pocket separates tags with "|", most others with commas; a file keeps to one of them. A
+    // JSON list has no say: "|" may be part of a name there.
+    const bool bars = std::any_of(separated.begin(), separated.end(),
+                                  [](const SeparatedTags &cell) { return cell.text.contains(u'|'); });
     const QChar separator = bars ? u'|' : u',';
-    for (qsizetype i = 0; i < links.size(); ++i)
-        links[i].tags = tagNamesIn(tagFields[i], separator);
-    return BookmarkFile{BookmarkFormat::Csv, std::move(links), columnDetails(written, columns, separator)};
+    for (const SeparatedTags &cell : std::as_const(separated))
+        links[cell.link].tags = tagNamesIn(cell.text, separator);
+    const TagCells tagCells = jsonLists && separated.isEmpty() ? TagCells::JsonLists
+        : bars                                                 ? TagCells::SeparatedByBars
+                                                               : TagCells::SeparatedByCommas;
+    return BookmarkFile{BookmarkFormat::Csv, std::move(links), columnDetails(written, columns, tagCells)};
 }
 
 } // namespace lorvan

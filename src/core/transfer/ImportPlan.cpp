@@ -130,8 +130,13 @@ qsizetype ImportPlan::count(LinkDecision decision) const
                          [decision](const PlannedLink &link) { return link.decision == decision; });
 }
 
+QString nameOfSource(ImportSource source)
+{
+    return source == ImportSource::BrowserProfile ? QStringLiteral("the profile") : QStringLiteral("the file");
+}
+
 ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &collection, const QList<Tag> &tags,
-                      const ImportOptions &options)
+                      const ImportOptions &options, ImportSource source)
 {
     // The plan is made off the user-interface thread already: both indexes are built here.
     const DuplicateIndex inCollection(collection, DuplicateIndex::Build::Here);
@@ -140,6 +145,7 @@ ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &coll
         existingTags.insert(tag.name);
 
     ImportPlan plan;
+    plan.source = source;
     plan.links.reserve(links.size());
     QList<Entry> accepted;       // the links that can become entries, as the records they would be
     QList<qsizetype> acceptedAt; // their place in the plan
@@ -162,19 +168,20 @@ ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &coll
         plan.links.append(std::move(planned));
     }
 
-    // A link whose URL the collection holds is skipped; so is a link whose URL an earlier link
-    // of the file has (that earlier link is new itself: were it in the collection, so would
-    // this one be).
-    const DuplicateIndex inFile(accepted, DuplicateIndex::Build::Here);
+    // A link whose URL the collection holds is skipped; so is a later copy of a link of the
+    // source, which is no link of the collection: the first copy is imported, with its own
+    // name and tags.
+    const DuplicateIndex inSource(accepted, DuplicateIndex::Build::Here);
     QSet<QString> newTags;
     for (qsizetype row = 0; row < accepted.size(); ++row) {
         PlannedLink &planned = plan.links[acceptedAt[row]];
         if (const auto found = inCollection.otherRowWithUrl(planned.url, {})) {
             planned.decision = LinkDecision::Duplicate;
-            planned.reason = QStringLiteral("Already in the collection as \"%1\".").arg(collection[*found].name);
-        } else if (const int first = inFile.groupOf(int(row)); first != row) {
-            planned.decision = LinkDecision::Duplicate;
-            planned.reason = QStringLiteral("Appears earlier in the file as \"%1\".").arg(accepted[first].name);
+            planned.reason = QStringLiteral("Already in your collection as \"%1\".").arg(collection[*found].name);
+        } else if (const int first = inSource.groupOf(int(row)); first != row) {
+            planned.decision = LinkDecision::Repeated;
+            planned.reason
+                = QStringLiteral("Appears earlier in %1 as \"%2\".").arg(nameOfSource(source), accepted[first].name);
         } else {
             for (const QString &tag : std::as_const(planned.tags)) {
                 if (!existingTags.contains(tag) && !newTags.contains(tag)) {

@@ -18,7 +18,18 @@ struct ImportOptions {
     bool operator==(const ImportOptions &) const = default;
 };
 
-enum class LinkDecision { New, Duplicate, Refused };
+// Where the links come from, as the preview and the report name it.
+enum class ImportSource { File, BrowserProfile };
+
+// "the file", "the profile": the words for the source inside a sentence.
+QString nameOfSource(ImportSource source);
+
+enum class LinkDecision {
+    New,
+    Duplicate, // the collection holds its URL already
+    Repeated,  // a later copy of a link the source holds before it: the first copy is the one imported
+    Refused,
+};
 
 // What will happen to one link of the file, and in what form it will be sent.
 struct PlannedLink {
@@ -32,19 +43,20 @@ struct PlannedLink {
     bool operator==(const PlannedLink &) const = default;
 };
 
-// The preview of an import: one planned link per link of the file, in the file's order.
+// The preview of an import: one planned link per link of the source, in the source's order.
 struct ImportPlan {
     QList<PlannedLink> links;
     QStringList tagsToCreate; // in the order of first use
+    ImportSource source = ImportSource::File;
 
     qsizetype count(LinkDecision decision) const;
     bool operator==(const ImportPlan &) const = default;
 };
 
 // Decides each link against the collection (compared by the normalised URL) and against the
-// links before it in the file, and names the tags that do not exist yet (tag names compare
+// links before it in the source, and names the tags that do not exist yet (tag names compare
 // exactly, as the user typed them).
 ImportPlan planImport(const QList<BookmarkLink> &links, const QList<Entry> &collection, const QList<Tag> &tags,
-                      const ImportOptions &options);
+                      const ImportOptions &options, ImportSource source = ImportSource::File);
 
 } // namespace lorvan

@@ -15,8 +15,7 @@ QStringList pinboardTagsOf(json::Value post)
     if (!value)
         return tags;
     if (value->isString()) {
-        for (const QString &name : value->toQString().simplified().split(u' ', Qt::SkipEmptyParts))
-            addTag(tags, name);
+        tags = tagNamesIn(value->toQString().simplified(), u' ');
     } else if (value->isArray()) {
         // The service's other interfaces give the same tags as a list.
         for (const json::Value name : value->elements()) {

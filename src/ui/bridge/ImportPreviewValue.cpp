@@ -8,6 +8,8 @@ ImportPreviewValue::ImportPreviewValue(const ImportPlan &plan, const ImportOptio
     : m_links(int(plan.links.size()))
     , m_newLinks(int(plan.count(LinkDecision::New)))
     , m_duplicates(int(plan.count(LinkDecision::Duplicate)))
+    , m_repeated(int(plan.count(LinkDecision::Repeated)))
+    , m_sourceName(nameOfSource(plan.source))
     , m_refused(int(plan.count(LinkDecision::Refused)))
     , m_tagsToCreate(plan.tagsToCreate)
     , m_folderNamesAsTags(options.folderNamesAsTags)

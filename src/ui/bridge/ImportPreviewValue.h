@@ -12,15 +12,20 @@ namespace lorvan {
 struct ImportOptions;
 struct ImportPlan;
 
-// What importing a file would do, as the preview shows it: how many links the file holds, how
-// many are new, already in the collection or refused, the tags to be created, the refused
-// links with their reasons, the two options as they are now, and how the file was read.
+// What importing a file or a browser profile would do, as the preview shows it: how many links
+// the source holds, how many are new, already in the collection, repeated within the source or
+// refused, the tags to be created, the refused links with their reasons, the two options as
+// they are now, and how the file was read.
 class ImportPreviewValue {
     Q_GADGET
     QML_VALUE_TYPE(importPreview)
     Q_PROPERTY(int links MEMBER m_links CONSTANT)
     Q_PROPERTY(int newLinks MEMBER m_newLinks CONSTANT)
     Q_PROPERTY(int duplicates MEMBER m_duplicates CONSTANT)
+    // Later copies of links the source holds before them.
+    Q_PROPERTY(int repeated MEMBER m_repeated CONSTANT)
+    // The source inside a sentence: "the file", "the profile".
+    Q_PROPERTY(QString sourceName MEMBER m_sourceName CONSTANT)
     Q_PROPERTY(int refused MEMBER m_refused CONSTANT)
     Q_PROPERTY(QStringList tagsToCreate MEMBER m_tagsToCreate CONSTANT)
     Q_PROPERTY(QList<lorvan::ReportItemValue> refusedLinks MEMBER m_refusedLinks CONSTANT)
@@ -40,6 +45,8 @@ private:
     int m_links = 0;
     int m_newLinks = 0;
     int m_duplicates = 0;
+    int m_repeated = 0;
+    QString m_sourceName;
     int m_refused = 0;
     QStringList m_tagsToCreate;
     // Without their outcome: the list is titled with it.

@@ -291,9 +291,9 @@ void ImportExportTest::importsABrowserExportAgainstTheCollection()
     QCOMPARE(reasons,
              (QStringList{
                  QStringLiteral("Refused place:type=6&sort=14&maxResults=10 Not a web address (place:)."),
-                 QStringLiteral("Skipped https://Example.COM:443 Already in the collection as \"Mine\"."),
+                 QStringLiteral("Skipped https://Example.COM:443 Already in your collection as \"Mine\"."),
                  QStringLiteral("Refused javascript:void(document.title) Not a web address (javascript:)."),
-                 QStringLiteral("Skipped https://example.com/ Already in the collection as \"Mine\"."),
+                 QStringLiteral("Skipped https://example.com/ Already in your collection as \"Mine\"."),
              }));
 }
 

@@ -6,6 +6,7 @@
 using namespace lorvan;
 
 Q_DECLARE_METATYPE(lorvan::LinkDecision)
+Q_DECLARE_METATYPE(lorvan::ImportSource)
 
 namespace {
 
@@ -33,6 +34,8 @@ private slots:
     void dropsFragmentsOnlyWhenAsked();
     void encodesAddressesAsBrowsersDo_data();
     void encodesAddressesAsBrowsersDo();
+    void tellsRepeatsApartFromTheCollection_data();
+    void tellsRepeatsApartFromTheCollection();
     void trimsNames_data();
     void trimsNames();
     void trimsTagNames();
@@ -48,14 +51,14 @@ void ImportPlanTest::decidesEachLink_data()
     QTest::newRow("new") << "https://new.example/" << LinkDecision::New << "";
     QTest::newRow("blanks around a new one") << "  https://new.example/  " << LinkDecision::New << "";
     QTest::newRow("in the collection") << "https://kept.example/a" << LinkDecision::Duplicate
-                                       << "Already in the collection as \"Kept\".";
+                                       << "Already in your collection as \"Kept\".";
     QTest::newRow("in the collection, other case and port")
-        << "HTTPS://Kept.Example:443/a" << LinkDecision::Duplicate << "Already in the collection as \"Kept\".";
+        << "HTTPS://Kept.Example:443/a" << LinkDecision::Duplicate << "Already in your collection as \"Kept\".";
     QTest::newRow("in the collection, empty path")
-        << "https://home.example/" << LinkDecision::Duplicate << "Already in the collection as \"Home\".";
+        << "https://home.example/" << LinkDecision::Duplicate << "Already in your collection as \"Home\".";
     QTest::newRow("path case differs") << "https://kept.example/A" << LinkDecision::New << "";
     QTest::newRow("query differs") << "https://kept.example/a?x" << LinkDecision::New << "";
-    QTest::newRow("earlier in the file") << "https://first.example" << LinkDecision::Duplicate
+    QTest::newRow("earlier in the file") << "https://first.example" << LinkDecision::Repeated
                                          << "Appears earlier in the file as \"First\".";
     QTest::newRow("javascript") << "javascript:alert(1)" << LinkDecision::Refused << "Not a web address (javascript:).";
     QTest::newRow("place") << "place:type=6" << LinkDecision::Refused << "Not a web address (place:).";
@@ -66,7 +69,7 @@ void ImportPlanTest::decidesEachLink_data()
                               << "Its address has a #fragment, which the entry form does not accept.";
     QTest::newRow("blank inside") << "https://new.example/a b" << LinkDecision::New << "";
     QTest::newRow("blank inside, encoded in the collection")
-        << "https://kept.example/a b" << LinkDecision::Duplicate << "Already in the collection as \"Spaced\".";
+        << "https://kept.example/a b" << LinkDecision::Duplicate << "Already in your collection as \"Spaced\".";
     QTest::newRow("non-ASCII letter") << "https://café.example/" << LinkDecision::Refused
                                       << "Its address is not a valid URL.";
 }
@@ -103,6 +106,47 @@ void ImportPlanTest::dropsFragmentsOnlyWhenAsked()
     QCOMPARE(dropped.links[0].name, QStringLiteral("https://a.example/p"));
     // Without its fragment the second one is the entry already there.
     QCOMPARE(dropped.links[1].decision, LinkDecision::Duplicate);
+}
+
+void ImportPlanTest::tellsRepeatsApartFromTheCollection_data()
+{
+    QTest::addColumn<ImportSource>("source");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a file") << ImportSource::File << "the file";
+    QTest::newRow("a browser profile") << ImportSource::BrowserProfile << "the profile";
+}
+
+// A link saved twice in the source is no link of the collection: even an empty collection
+// used to count its second copy as "already in the collection". The first copy is imported,
+// with its own name and tags.
+void ImportPlanTest::tellsRepeatsApartFromTheCollection()
+{
+    QFETCH(ImportSource, source);
+    QFETCH(QString, where);
+    const QList<BookmarkLink> links = {
+        link(QStringLiteral("First"), QStringLiteral("https://twice.example/"), {QStringLiteral("one")}),
+        link(QStringLiteral("Kept"), QStringLiteral("https://kept.example/a")),
+        link(QStringLiteral("Second"), QStringLiteral("HTTPS://Twice.Example"), {QStringLiteral("two")}),
+        link(QStringLiteral("Kept again"), QStringLiteral("https://kept.example/a")),
+    };
+    for (const QList<Entry> &held : {QList<Entry>(), collection}) {
+        const ImportPlan plan = planImport(links, held, tags, {}, source);
+        QCOMPARE(plan.source, source);
+        QCOMPARE(plan.links[0].decision, LinkDecision::New);
+        QCOMPARE(plan.links[2].decision, LinkDecision::Repeated);
+        QCOMPARE(plan.links[2].reason, QStringLiteral("Appears earlier in %1 as \"First\".").arg(where));
+        QCOMPARE(plan.tagsToCreate, QStringList{QStringLiteral("one")});
+        if (held.isEmpty()) {
+            QCOMPARE(plan.count(LinkDecision::New), 2);
+            QCOMPARE(plan.count(LinkDecision::Duplicate), 0);
+            QCOMPARE(plan.links[3].reason, QStringLiteral("Appears earlier in %1 as \"Kept\".").arg(where));
+        } else {
+            // In the collection is the stronger reason: the entry is there whatever the source repeats.
+            QCOMPARE(plan.count(LinkDecision::Duplicate), 2);
+            QCOMPARE(plan.links[3].reason, QStringLiteral("Already in your collection as \"Kept\"."));
+        }
+        QCOMPARE(plan.count(LinkDecision::Repeated), held.isEmpty() ? 2 : 1);
+    }
 }
 
 void ImportPlanTest::encodesAddressesAsBrowsersDo_data()

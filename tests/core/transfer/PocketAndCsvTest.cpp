@@ -138,6 +138,22 @@ void PocketAndCsvTest::readsTablesOfServices_data()
            }
         << QStringLiteral("Columns: “URL” → address, “Title” → name, “Selection” → notes, “Folder” → "
                           "folder; not used: “Timestamp”.");
+    // Instapaper writes each link's tags as a JSON list in one cell, non-ASCII letters escaped.
+    QTest::newRow("Instapaper: tags as JSON lists")
+        << QStringLiteral("instapaper-tags-export.csv")
+        << QList<BookmarkLink>{
+               bookmark(QStringLiteral("Reading a model's mind"), QStringLiteral("https://essay.example/interp"),
+                        {QStringLiteral("ai"), QStringLiteral("interp")}, {QStringLiteral("Unread")}),
+               bookmark(QStringLiteral("No tags here"), QStringLiteral("https://essay.example/plain"), {},
+                        {QStringLiteral("Archive")}),
+               bookmark(QStringLiteral("Café crème, with a comma"), QStringLiteral("https://essay.example/cafe"),
+                        {QStringLiteral("café"), QStringLiteral("ai"), QStringLiteral("x|y")},
+                        {QStringLiteral("Unread")}),
+               bookmark(QStringLiteral("Older row"), QStringLiteral("https://essay.example/none"), {},
+                        {QStringLiteral("Starred")}),
+           }
+        << QStringLiteral("Columns: “URL” → address, “Title” → name, “Selection” → notes, “Folder” → "
+                          "folder, “Tags” → tags (as JSON lists); not used: “Timestamp”.");
 }
 
 void PocketAndCsvTest::readsTablesOfServices()
@@ -196,6 +212,16 @@ void PocketAndCsvTest::readsTrickyTables_data()
         << QByteArray("url,tags\nhttps://a.example/,\"x,y\"\nhttps://b.example/,p|q\n")
         << QList<BookmarkLink>{bookmark(QString(), a, {QStringLiteral("x,y")}),
                                bookmark(QString(), b, {QStringLiteral("p"), QStringLiteral("q")})};
+    // Only a valid JSON list of texts gives names of its own; anything else that merely looks
+    // like one is split as any other cell.
+    QTest::newRow("a JSON list among cells separated by commas")
+        << QByteArray("url,tags\nhttps://a.example/,\"[\"\"x|y\"\", \"\"z\"\"]\"\nhttps://b.example/,\"p, q\"\n")
+        << QList<BookmarkLink>{bookmark(QString(), a, {QStringLiteral("x|y"), QStringLiteral("z")}),
+                               bookmark(QString(), b, {QStringLiteral("p"), QStringLiteral("q")})};
+    QTest::newRow("cells that only look like JSON lists")
+        << QByteArray("url,tags\nhttps://a.example/,\"[ai, interp]\"\nhttps://b.example/,\"[\"\"x\"\", 2]\"\n")
+        << QList<BookmarkLink>{bookmark(QString(), a, {QStringLiteral("[ai"), QStringLiteral("interp]")}),
+                               bookmark(QString(), b, {QStringLiteral("[\"x\""), QStringLiteral("2]")})};
     QTest::newRow("a quote inside an unquoted field and blanks after a closing quote")
         << QByteArray("url,title,collection\nhttps://a.example/,\"A\" ,15\" screens\n")
         << QList<BookmarkLink>{bookmark(QStringLiteral("A"), a, {}, {QStringLiteral("15\" screens")})};

@@ -115,6 +115,8 @@ private slots:
     void initTestCase();
     void importThroughPreviewToReport_data();
     void importThroughPreviewToReport();
+    void thePreviewTellsRepeatsFromTheCollection_data();
+    void thePreviewTellsRepeatsFromTheCollection();
     void aBadFileEndsInAPlainMessageAndNothingSent_data();
     void aBadFileEndsInAPlainMessageAndNothingSent();
     void closingTheWindowMidJobAsksThenStopsAndShowsTheReport();
@@ -164,7 +166,7 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("previewLinks")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("previewLinks")), QStringLiteral("5 links"));
     QCOMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("2 new"));
-    QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("1 already in the collection"));
+    QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("1 already in your collection"));
     QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("2 refused"));
     QCOMPARE(textOf(app, QStringLiteral("previewTags")), QString::fromUtf8("1 tag to be created: “docs”"));
     QCOMPARE(heldEntries(store).size(), 1);
@@ -228,6 +230,69 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!app.find(QStringLiteral("JobReportPage")));
     QTRY_VERIFY(!app.find(QStringLiteral("jobBar")));
+}
+
+void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 400;
+    QTest::newRow("wide") << 1024;
+}
+
+// A link saved twice in the file is not "already in the collection", and a refused address
+// shows the "#" that refused it, also at the narrowest width.
+void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
+{
+    QFETCH(int, width);
+    const QString longAddress
+        = QStringLiteral("https://anchors.example/a/rather/long/path/to/the/page/that/goes/on#the-refused-part");
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, QStringLiteral("twice.html"),
+                                   "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                                   "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
+                                   "<DT><A HREF=\"https://twice.example/\" TAGS=\"first\">Saved once</A>\n"
+                                   "<DT><A HREF=\"https://TWICE.example\" TAGS=\"second\">Saved twice</A>\n"
+                                   "<DT><A HREF=\""
+                                       + longAddress.toUtf8() + "\">Long</A>\n</DL><p>\n");
+    auto store = freshAccount(m_url);
+    {
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        runToEnd(repository.createNewEntry(
+            NewEntry{QStringLiteral("Mine"), QStringLiteral("https://already.example/"), {}, {}}));
+    }
+    AppHarness app(store, width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    importByShortcut(app, file);
+
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
+    // The whole refused address is shown, wrapped rather than cut: its "#" is in view.
+    QQuickItem *address = app.findVisible(
+        [&longAddress](QQuickItem *item) { return item->property("text").toString() == longAddress; });
+    QVERIFY(address);
+    QVERIFY(!address->property("truncated").toBool());
+
+    QCOMPARE(textOf(app, QStringLiteral("previewLinks")), QStringLiteral("4 links"));
+    QCOMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("1 new"));
+    QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("1 already in your collection"));
+    QCOMPARE(textOf(app, QStringLiteral("previewRepeated")), QStringLiteral("1 repeated in the file"));
+    QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("1 refused"));
+    // The first copy is the one imported, with its tags.
+    QCOMPARE(textOf(app, QStringLiteral("previewTags")), QString::fromUtf8("1 tag to be created: “first”"));
+
+    app.click(app.find(QStringLiteral("startImport")));
+    const JobReportValue report = reportAfterJob(app, waitMs);
+    QCOMPARE(report.done(), 1);
+    QCOMPARE(report.skipped(), 2);
+    QStringList reasons;
+    for (const ReportItemValue &item : report.items())
+        reasons << item.reason();
+    QCOMPARE(reasons,
+             (QStringList{QStringLiteral("Already in your collection as \"Mine\"."),
+                          QStringLiteral("Appears earlier in the file as \"Saved once\"."),
+                          QStringLiteral("Its address has a #fragment, which the entry form does not accept.")}));
+    const QList<Entry> entries = heldEntries(store);
+    QCOMPARE(entries.size(), 2);
 }
 
 void ImportExportScreensTest::aBadFileEndsInAPlainMessageAndNothingSent_data()

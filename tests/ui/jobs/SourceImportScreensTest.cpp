@@ -245,6 +245,8 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
     places.addBookmark(reading, QStringLiteral("https://essay.example/"), QStringLiteral("Essay"));
     places.addBookmark(places.menu(), QStringLiteral("https://menu.example/"), QStringLiteral("Menu link"));
     places.addTag(QStringLiteral("https://essay.example/"), QStringLiteral("long read"));
+    // Bookmarked a second time, in "Other bookmarks" (read after the toolbar): a repeat within the profile.
+    places.addBookmark(places.unfiled(), QStringLiteral("https://essay.example/"), QStringLiteral("Essay again"));
     // A second Firefox profile whose database is damaged: offered, greyed, with the reason.
     writeFile(firefox + QStringLiteral("/profiles.ini"),
               "[General]\nStartWithLastProfile=1\n\n"
@@ -268,17 +270,17 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
 
     // The profiles are offered beside "Choose a file…", with their counts; no chooser opens.
     QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Chromium · Default · 1 bookmark")), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Firefox · default-release · 2 bookmarks")), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Firefox · default-release · 3 bookmarks")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("chooseFile")), QStringLiteral("Choose a file…"));
     QVERIFY(!app.find(QStringLiteral("fileChooser")));
 
     // A screen reader hears each profile as an item of the list named by its line; the one
     // that cannot be read is unavailable and says why.
-    QQuickItem *firefoxRow = app.findByText(QStringLiteral("Firefox · default-release · 2 bookmarks"));
+    QQuickItem *firefoxRow = app.findByText(QStringLiteral("Firefox · default-release · 3 bookmarks"));
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(firefoxRow);
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::ListItem);
-    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Firefox · default-release · 2 bookmarks"));
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Firefox · default-release · 3 bookmarks"));
     QTRY_VERIFY_WITH_TIMEOUT(app.findByText(QStringLiteral("Firefox · old")), waitMs);
     QQuickItem *damaged = app.findByText(QStringLiteral("Firefox · old"));
     QVERIFY(!damaged->isEnabled());
@@ -299,6 +301,8 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("previewFile")), QString::fromUtf8("Firefox · default-release"));
     QCOMPARE(textOf(app, QStringLiteral("previewNew")), QStringLiteral("2 new"));
+    QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("0 already in your collection"));
+    QCOMPARE(textOf(app, QStringLiteral("previewRepeated")), QStringLiteral("1 repeated in the profile"));
     // The browser's own folders never become tags; the user's own do, with the option.
     app.click(app.find(QStringLiteral("folderNamesAsTags")));
     QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")),
@@ -306,7 +310,11 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
     app.click(app.find(QStringLiteral("startImport")));
 
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
-    QCOMPARE(textOf(app, QStringLiteral("jobBarMessage")), QStringLiteral("Import: 2 of 2 created."));
+    QCOMPARE(textOf(app, QStringLiteral("jobBarMessage")),
+             QStringLiteral("Import: 2 of 3 created: 1 skipped as duplicates."));
+    const JobReportValue report = reportAfterJob(app, waitMs);
+    QCOMPARE(report.items().size(), 1);
+    QCOMPARE(report.items().at(0).reason(), QStringLiteral("Appears earlier in the profile as \"Essay\"."));
     QCOMPARE(held(store),
              (HeldTags{{"https://essay.example/", {"long read", "Reading"}}, {"https://menu.example/", {}}}));
 }

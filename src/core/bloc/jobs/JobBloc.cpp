@@ -79,7 +79,7 @@ QCoro::Task<> JobBloc::onReadImportFile(JobEventReadImportFile event)
 {
     const QString path = event.path;
     co_await readForImport(
-        path, QFileInfo(path).fileName(), [path] { return readBookmarkFile(path); }, event.options);
+        path, QFileInfo(path).fileName(), ImportSource::File, [path] { return readBookmarkFile(path); }, event.options);
 }
 
 QCoro::Task<> JobBloc::onReadImportProfile(JobEventReadImportProfile event)
@@ -87,11 +87,12 @@ QCoro::Task<> JobBloc::onReadImportProfile(JobEventReadImportProfile event)
     const BrowserProfile profile = event.profile;
     const QString source = profile.browser + QStringLiteral(" · ") + profile.name;
     co_await readForImport(
-        profile.folder, source, [profile] { return readBrowserBookmarks(profile); }, event.options);
+        profile.folder, source, ImportSource::BrowserProfile, [profile] { return readBrowserBookmarks(profile); },
+        event.options);
 }
 
-QCoro::Task<> JobBloc::readForImport(QString path, QString source, std::function<BookmarkFile()> read,
-                                     ImportOptions options)
+QCoro::Task<> JobBloc::readForImport(QString path, QString source, ImportSource kind,
+                                     std::function<BookmarkFile()> read, ImportOptions options)
 {
     // One job at a time: a second file while one is read or sent waits for the user.
     if (isBusy())
@@ -105,14 +106,15 @@ QCoro::Task<> JobBloc::readForImport(QString path, QString source, std::function
         QList<Entry> collection = co_await whileAlive(m_repository->getEntries());
         QList<Tag> tags = co_await whileAlive(m_repository->getTags());
         const QList<BookmarkLink> links = file.links;
-        auto planning
-            = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
+        auto planning = runOffThread(
+            [links, collection, tags, options, kind] { return planImport(links, collection, tags, options, kind); });
         ImportPlan plan = co_await whileAlive(std::move(planning));
         if (m_abandonedJob == job) {
             emitState(JobStateIdle{});
             co_return;
         }
         m_links = std::move(file.links);
+        m_importSource = kind;
         m_collection = std::move(collection);
         m_collectionTags = std::move(tags);
         m_requestedOptions = options;
@@ -145,8 +147,9 @@ QCoro::Task<ImportPlan> JobBloc::planAgain(ImportOptions options)
     const QList<BookmarkLink> links = m_links;
     const QList<Entry> collection = m_collection;
     const QList<Tag> tags = m_collectionTags;
-    auto planning
-        = runOffThread([links, collection, tags, options] { return planImport(links, collection, tags, options); });
+    const ImportSource kind = m_importSource;
+    auto planning = runOffThread(
+        [links, collection, tags, options, kind] { return planImport(links, collection, tags, options, kind); });
     co_return co_await std::move(planning);
 }
 

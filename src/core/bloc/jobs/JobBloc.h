@@ -43,7 +43,7 @@ private:
     QCoro::Task<> onReadImportFile(JobEventReadImportFile event);
     QCoro::Task<> onReadImportProfile(JobEventReadImportProfile event);
     // Reads the links on the thread pool, plans them against the collection and shows the preview.
-    QCoro::Task<> readForImport(QString path, QString source, std::function<BookmarkFile()> read,
+    QCoro::Task<> readForImport(QString path, QString source, ImportSource kind, std::function<BookmarkFile()> read,
                                 ImportOptions options);
     QCoro::Task<> onChangeImportOptions(JobEventChangeImportOptions event);
     QCoro::Task<> onStartImport(JobEventStartImport event);
@@ -104,6 +104,7 @@ private:
 
     // What the preview was planned from, kept to plan again with other options.
     QList<BookmarkLink> m_links;
+    ImportSource m_importSource = ImportSource::File;
     // The options the user chose last: their plan may still be on its way.
     ImportOptions m_requestedOptions;
     bool m_importStarting = false;

@@ -6,9 +6,10 @@ import Lorvan
 // the file chooser opens at once (unless the file came with the screen, as from a drop onto
 // the window). The file or profile is then read off the user-interface thread and the
 // preview says what would happen before anything is sent: the links, how many are new,
-// already in the collection or refused (each with its reason), and the tags to be created,
-// with the two options. "Import" starts the job and closes the screen; the progress and the
-// report follow in the window's job bar. Leaving the screen before that sends nothing.
+// already in the collection, repeated within the source or refused (each with its reason), and
+// the tags to be created, with the two options. "Import" starts the job and closes the screen;
+// the progress and the report follow in the window's job bar. Leaving the screen before that
+// sends nothing.
 //   Navigation.openImport()            Navigation.openImport(fileUrl)
 ScreenPage {
     id: root

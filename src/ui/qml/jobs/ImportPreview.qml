@@ -7,9 +7,10 @@ import QtQuick.Templates as T
 import Lorvan
 
 // What importing a file would do (BackgroundJob.preview): how the file was read when there is
-// something to say (which column of a table became what), the counts, the tags to be created,
-// the two options (both off at first), and every refused link with its reason; "Cancel" and
-// "Import" at the bottom.
+// something to say (which column of a table became what), the counts (new, already in the
+// collection, repeated within the file or profile, refused), the tags to be created, the two
+// options (both off at first), and every refused link with its reason and whole address;
+// "Cancel" and "Import" at the bottom.
 Item {
     id: root
 
@@ -75,19 +76,27 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+            // Plain counts, not chips: nothing here reacts to a tap, so nothing looks as if it would.
+            // A repeat inside the source is told apart from a link the collection holds, and shown
+            // only when there is one.
             Flow {
                 width: parent.width - 32
-                spacing: 8
+                spacing: 16
                 Repeater {
                     model: [
-                        { name: "previewNew", text: root._plural(root._new, "new", "new") },
-                        { name: "previewDuplicates", text: root._plural(root.preview.duplicates, "already in the collection", "already in the collection") },
-                        { name: "previewRefused", text: root._plural(root.preview.refused, "refused", "refused") }
-                    ]
-                    delegate: Chip {
+                        { name: "previewNew", shown: true, text: root._plural(root._new, "new", "new") },
+                        { name: "previewDuplicates", shown: true, text: root._plural(root.preview.duplicates, "already in your collection", "already in your collection") },
+                        { name: "previewRepeated", shown: root.preview.repeated > 0, text: root._plural(root.preview.repeated, "repeated in " + root.preview.sourceName, "repeated in " + root.preview.sourceName) },
+                        { name: "previewRefused", shown: true, text: root._plural(root.preview.refused, "refused", "refused") }
+                    ].filter(count => count.shown)
+                    delegate: StyledText {
                         required property var modelData
                         objectName: modelData.name
+                        role: "bodyLarge"
+                        color: Theme.onSurfaceVariant
                         text: modelData.text
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }
@@ -138,6 +147,7 @@ Item {
             name: modelData.name
             url: modelData.url
             reason: modelData.reason
+            wholeUrl: true
         }
 
         T.ScrollBar.vertical: VerticalScrollBar {}

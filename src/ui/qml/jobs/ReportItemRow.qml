@@ -12,6 +12,9 @@ Item {
     property string reason
     // A refusal or a failure; a skipped duplicate or an item left after Cancel is none.
     property bool fault: true
+    // The whole address over as many lines as it takes, where what refused it may be anywhere
+    // in it (a "#" in the middle); cut in the middle otherwise.
+    property bool wholeUrl: false
 
     implicitHeight: column.implicitHeight + 16
     Accessible.role: Accessible.ListItem
@@ -35,7 +38,8 @@ Item {
             color: Theme.onSurfaceVariant
             visible: root.url !== "" && root.url !== root.name
             text: root.url
-            elide: Text.ElideMiddle
+            wrapMode: root.wholeUrl ? Text.WrapAnywhere : Text.NoWrap
+            elide: root.wholeUrl ? Text.ElideNone : Text.ElideMiddle
         }
         StyledText {
             width: parent.width
