@@ -26,6 +26,42 @@ void JobReport::add(ReportOutcome outcome, QString name, QString url, QString re
         m_notes.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason)});
 }
 
+void JobReport::countAs(QList<ReportCount> counts, QString summary)
+{
+    m_ownCounts = std::move(counts);
+    m_ownSummary = std::move(summary);
+}
+
+void JobReport::nameOutcome(ReportOutcome outcome, QString word)
+{
+    m_outcomeWords[std::size_t(outcome)] = std::move(word);
+}
+
+QString JobReport::wordOf(ReportOutcome outcome) const
+{
+    const QString &own = m_outcomeWords[std::size_t(outcome)];
+    return own.isEmpty() ? outcomeWord(outcome) : own;
+}
+
+QList<ReportCount> JobReport::counts() const
+{
+    QList<ReportCount> shown = m_ownCounts;
+    if (shown.isEmpty()) {
+        QString doneLabel = m_doneWord;
+        if (!doneLabel.isEmpty())
+            doneLabel[0] = doneLabel[0].toUpper();
+        shown = {
+            {doneLabel, count(ReportOutcome::Done)},
+            {QStringLiteral("Skipped"), count(ReportOutcome::Skipped)},
+            {QStringLiteral("Refused"), count(ReportOutcome::Refused)},
+            {QStringLiteral("Failed"), count(ReportOutcome::Failed)},
+            {QStringLiteral("Not attempted"), count(ReportOutcome::NotAttempted)},
+        };
+    }
+    shown.append({QStringLiteral("Total"), m_total});
+    return shown;
+}
+
 QString outcomeWord(ReportOutcome outcome)
 {
     switch (outcome) {
@@ -45,6 +81,16 @@ QString outcomeWord(ReportOutcome outcome)
 
 QString JobReport::summary() const
 {
+    QString line = m_ownSummary.isEmpty() ? countedSummary() : m_ownSummary;
+    if (m_end == JobEnd::Cancelled)
+        line += QStringLiteral(" The job was cancelled.");
+    else if (m_end == JobEnd::SessionExpired)
+        line += QStringLiteral(" The session expired; sign in again.");
+    return line;
+}
+
+QString JobReport::countedSummary() const
+{
     QString line = QStringLiteral("%1 of %2 %3")
                        .arg(groupedCount(count(ReportOutcome::Done)), groupedCount(m_total), m_doneWord);
     QStringList rest;
@@ -59,38 +105,23 @@ QString JobReport::summary() const
     if (!rest.isEmpty())
         line += QStringLiteral(": ") + rest.join(QStringLiteral(", "));
     line += u'.';
-    if (m_end == JobEnd::Cancelled)
-        line += QStringLiteral(" The job was cancelled.");
-    else if (m_end == JobEnd::SessionExpired)
-        line += QStringLiteral(" The session expired; sign in again.");
     return line;
 }
 
 QString JobReport::text(const QString &title) const
 {
     QString text = title + u'\n' + summary() + QStringLiteral("\n\n");
-    QString doneLabel = m_doneWord;
-    if (!doneLabel.isEmpty())
-        doneLabel[0] = doneLabel[0].toUpper();
-    const std::pair<QString, int> counts[] = {
-        {doneLabel, count(ReportOutcome::Done)},
-        {QStringLiteral("Skipped"), count(ReportOutcome::Skipped)},
-        {QStringLiteral("Refused"), count(ReportOutcome::Refused)},
-        {QStringLiteral("Failed"), count(ReportOutcome::Failed)},
-        {QStringLiteral("Not attempted"), count(ReportOutcome::NotAttempted)},
-        {QStringLiteral("Total"), m_total},
-    };
-    for (const auto &[label, number] : counts)
-        text += label + QStringLiteral(": ") + groupedCount(number) + u'\n';
+    for (const ReportCount &shown : counts())
+        text += shown.label + QStringLiteral(": ") + groupedCount(shown.count) + u'\n';
     if (!m_notDone.isEmpty())
         text += u'\n';
     for (const ReportItem &item : m_notDone) {
-        text += outcomeWord(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
+        text += wordOf(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
     }
     if (!m_notes.isEmpty())
         text += u'\n';
     for (const ReportItem &item : m_notes)
-        text += outcomeWord(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
+        text += wordOf(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
     return text;
 }
 

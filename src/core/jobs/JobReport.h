@@ -17,6 +17,14 @@ enum class ReportOutcome {
     NotAttempted, // never sent: the job stopped first
 };
 
+// A count as a report shows it ("Broken: 3").
+struct ReportCount {
+    QString label;
+    int count = 0;
+
+    bool operator==(const ReportCount &) const = default;
+};
+
 struct ReportItem {
     ReportOutcome outcome = ReportOutcome::Done;
     QString name;
@@ -40,17 +48,27 @@ public:
 
     void add(ReportOutcome outcome, QString name, QString url, QString reason);
     void setEnd(JobEnd end) { m_end = end; }
+    // A job that counts its items in its own terms (a check of links: broken, moved, ...)
+    // gives those counts in the order shown (they add up to the total) and its own summary
+    // line; the others are counted by outcome.
+    void countAs(QList<ReportCount> counts, QString summary);
+    // Its own word for an outcome of its items ("Not checked" for "Not attempted").
+    void nameOutcome(ReportOutcome outcome, QString word);
 
     JobEnd end() const { return m_end; }
     const QString &doneWord() const { return m_doneWord; }
     int total() const { return m_total; }
     int count(ReportOutcome outcome) const { return m_counts[std::size_t(outcome)]; }
+    // The counts shown, "Total" last: the job's own, or one per outcome ("Created", "Skipped", ...).
+    QList<ReportCount> counts() const;
+    QString wordOf(ReportOutcome outcome) const;
     // Every item that was not done, in the job's order.
     const QList<ReportItem> &notDone() const { return m_notDone; }
     // The items done with something to say of them (a link checked and found gone), in order.
     const QList<ReportItem> &notes() const { return m_notes; }
 
-    // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."). The report to copy
+    // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."), or the job's own,
+    // and how the job ended. The report to copy
     // or save: its title ("Import report"), the summary, one line per count ("Created: 12"),
     // then for the items not done one line each, tab-separated (outcome, name, URL, reason),
     // and last the notes of items done, the same way.
@@ -60,11 +78,16 @@ public:
     bool operator==(const JobReport &) const = default;
 
 private:
+    QString countedSummary() const;
+
     QString m_doneWord;
     QString m_skippedPhrase;
     JobEnd m_end = JobEnd::Finished;
     int m_total = 0;
     std::array<int, 5> m_counts{};
+    QList<ReportCount> m_ownCounts;
+    QString m_ownSummary;
+    std::array<QString, 5> m_outcomeWords;
     QList<ReportItem> m_notDone;
     QList<ReportItem> m_notes;
 };

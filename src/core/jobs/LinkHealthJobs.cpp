@@ -82,32 +82,143 @@ LinkChecker::Checked keeping(std::shared_ptr<LinkResults> results, LinkAccount a
     };
 }
 
-QString checkedReason(const LinkCheck &check)
+// One link of the check: as the first entry with it wrote it, and the entries that have it.
+struct CheckedLink {
+    QString url;
+    QStringList names;
+};
+
+// The distinct links of the entries, in their order, by their normalised form.
+QList<std::pair<QString, CheckedLink>> linksOf(const QList<Entry> &entries)
 {
-    if (check.health == LinkHealth::Ok)
-        return QString();
-    return healthWord(check.health) + QStringLiteral(": ") + check.reason;
+    QList<std::pair<QString, CheckedLink>> links;
+    QHash<QString, qsizetype> at;
+    for (const Entry &entry : entries) {
+        const QString link = normaliseUrl(entry.url);
+        if (const auto found = at.constFind(link); found != at.constEnd()) {
+            links[*found].second.names.append(entry.name);
+            continue;
+        }
+        at.insert(link, links.size());
+        links.append({link, CheckedLink{entry.url, {entry.name}}});
+    }
+    return links;
 }
 
+// The class as the Link health view groups it: gone and failing are both "Broken".
+QString shownClass(LinkHealth health)
+{
+    switch (health) {
+    case LinkHealth::Gone:
+    case LinkHealth::Failing:
+        return QStringLiteral("Broken");
+    case LinkHealth::Ok:
+    case LinkHealth::Moved:
+    case LinkHealth::Unsure:
+        break;
+    }
+    return healthWord(health);
+}
+
+QString linkCount(int count)
+{
+    return groupedCount(count) + (count == 1 ? QStringLiteral(" link") : QStringLiteral(" links"));
+}
+
+QString notCheckedReason(const LinkRunEnd &end, bool unjudged)
+{
+    if (unjudged)
+        return QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no name could be "
+                              "looked up); its last result is kept.");
+    switch (end.stop) {
+    case LinkRunEnd::Stop::Offline:
+        return QStringLiteral("Not checked: this computer seemed to be offline.");
+    case LinkRunEnd::Stop::BehindPortal:
+        return QStringLiteral("Not checked: this computer is behind a network sign-in page.");
+    case LinkRunEnd::Stop::None:
+        break;
+    }
+    return QStringLiteral("Not checked: the job was cancelled.");
+}
+
+// What the user is told first: that the computer's own network kept links from being judged.
+QStringList networkRemarks(const LinkRunEnd &end, int judged, int asked)
+{
+    QStringList remarks;
+    const QString judgedPart = judged == 0
+        ? QStringLiteral("no link was judged.")
+        : QStringLiteral("only %1 of %2 were judged; the others were left as they were.")
+              .arg(groupedCount(judged), linkCount(asked));
+    if (end.stop == LinkRunEnd::Stop::BehindPortal)
+        remarks << QStringLiteral("This computer is behind a network sign-in page: ") + judgedPart
+                + QStringLiteral(" Sign in to the network, then check again.");
+    else if (end.stop == LinkRunEnd::Stop::Offline || (judged == 0 && !end.unjudged.isEmpty()))
+        remarks << QStringLiteral("This computer seems to be offline: ") + judgedPart;
+    else if (!end.unjudged.isEmpty())
+        remarks << QStringLiteral("%1 could not be judged: this computer's own network seemed to be at fault (no site "
+                                  "answered, or no name could be looked up), so they were left as they were.")
+                       .arg(linkCount(int(end.unjudged.size())));
+    if (!end.portals.isEmpty())
+        remarks << QStringLiteral("Many sites sent this computer to the same address (%1): a network sign-in page, so "
+                                  "the links sent there are Unsure. Sign in to the network, then check them again.")
+                       .arg(end.portals.join(QStringLiteral(", ")));
+    return remarks;
+}
+
+// One item per link (the unit of the job's progress too): its class and why, skipped (checked
+// in the last 7 days), or not checked (cancelled, or this computer's network at fault), with
+// the counts a user wants, which add up to the links.
 JobReport linkCheckReport(const QList<Entry> &entries, const QSet<QString> &skipped, const QList<LinkCheck> &checks,
-                          bool cancelled)
+                          const LinkRunEnd &end, bool cancelled)
 {
     QHash<QString, LinkCheck> byLink;
     for (const LinkCheck &check : checks)
         byLink.insert(normaliseUrl(check.url), check);
+    QSet<QString> unjudged;
+    for (const QString &url : end.unjudged)
+        unjudged.insert(normaliseUrl(url));
     JobReport report(QStringLiteral("checked"), QStringLiteral("checked in the last 7 days"));
-    for (const Entry &entry : entries) {
-        const QString link = normaliseUrl(entry.url);
+    report.nameOutcome(ReportOutcome::NotAttempted, QStringLiteral("Not checked"));
+    QHash<QString, int> byClass;
+    for (const auto &[link, checked] : linksOf(entries)) {
+        const QString names = checked.names.join(QStringLiteral(", "));
         if (skipped.contains(link)) {
-            report.add(ReportOutcome::Skipped, entry.name, entry.url,
+            report.add(ReportOutcome::Skipped, names, checked.url,
                        QStringLiteral("Checked in the last 7 days; check all the links to check it again."));
         } else if (const auto found = byLink.constFind(link); found != byLink.constEnd()) {
-            report.add(ReportOutcome::Done, entry.name, entry.url, checkedReason(*found));
+            const QString shown = shownClass(found->health);
+            ++byClass[shown];
+            report.add(ReportOutcome::Done, names, checked.url,
+                       found->health == LinkHealth::Ok ? QString() : shown + QStringLiteral(": ") + found->reason);
         } else {
-            report.add(ReportOutcome::NotAttempted, entry.name, entry.url,
-                       QStringLiteral("Not checked: the job was cancelled."));
+            report.add(ReportOutcome::NotAttempted, names, checked.url, notCheckedReason(end, unjudged.contains(link)));
         }
     }
+    const int judged = report.count(ReportOutcome::Done);
+    const int skippedCount = report.count(ReportOutcome::Skipped);
+    const int notChecked = report.count(ReportOutcome::NotAttempted);
+    const QList<ReportCount> counts{
+        {QStringLiteral("Broken"), byClass.value(QStringLiteral("Broken"))},
+        {QStringLiteral("Moved"), byClass.value(QStringLiteral("Moved"))},
+        {QStringLiteral("Unsure"), byClass.value(QStringLiteral("Unsure"))},
+        {QStringLiteral("Fine"), byClass.value(QStringLiteral("OK"))},
+        {QStringLiteral("Skipped (checked in the last 7 days)"), skippedCount},
+        {QStringLiteral("Not checked"), notChecked},
+    };
+    QStringList found;
+    for (const ReportCount &count : counts) {
+        if (count.count > 0)
+            found << groupedCount(count.count) + u' ' + count.label.toLower();
+    }
+    const int total = report.total();
+    QString line = judged == total ? linkCount(total) + QStringLiteral(" checked")
+                                   : QStringLiteral("%1 of %2 checked").arg(groupedCount(judged), linkCount(total));
+    if (!found.isEmpty())
+        line += QStringLiteral(": ") + found.join(QStringLiteral(", "));
+    line += u'.';
+    QStringList sentences = networkRemarks(end, judged, total - skippedCount);
+    sentences << line;
+    report.countAs(counts, sentences.join(u' '));
     report.setEnd(cancelled ? JobEnd::Cancelled : JobEnd::Finished);
     return report;
 }
@@ -277,14 +388,19 @@ QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAc
         skipped = co_await reading;
     }
     checker->setChecked(keeping(results, account));
-    checker->setProgress(std::move(progress));
-    QCoro::Task<QList<LinkCheck>> checking = checker->run(linksToCheck(selected, skipped));
+    // Progress counts links, as the report does: those skipped are done from the start.
+    const QStringList urls = linksToCheck(selected, skipped);
+    const int skippedLinks = int(linksOf(selected).size() - urls.size());
+    checker->setProgress([progress = std::move(progress), skippedLinks](int done, int total) {
+        progress(done + skippedLinks, total + skippedLinks);
+    });
+    QCoro::Task<QList<LinkCheck>> checking = checker->run(urls);
     const QList<LinkCheck> checks = co_await checking;
     checker->setChecked({});
     checker->setProgress({});
     QCoro::Task<> writing = results->settle();
     co_await writing;
-    co_return linkCheckReport(selected, skipped, checks, checker->isCancelled());
+    co_return linkCheckReport(selected, skipped, checks, checker->runEnd(), checker->isCancelled());
 }
 
 QCoro::Task<JobReport> runUseNewAddresses(std::shared_ptr<ApiRepository> repository,

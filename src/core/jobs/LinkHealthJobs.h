@@ -27,10 +27,12 @@ constexpr int linkCheckFreshDays = 7;
 StoredLinkHealth storedResult(const LinkCheck &check);
 
 // Checks the links of the entries from this machine (nothing goes to the collection's
-// server), keeping each result as it comes. One report item per entry (an entry picked
-// twice counts once): checked (done; a link that is not OK says its class and why), skipped
-// (checked in the last seven days, unless `all`), or not attempted (cancelled first).
-// Entries with one link between them have it checked once. Progress counts the links.
+// server), keeping each result as it stands (see LinkChecker). The unit of the progress and of
+// the report is the link: entries with one link between them have it checked once, listed
+// once with their names. The report counts the links broken, moved, unsure and fine, those
+// skipped (checked in the last seven days, unless `all`) and those not checked (cancelled, or
+// kept as they were because this computer seemed offline); it says first when the computer
+// seemed offline or behind a network sign-in page.
 QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAccount account, QList<Entry> entries,
                                     bool all, std::shared_ptr<LinkChecker> checker, BulkProgress progress);
 

@@ -10,6 +10,8 @@
 #include "TestHttpServer.h"
 
 #include "domain/UrlNormalisation.h"
+#include "linkhealth/LinkChecker.h"
+#include "linkhealth/NetworkWatch.h"
 #include "registry/LorvanServices.h"
 #include "registry/ServiceRegistry.h"
 #include "storage/LinkHealthStore.h"
@@ -32,11 +34,27 @@ namespace {
 constexpr int waitMs = 120000;
 const JobRunnerOptions quickRetries{4, 2, std::chrono::milliseconds(20)};
 
-LinkCheckOptions quickChecks()
+// The platform says what `network` is told (nothing, unless a test tells it).
+LinkCheckOptions quickChecks(std::shared_ptr<NetworkWatch> network = std::make_shared<NetworkWatch>())
 {
     LinkCheckOptions options;
     options.retryPause = 50ms;
+    options.network = std::move(network);
     return options;
+}
+
+// A report's counts as shown: "Broken 2", ..., "Total 6".
+QStringList shownCounts(const JobReport &report)
+{
+    QStringList shown;
+    for (const ReportCount &count : report.counts())
+        shown << count.label + u' ' + QString::number(count.count);
+    return shown;
+}
+
+QString byName(const QString &url)
+{
+    return QString(url).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
 }
 
 // The requests the proxy saw, by method, counted on its thread.
@@ -160,6 +178,9 @@ private slots:
     void resultsFollowTheAccount();
     void checkFailsWhenResultsCannotBeKept();
     void signingOutClosesTheResults();
+    void theReportCountsLinks();
+    void offlineJudgesNoLinkAndKeepsTheirResults_data();
+    void offlineJudgesNoLinkAndKeepsTheirResults();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -222,13 +243,18 @@ void LinkHealthJobTest::checksFromThisMachineOnly()
     // The first entry picked twice.
     const JobReport *report = runToReport(rig, JobEventCheckLinks{account.entries + account.entries.mid(0, 1), all});
     QVERIFY(report);
-    verifyCountsAddUp(*report, 6);
+    // One unit, the link: entries 0 and 4 have one.
+    verifyCountsAddUp(*report, 5);
     QCOMPARE(report->end(), JobEnd::Finished);
     QCOMPARE(report->count(ReportOutcome::Skipped), all ? 0 : 1);
-    QCOMPARE(report->count(ReportOutcome::Done), all ? 6 : 5);
+    QCOMPARE(report->count(ReportOutcome::Done), all ? 5 : 4);
     if (!all) {
         QCOMPARE(report->notDone().first().url, urls[3]);
-        QVERIFY(report->summary().startsWith(QStringLiteral("5 of 6 checked: 1 checked in the last 7 days.")));
+        QCOMPARE(
+            report->summary(),
+            QStringLiteral("4 of 5 links checked: 1 broken, 1 moved, 2 fine, 1 skipped (checked in the last 7 days)."));
+    } else {
+        QCOMPARE(report->summary(), QStringLiteral("5 links checked: 1 broken, 1 moved, 3 fine."));
     }
     QCOMPARE(steps, std::set<QString>{QStringLiteral("Checking links")});
     // Each link asked once; the one checked three days ago only when all were asked for.
@@ -236,7 +262,7 @@ void LinkHealthJobTest::checksFromThisMachineOnly()
     QCOMPARE(web.requestsTo("HEAD", "/recent").size(), all ? 1 : 0);
     QCOMPARE(web.requestsTo("HEAD", "/stale").size(), 1);
     // A link that is not OK says what it is and why; an OK one says nothing.
-    QVERIFY(noteOf(*report, urls[1]) && noteOf(*report, urls[1])->reason.startsWith(QStringLiteral("Gone: ")));
+    QVERIFY(noteOf(*report, urls[1]) && noteOf(*report, urls[1])->reason.startsWith(QStringLiteral("Broken: ")));
     QVERIFY(noteOf(*report, urls[2]) && noteOf(*report, urls[2])->reason.startsWith(QStringLiteral("Moved: ")));
     QVERIFY(!noteOf(*report, urls[0]) && !noteOf(*report, urls[5]));
 
@@ -618,6 +644,107 @@ void LinkHealthJobTest::signingOutClosesTheResults()
     QTRY_VERIFY_WITH_TIMEOUT(runToEnd(results->all(*signedIn)).isEmpty(), waitMs);
     QCOMPARE(LinkHealthStore::forAccount(serverUrl(), account.user()).all().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(authentication->runningHandlers() == 0, waitMs);
+}
+
+void LinkHealthJobTest::theReportCountsLinks()
+{
+    TestHttpServer web;
+    web.on("HEAD", "/fine", page(200));
+    web.on("HEAD", "/gone", page(404));
+    web.on("GET", "/gone", page(404));
+    web.on("HEAD", "/old", movedTo("/new"));
+    web.on("HEAD", "/new", page(200));
+    web.on("HEAD", "/locked", page(401));
+    // By name: the run sees names looked up, so a name not known is the site's.
+    const QString base = byName(web.baseUrl());
+    const QStringList urls{base + "/fine",
+                           base + "/gone",
+                           base + "/old",
+                           base + "/locked",
+                           base + "/fine",
+                           base + "/recent",
+                           QStringLiteral("https://no-such-site.invalid/")};
+    const Account account = accountWith(serverUrl(), urls);
+    LinkHealthStore::forAccount(serverUrl(), account.user())
+        .record({result(urls[5], StoredLinkClass::Ok, QDateTime::currentDateTimeUtc().addDays(-1))});
+    JobRig rig(account.session, quickRetries, true, quickChecks());
+    QList<std::pair<int, int>> progress;
+    const Subscription subscription = rig.jobs->listen([&progress](const JobState &state) {
+        if (const auto *running = std::get_if<JobStateRunning>(&state); running && running->total > 0)
+            progress.append({running->done, running->total});
+    });
+    const JobReport *report = runToReport(rig, JobEventCheckLinks{account.entries, false});
+    QVERIFY(report);
+
+    verifyCountsAddUp(*report, 6);
+    QCOMPARE(shownCounts(*report),
+             (QStringList{"Broken 2", "Moved 1", "Unsure 1", "Fine 1", "Skipped (checked in the last 7 days) 1",
+                          "Not checked 0", "Total 6"}));
+    QCOMPARE(report->summary(),
+             QStringLiteral("5 of 6 links checked: 2 broken, 1 moved, 1 unsure, 1 fine, 1 skipped "
+                            "(checked in the last 7 days)."));
+    // The progress counted the same links, those skipped among them.
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), std::make_pair(6, 6));
+    for (const auto &[done, total] : std::as_const(progress))
+        QCOMPARE(total, 6);
+    // A link two entries have is one item, with both names; each item says its class as the
+    // view groups it.
+    QStringList notes;
+    for (const ReportItem &item : report->notes())
+        notes << item.reason.section(u':', 0, 0);
+    QCOMPARE(notes, (QStringList{"Broken", "Moved", "Unsure", "Broken"}));
+    const QString text = report->text(QStringLiteral("Check links report"));
+    QVERIFY2(text.contains(QStringLiteral("\nBroken: 2\nMoved: 1\nUnsure: 1\nFine: 1\n")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Failed")), qPrintable(text));
+}
+
+void LinkHealthJobTest::offlineJudgesNoLinkAndKeepsTheirResults_data()
+{
+    QTest::addColumn<bool>("platformSaysOffline");
+    QTest::newRow("every name fails") << false;
+    QTest::newRow("the platform says disconnected") << true;
+}
+
+void LinkHealthJobTest::offlineJudgesNoLinkAndKeepsTheirResults()
+{
+    QFETCH(bool, platformSaysOffline);
+    TestHttpServer web;
+    web.on("HEAD", "/fine", page(200));
+    // Every link's name fails, as on a computer with no network; or the platform says so first.
+    QStringList urls;
+    for (int i = 0; i < LinkChecker::pauseAfter + 4; ++i)
+        urls << QStringLiteral("https://site-%1.invalid/page").arg(i);
+    if (platformSaysOffline)
+        urls << web.baseUrl() + "/fine";
+    const Account account = accountWith(serverUrl(), urls);
+    const auto network = std::make_shared<NetworkWatch>();
+    network->tell(platformSaysOffline ? NetworkWatch::Reach::Disconnected : NetworkWatch::Reach::Unknown, false);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-30);
+    LinkHealthStore::forAccount(serverUrl(), account.user()).record({result(urls[0], StoredLinkClass::Ok, before)});
+    JobRig rig(account.session, quickRetries, true, quickChecks(network));
+
+    const JobReport *report = runToReport(rig, JobEventCheckLinks{account.entries, true});
+    QVERIFY(report);
+    const int links = int(urls.size());
+    verifyCountsAddUp(*report, links);
+    QCOMPARE(report->count(ReportOutcome::NotAttempted), links);
+    QCOMPARE(report->summary(),
+             QStringLiteral("This computer seems to be offline: no link was judged. 0 of %1 links "
+                            "checked: %1 not checked.")
+                 .arg(links));
+    QCOMPARE(shownCounts(*report).mid(5),
+             (QStringList{QStringLiteral("Not checked %1").arg(links), QStringLiteral("Total %1").arg(links)}));
+    for (const ReportItem &item : report->notDone())
+        QVERIFY2(item.reason.startsWith(QStringLiteral("Not checked: this computer seemed to be offline")),
+                 qPrintable(item.reason));
+    QVERIFY(report->text(QStringLiteral("r")).contains(QStringLiteral("\nNot checked\t")));
+    // Nothing was kept: the result from before stands as it was.
+    const QList<StoredLinkHealth> kept = LinkHealthStore::forAccount(serverUrl(), account.user()).all();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().linkClass, StoredLinkClass::Ok);
+    QCOMPARE(kept.first().checkedAt, before);
+    QCOMPARE(web.requests().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(LinkHealthJobTest)
