@@ -3,8 +3,13 @@
 namespace lorvan {
 
 ReportItemValue::ReportItemValue(const ReportItem &item, bool withOutcome)
+    : ReportItemValue(item, withOutcome ? outcomeWord(item.outcome) : QString())
+{
+}
+
+ReportItemValue::ReportItemValue(const ReportItem &item, QString word)
     : m_item(item)
-    , m_withOutcome(withOutcome)
+    , m_word(std::move(word))
 {
 }
 
@@ -13,12 +18,14 @@ JobReportValue::JobReportValue(JobReport report)
 {
     m_items.reserve(m_report.notDone().size());
     for (const ReportItem &item : m_report.notDone())
-        m_items.append(ReportItemValue(item));
+        m_items.append(ReportItemValue(item, m_report.wordOf(item.outcome)));
     m_rows = m_items;
     m_rows.reserve(m_items.size() + m_report.notes().size());
     // What was done needs no word of its own: the heading above the notes says it.
     for (const ReportItem &item : m_report.notes())
         m_rows.append(ReportItemValue(item, false));
+    for (const ReportCount &count : m_report.counts())
+        m_counts.append(ReportCountValue(count));
 }
 
 bool JobReportValue::isComplete() const

@@ -25,8 +25,10 @@ public:
     ReportItemValue() = default;
     // `withOutcome` false for a list that names the outcome once for all its items.
     explicit ReportItemValue(const ReportItem &item, bool withOutcome = true);
+    // With the job's own word for the item's outcome ("Not checked").
+    ReportItemValue(const ReportItem &item, QString word);
 
-    QString outcome() const { return m_withOutcome ? outcomeWord(m_item.outcome) : QString(); }
+    QString outcome() const { return m_word; }
     bool fault() const { return m_item.outcome == ReportOutcome::Refused || m_item.outcome == ReportOutcome::Failed; }
     QString name() const { return m_item.name; }
     QString url() const { return m_item.url; }
@@ -36,7 +38,30 @@ public:
 
 private:
     ReportItem m_item;
-    bool m_withOutcome = true;
+    QString m_word;
+};
+
+// One count of a report as the screens show it: `label` ("Broken"), `count`.
+class ReportCountValue {
+    Q_GADGET
+    QML_VALUE_TYPE(reportCount)
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT)
+
+public:
+    ReportCountValue() = default;
+    explicit ReportCountValue(ReportCount count)
+        : m_count(std::move(count))
+    {
+    }
+
+    QString label() const { return m_count.label; }
+    int count() const { return m_count.count; }
+
+    bool operator==(const ReportCountValue &) const = default;
+
+private:
+    ReportCount m_count;
 };
 
 // Lists of items reach the screens as sequences: `items.length`, `items.map(...)`, a view's model.
@@ -47,7 +72,16 @@ struct ReportItemListType {
     QML_SEQUENTIAL_CONTAINER(lorvan::ReportItemValue)
 };
 
-// A finished job's report as the screens read it: the counts (they add up to `total`), the
+struct ReportCountListType {
+    Q_GADGET
+    QML_FOREIGN(QList<lorvan::ReportCountValue>)
+    QML_ANONYMOUS
+    QML_SEQUENTIAL_CONTAINER(lorvan::ReportCountValue)
+};
+
+// A finished job's report as the screens read it: the counts by outcome (they add up to
+// `total`), `counts` as the report shows them (the job's own, such as a check's "Broken", or
+// one per outcome; "Total" last), the
 // word for what was done ("created"), the summary line, and the items not done, in order;
 // `rows` lists them, then the items done with a note (a link checked and found broken), from
 // `notesFrom` on.
@@ -61,6 +95,7 @@ class JobReportValue {
     Q_PROPERTY(int refused READ refused CONSTANT)
     Q_PROPERTY(int failed READ failed CONSTANT)
     Q_PROPERTY(int notAttempted READ notAttempted CONSTANT)
+    Q_PROPERTY(QList<lorvan::ReportCountValue> counts READ counts CONSTANT)
     Q_PROPERTY(QString doneWord READ doneWord CONSTANT)
     Q_PROPERTY(QString summary READ summary CONSTANT)
     Q_PROPERTY(bool complete READ isComplete CONSTANT)
@@ -78,6 +113,7 @@ public:
     int refused() const { return m_report.count(ReportOutcome::Refused); }
     int failed() const { return m_report.count(ReportOutcome::Failed); }
     int notAttempted() const { return m_report.count(ReportOutcome::NotAttempted); }
+    QList<ReportCountValue> counts() const { return m_counts; }
     QString doneWord() const { return m_report.doneWord(); }
     QString summary() const { return m_report.summary(); }
     bool isComplete() const;
@@ -96,6 +132,7 @@ private:
     // Made once: a view reads the list again for every row it makes.
     QList<ReportItemValue> m_items;
     QList<ReportItemValue> m_rows;
+    QList<ReportCountValue> m_counts;
 };
 
 } // namespace lorvan

@@ -192,7 +192,7 @@ private slots:
         QStringList found;
         for (const ReportItemValue &row : report.rows())
             found << row.name() + u' ' + row.reason().section(u':', 0, 0);
-        QCOMPARE(found, (QStringList{"Gone page Gone", "Moved A Moved", "Moved B Moved", "Locked page Unsure"}));
+        QCOMPARE(found, (QStringList{"Gone page Broken", "Moved A Moved", "Moved B Moved", "Locked page Unsure"}));
         closeReport(app);
 
         // The groups in their order, the fine link out of the view, each card with its reason
@@ -344,6 +344,41 @@ private slots:
         site.releaseHeld();
         const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.done(), 1);
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // The check's report counts links, as its progress did, in the classes of the view: the
+    // bar's line and the report screen's counts agree, and add up to the links.
+    void theReportCountsLinks()
+    {
+        TestHttpServer site;
+        serveTheLinks(site);
+        const auto store = accountWithLinks(m_url, site.baseUrl());
+        {
+            // A second entry with the fine page's link: one link, counted once.
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            runToEnd(
+                repository.createNewEntry(NewEntry{QStringLiteral("Fine again"), site.baseUrl() + "/fine", {}, {}}));
+        }
+        AppHarness app(store, 400);
+        app.waitForLists();
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerCheckLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        const QString summary = QStringLiteral("5 links checked: 1 broken, 2 moved, 1 unsure, 1 fine.");
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("jobBarMessage")), "Check links: " + summary, waitMs);
+
+        reportAfterJob(app, waitMs);
+        QCOMPARE(textOf(app, QStringLiteral("reportSummary")), summary);
+        QStringList counts;
+        for (QQuickItem *cell : app.find(QStringLiteral("reportCounts"))->childItems()) {
+            if (const QVariant text = cell->property("text"); text.isValid())
+                counts << text.toString();
+        }
+        QCOMPARE(counts,
+                 (QStringList{"Broken", "1", "Moved", "2", "Unsure", "1", "Fine", "1",
+                              "Skipped (checked in the last 7 days)", "0", "Not checked", "0", "Total", "5"}));
         QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
     }
 

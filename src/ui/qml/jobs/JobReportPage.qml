@@ -7,7 +7,8 @@ import QtQuick.Templates as T
 import Lorvan
 
 // The report of the latest job (BackgroundJob.report): the summary, the counts (they add up
-// to the total), every item not done with its name, URL and reason, then every item done with
+// to the total; a check of links counts its links as broken, moved, ...), every item not done
+// with its name, URL and reason, then every item done with
 // a note (a link found broken by a check) under its own heading; "Copy" puts the
 // report on the clipboard, "Save…" writes it to a text file. Closing the screen puts the
 // job away.
@@ -85,20 +86,17 @@ ScreenPage {
                 rowSpacing: 4
                 Repeater {
                     id: counts
-                    model: root._hasReport ? [
-                        [root._report.doneWord.charAt(0).toUpperCase() + root._report.doneWord.slice(1), root._report.done],
-                        ["Skipped", root._report.skipped],
-                        ["Refused", root._report.refused],
-                        ["Failed", root._report.failed],
-                        ["Not attempted", root._report.notAttempted],
-                        ["Total", root._report.total]
-                    ].reduce((cells, row) => cells.concat([row[0], Counts.grouped(row[1])]), []) : []
+                    // The job's own counts (a check's "Broken", "Moved", ...) or one per outcome.
+                    model: root._hasReport
+                           ? root._report.counts.reduce((cells, row) => cells.concat([row.label, Counts.grouped(row.count)]), [])
+                           : []
                     // A screen reader reads each row as one ("Created: 12"), from its first cell.
                     delegate: StyledText {
                         required property var modelData
                         required property int index
                         readonly property bool _label: index % 2 === 0
-                        role: index >= 10 ? "titleSmall" : "bodyMedium"
+                        // The total, last, stands out.
+                        role: index >= counts.count - 2 ? "titleSmall" : "bodyMedium"
                         horizontalAlignment: _label ? Text.AlignLeft : Text.AlignRight
                         text: modelData
                         Accessible.role: Accessible.StaticText
