@@ -6,6 +6,7 @@
 #include "storage/LinkHealthStore.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -14,9 +15,33 @@
 
 namespace lorvan {
 
+// Lives on the thread that made the service, and is used there only: the worker posts to it.
+struct LinkResults::Listeners {
+    QObject home;
+    QList<std::pair<QPointer<QObject>, Recorded>> listeners;
+
+    // Called on the worker's thread, once results are written.
+    void tell(QList<StoredLinkHealth> results)
+    {
+        QMetaObject::invokeMethod(
+            &home,
+            [this, results = std::move(results)] {
+                listeners.removeIf([](const auto &listener) { return listener.first.isNull(); });
+                // A listener may add another while it is told.
+                const auto now = listeners;
+                for (const auto &[receiver, listener] : now) {
+                    if (receiver)
+                        listener(results);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 // Everything here but the pool itself is touched on the pool's one thread only, except the
 // queue of results to write, which has a lock of its own.
 struct LinkResults::Worker {
+    Listeners *listeners = nullptr;
     QThreadPool pool;
     std::optional<LinkAccount> account; // whose results may be used now
     std::optional<LinkHealthStore> store;
@@ -64,8 +89,10 @@ struct LinkResults::Worker {
             while (end < batch.size() && batch[end].first == batch[start].first)
                 results.append(batch[end++].second);
             try {
-                if (LinkHealthStore *kept = storeFor(batch[start].first, true))
+                if (LinkHealthStore *kept = storeFor(batch[start].first, true)) {
                     kept->record(results);
+                    listeners->tell(results);
+                }
             } catch (const std::exception &error) {
                 qWarning("The results of %lld link checks could not be kept: %s", qlonglong(results.size()),
                          error.what());
@@ -77,11 +104,14 @@ struct LinkResults::Worker {
 
 struct LinkResults::Shared {
     std::shared_ptr<ApiRepository> repository;
+    Listeners listeners;
     std::unique_ptr<Worker> worker = std::make_unique<Worker>();
+
+    Shared() { worker->listeners = &listeners; }
 
     ~Shared()
     {
-        // Closed where it was used, after the calls already queued.
+        // Closed where it was used, after the calls already queued; nothing is told after.
         Worker *kept = worker.get();
         kept->pool.start([kept] { kept->store.reset(); });
         kept->pool.waitForDone();
@@ -198,8 +228,10 @@ QCoro::Task<> LinkResults::record(LinkAccount account, QList<StoredLinkHealth> r
 {
     Worker *worker = m_shared->worker.get();
     return awaitDone(m_shared, startOn(&worker->pool, [worker, account, results] {
-                         if (LinkHealthStore *store = worker->storeFor(account, true))
+                         if (LinkHealthStore *store = worker->storeFor(account, true)) {
                              store->record(results);
+                             worker->listeners->tell(results);
+                         }
                          return true;
                      }));
 }
@@ -291,6 +323,11 @@ QCoro::Task<> LinkResults::settle()
     // The pool runs its calls in order: this one ends after every write queued before it.
     Worker *worker = m_shared->worker.get();
     return awaitDone(m_shared, startOn(&worker->pool, [] { return true; }));
+}
+
+void LinkResults::listen(QObject *receiver, Recorded listener)
+{
+    m_shared->listeners.listeners.append({receiver, std::move(listener)});
 }
 
 } // namespace lorvan

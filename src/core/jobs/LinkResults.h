@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,9 +74,16 @@ public:
     // Ends when everything given to recordSoon() so far has been written.
     QCoro::Task<> settle();
 
+    // Told of the results just written, by record() or recordSoon(), on the thread that made
+    // this service, in the order they were written, and before settle() or record() ends: a
+    // view can show a check's results as they come. Told while `receiver` lives.
+    using Recorded = std::function<void(const QList<StoredLinkHealth> &results)>;
+    void listen(QObject *receiver, Recorded listener);
+
 private:
     struct Shared;
     struct Worker;
+    struct Listeners;
 
     static QCoro::Task<std::optional<LinkAccount>> followSession(std::shared_ptr<Shared> shared);
     static QCoro::Task<> forgetInSession(std::shared_ptr<Shared> shared, QStringList urls, bool everything);

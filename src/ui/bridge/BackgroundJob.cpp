@@ -4,9 +4,13 @@
 #include "QmlServices.h"
 #include "bloc/jobs/JobBloc.h"
 #include "jobs/JobReport.h"
+#include "jobs/LinkHealthJobs.h"
+#include "linkhealth/LinkHealth.h"
 #include "registry/ServiceRegistry.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace lorvan {
 
@@ -149,6 +153,29 @@ void BackgroundJob::checkLinksOf(EntryFilterModel *entries, bool shownOnly, bool
 {
     if (entries)
         checkLinks(shownOnly ? entries->shownEntries() : entries->entries(), all);
+}
+
+QVariantMap BackgroundJob::checkScopeOf(EntryFilterModel *entries, bool shownOnly, bool all) const
+{
+    const LinkCheckOptions limits;
+    QVariantMap scope{{QStringLiteral("links"), -1},
+                      {QStringLiteral("skipped"), 0},
+                      {QStringLiteral("minutes"), 0},
+                      {QStringLiteral("inAll"), limits.inAll},
+                      {QStringLiteral("perHost"), limits.perHost}};
+    if (!entries || !entries->hasLinkHealth())
+        return scope;
+    const QDateTime skipSince = all ? QDateTime() : QDateTime::currentDateTimeUtc().addDays(-linkCheckFreshDays);
+    const LinkHealthIndex::CheckScope checked
+        = entries->linkHealth().checkScopeOf(shownOnly ? &entries->shownRows() : nullptr, skipSince);
+    // Rounds of requests that each may wait out the whole time allowed to one.
+    const auto rounds = [](int links, int atOnce) { return (links + atOnce - 1) / atOnce; };
+    const qint64 longest = std::max(rounds(checked.links, limits.inAll), rounds(checked.busiestHost, limits.perHost))
+        * qint64(limits.requestTimeout.count());
+    scope[QStringLiteral("links")] = checked.links;
+    scope[QStringLiteral("skipped")] = checked.skipped;
+    scope[QStringLiteral("minutes")] = int((longest + 59999) / 60000);
+    return scope;
 }
 
 void BackgroundJob::useNewAddresses(const QList<Entry> &entries)

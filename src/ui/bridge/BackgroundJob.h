@@ -144,6 +144,12 @@ public:
     Q_INVOKABLE void checkLinks(const QList<lorvan::Entry> &entries, bool all);
     // The same for the entries of the list page: all of them, or only those it shows now.
     Q_INVOKABLE void checkLinksOf(lorvan::EntryFilterModel *entries, bool shownOnly, bool all);
+    // What that check would ask for, for its dialog: "links", the distinct links it would
+    // check (-1 until the kept results are matched with the list: see
+    // EntryCollection.showLinkHealth); "skipped", those left out as checked in the last 7 days;
+    // "minutes", how long it may take at most at the politeness limits ("inAll" links at a
+    // time, "perHost" of one site) when every site is slow to answer.
+    Q_INVOKABLE QVariantMap checkScopeOf(lorvan::EntryFilterModel *entries, bool shownOnly, bool all) const;
     // Saves each entry whose link moved for good under its new address.
     Q_INVOKABLE void useNewAddresses(const QList<lorvan::Entry> &entries);
 

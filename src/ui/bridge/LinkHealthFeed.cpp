@@ -15,6 +15,9 @@ LinkHealthFeed::LinkHealthFeed(ServiceRegistry &services, Delivery deliver, QObj
     , m_services(services)
     , m_deliver(std::move(deliver))
 {
+    m_following.setSingleShot(true);
+    m_following.setInterval(followEvery);
+    connect(&m_following, &QTimer::timeout, this, &LinkHealthFeed::deliverNewer);
 }
 
 void LinkHealthFeed::follow()
@@ -24,9 +27,13 @@ void LinkHealthFeed::follow()
     m_started = true;
     m_results = m_services.get<LinkResults>();
     m_jobs = m_services.get<JobBloc>();
+    m_results->listen(this, [this](const QList<StoredLinkHealth> &results) { taken(results); });
     m_jobSubscription = m_jobs->listen([this](const JobState &state) {
-        if (std::holds_alternative<JobStateReport>(state))
+        if (std::holds_alternative<JobStateReport>(state)) {
+            // Everything the job wrote has been told before its report: shown now, not later.
+            deliverNewer();
             readResults(++m_reads);
+        }
     });
 }
 
@@ -56,7 +63,7 @@ void LinkHealthFeed::setEntries(const QList<Entry> &entries)
 {
     m_entries = entries;
     if (m_started)
-        match(++m_matches);
+        rematch();
 }
 
 QCoro::Task<> LinkHealthFeed::readResults(quint64 round)
@@ -73,20 +80,56 @@ QCoro::Task<> LinkHealthFeed::readResults(quint64 round)
     }
     if (round != m_reads)
         co_return;
+    // Results written after this read are told after it: they are taken in again.
     m_kept = std::move(kept);
-    co_await match(++m_matches);
+    rematch();
 }
 
-QCoro::Task<> LinkHealthFeed::match(quint64 round)
+void LinkHealthFeed::taken(const QList<StoredLinkHealth> &results)
 {
+    m_kept += results;
+    m_newer += results;
+    if (m_matching)
+        m_during += results;
+    if (!m_following.isActive())
+        m_following.start();
+}
+
+void LinkHealthFeed::deliverNewer()
+{
+    m_following.stop();
+    if (m_newer.isEmpty() || !m_index.isFor(m_entries))
+        return;
+    m_index = m_index.withResults(std::exchange(m_newer, {}));
+    m_deliver(m_index);
+}
+
+void LinkHealthFeed::rematch()
+{
+    m_matchWanted = true;
+    if (!m_matching)
+        match();
+}
+
+QCoro::Task<> LinkHealthFeed::match()
+{
+    m_matchWanted = false;
+    m_matching = true;
+    m_during.clear();
     const QList<Entry> entries = m_entries;
     const QList<StoredLinkHealth> kept = m_kept;
     auto building = runOffThread([entries, kept] { return LinkHealthIndex(entries, kept); });
     LinkHealthIndex index = co_await AliveAwait<LinkHealthIndex>(this, std::move(building));
-    // A newer list or newer results are being matched: this one is stale.
-    if (round != m_matches)
+    m_matching = false;
+    // A newer list or newer kept results came meanwhile: matched again, this one left unshown.
+    if (m_matchWanted) {
+        match();
         co_return;
-    m_deliver(index);
+    }
+    m_index = index.withResults(std::exchange(m_during, {}));
+    m_newer.clear();
+    m_following.stop();
+    m_deliver(m_index);
 }
 
 } // namespace lorvan

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -22,11 +23,16 @@ class ServiceRegistry;
 // of the account signed in are read (off the user-interface thread) and matched with each new
 // list of entries, and read again whenever a job ends (a check records results, a mend or a
 // deletion forgets some). Each index is handed to `deliver`, built for the very list given.
+//
+// While a check runs, the results it writes are taken into the index as they come, handed
+// over at most every `followEvery` (an index of 100,000 entries takes a few milliseconds to
+// regroup and redraw), and at once when a job ends: its report finds the view up to date.
 class LinkHealthFeed : public QObject {
     Q_OBJECT
 
 public:
     using Delivery = std::function<void(const LinkHealthIndex &)>;
+    static constexpr int followEvery = 300; // milliseconds
 
     // The services are looked up when the view is first asked for, not before: a user who
     // never opens it makes none of them at sign-in.
@@ -46,7 +52,13 @@ signals:
 private:
     void follow();
     QCoro::Task<> readResults(quint64 round);
-    QCoro::Task<> match(quint64 round);
+    // Matches the list with the kept results off the user-interface thread; one match at a
+    // time, the latest list and results taken when one ends.
+    void rematch();
+    QCoro::Task<> match();
+    void taken(const QList<StoredLinkHealth> &results);
+    // Hands over the index with the results taken since the last time.
+    void deliverNewer();
 
     ServiceRegistry &m_services;
     std::shared_ptr<LinkResults> m_results;
@@ -54,10 +66,15 @@ private:
     Delivery m_deliver;
     Subscription m_jobSubscription;
     QList<Entry> m_entries;
-    QList<StoredLinkHealth> m_kept;
+    QList<StoredLinkHealth> m_kept;   // as last read, with the results written since
+    LinkHealthIndex m_index;          // as last handed over
+    QList<StoredLinkHealth> m_newer;  // written since, not yet in m_index
+    QList<StoredLinkHealth> m_during; // written while a match runs, which it lacks
+    QTimer m_following;
     bool m_started = false;
+    bool m_matching = false;
+    bool m_matchWanted = false;
     quint64 m_reads = 0;
-    quint64 m_matches = 0;
 };
 
 } // namespace lorvan

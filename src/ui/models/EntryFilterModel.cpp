@@ -100,12 +100,25 @@ void EntryFilterModel::setLinkHealth(const LinkHealthIndex &health)
     emit linkHealthKnownChanged();
     if (!hasLinkHealth())
         return;
-    if (m_linkHealthOnly) {
+    const QList<int> before = m_rows;
+    if (m_linkHealthOnly)
         refilter(false);
-    } else if (!m_rows.isEmpty()) {
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
-                         {LinkHealthRole, LinkReasonRole, LinkCheckedAtRole, LinkFinalUrlRole, LinkCheckedWhenRole});
+    // Rows that stay (in the view, every link still to look at) have new results all the same,
+    // and in the view new groups: a grid that breaks its rows at each group lays them out again.
+    if (m_linkHealthOnly && m_rows == before && !m_rows.isEmpty()) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
     }
+    if (m_rows == before && !m_rows.isEmpty()) {
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                         {LinkHealthRole, LinkReasonRole, LinkCheckedAtRole, LinkFinalUrlRole, LinkCheckedWhenRole,
+                          LinkHealthHeadingRole});
+    }
+}
+
+bool EntryFilterModel::matchesAny(const QString &searchText, const QStringList &tagIds) const
+{
+    return !m_index.matchingRows(tagIds, searchText).isEmpty();
 }
 
 QList<int> EntryFilterModel::allMatchingRows() const

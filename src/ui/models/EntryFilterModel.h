@@ -77,6 +77,9 @@ public:
     void setLinkHealth(const LinkHealthIndex &health);
 
     bool hasLinkHealth() const { return m_health.isFor(m_index.entries()); }
+    const LinkHealthIndex &linkHealth() const { return m_health; }
+    // The rows of entries() shown, in their order.
+    const QList<int> &shownRows() const { return m_rows; }
     int count() const { return static_cast<int>(m_rows.size()); }
     // The record shown at `row`; the row must exist.
     const Entry &entryAt(int row) const { return m_index.entries()[m_rows[row]]; }
@@ -88,6 +91,9 @@ public:
     Q_INVOKABLE QStringList urlsOf(lorvan::GridSelection *selection) const;
     // How many of the picked entries have a link that moved for good.
     Q_INVOKABLE int movedCountOf(lorvan::GridSelection *selection) const;
+    // Whether any entry of the list matches this search text and carries these tags, whatever
+    // the view: an empty view then says which of the two left it empty.
+    Q_INVOKABLE bool matchesAny(const QString &searchText, const QStringList &tagIds) const;
     // Every entry of the list, or only those shown, for a job over them.
     QList<Entry> shownEntries() const;
 

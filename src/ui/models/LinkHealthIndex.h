@@ -23,6 +23,11 @@ public:
     LinkHealthIndex() = default;
     LinkHealthIndex(const QList<Entry> &entries, const QList<StoredLinkHealth> &results);
 
+    // The same index with these newer results taken in (a check under way): each replaces
+    // the one its link had. Cheap enough for the user-interface thread, as it normalises only
+    // the new results' URLs; a result for a link no entry has is left out.
+    LinkHealthIndex withResults(const QList<StoredLinkHealth> &newer) const;
+
     // Whether the index was built for this very list (not merely an equal one).
     bool isFor(const QList<Entry> &entries) const;
     Group groupOf(int row) const;
@@ -32,8 +37,22 @@ public:
     // never checked; in the list's order within each group.
     const QList<int> &viewRows() const;
 
+    // What a check of some rows would ask for: their distinct links (an entry that shares its
+    // link with another adds none), leaving out those last checked at or after `skipSince`
+    // (an invalid time leaves out none), and how many of those links the host with the most
+    // of them has (the politeness limits count per host).
+    struct CheckScope {
+        int links = 0;
+        int skipped = 0;
+        int busiestHost = 0;
+    };
+    // `rows` null: every row of the list.
+    CheckScope checkScopeOf(const QList<int> *rows, const QDateTime &skipSince) const;
+
 private:
+    struct Links;
     struct Data;
+    explicit LinkHealthIndex(std::shared_ptr<const Data> data);
     std::shared_ptr<const Data> m_data;
 };
 

@@ -38,6 +38,18 @@ QStringList shownNames(const EntryFilterModel &model)
     return names;
 }
 
+// "Name: group" for each row the view shows.
+QStringList shownGroups(const EntryFilterModel &model)
+{
+    QStringList groups;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex at = model.index(row, 0);
+        groups << at.data(EntryFilterModel::NameRole).toString() + QStringLiteral(": ")
+                + at.data(EntryFilterModel::LinkHealthRole).toString();
+    }
+    return groups;
+}
+
 } // namespace
 
 class LinkHealthFeedTest : public QObject {
@@ -46,6 +58,7 @@ class LinkHealthFeedTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
     void theViewShowsTheKeptResultsAndFollowsACheck();
+    void theViewFollowsACheckAsItsResultsCome();
 
 private:
     ServerProcess m_server;
@@ -99,6 +112,53 @@ void LinkHealthFeedTest::theViewShowsTheKeptResultsAndFollowsACheck()
     shown.setLinkHealthOnly(false);
     QCOMPARE(shown.index(2, 0).data(EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("ok"));
     QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+}
+
+// A check whose last link answers only when let: the links answered meanwhile take their
+// groups while it still runs, and when its report comes the view already holds every result.
+void LinkHealthFeedTest::theViewFollowsACheckAsItsResultsCome()
+{
+    TestHttpServer site;
+    for (const QByteArray &method : {QByteArray("HEAD"), QByteArray("GET")}) {
+        site.on(method, "/gone", ScriptedAnswer::text(404, "text/html", ""));
+        site.on(method, "/fine", ScriptedAnswer::text(200, "text/html", ""));
+        site.on(method, "/slow", ScriptedAnswer::held(ScriptedAnswer::text(404, "text/html", "")));
+    }
+    auto store = freshAccount(QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()));
+    {
+        ApiRepository repository(store, std::make_shared<HttpClient>());
+        for (const char *name : {"gone", "fine", "slow"})
+            runToEnd(repository.createNewEntry(
+                NewEntry{QString::fromUtf8(name), site.baseUrl() + u'/' + QString::fromUtf8(name), {}, {}}));
+    }
+    AppHarness app(store, 1024);
+    app.waitForLists();
+    auto *collection = app.engine()->singletonInstance<EntryCollection *>(qmlTypeId("Lorvan", 1, 0, "EntryCollection"));
+    EntryFilterModel &shown = *collection->shown();
+    shown.setLinkHealthOnly(true);
+    collection->showLinkHealth();
+    QTRY_COMPARE_WITH_TIMEOUT(shownGroups(shown),
+                              (QStringList{"gone: unchecked", "fine: unchecked", "slow: unchecked"}), waitMs);
+
+    // What the view holds at the very moment the report arrives.
+    QStringList atReport;
+    auto jobs = app.registry().get<JobBloc>();
+    const Subscription watching = jobs->listen([&](const JobState &state) {
+        if (std::holds_alternative<JobStateReport>(state))
+            atReport = shownGroups(shown);
+    });
+    auto *job = app.engine()->singletonInstance<BackgroundJob *>(qmlTypeId("Lorvan", 1, 0, "BackgroundJob"));
+    job->checkLinks(shown.entries(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(site.heldCount(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownGroups(shown), (QStringList{"gone: broken", "slow: unchecked"}), waitMs);
+    QCOMPARE(site.heldCount(), 1);
+    QCOMPARE(job->status(), BackgroundJob::Running);
+
+    site.releaseHeld();
+    QTRY_COMPARE_WITH_TIMEOUT(job->status(), BackgroundJob::Finished, waitMs);
+    QCOMPARE(atReport, (QStringList{"gone: broken", "slow: broken"}));
+    QCOMPARE(shownGroups(shown), atReport);
+    QTRY_VERIFY(jobs->runningHandlers() == 0);
 }
 
 QTEST_MAIN(LinkHealthFeedTest)

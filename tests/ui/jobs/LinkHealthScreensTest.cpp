@@ -180,8 +180,12 @@ private slots:
         // A check of every link, from the view's own button.
         app.click(app.find(QStringLiteral("checkLinks")));
         QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
-        // Every entry is shown: there is nothing to choose between.
+        // Every entry is shown: there is nothing to choose between, and the dialog says what it checks.
         QVERIFY(!app.find(QStringLiteral("checkOnlyShown")));
+        QTRY_COMPARE(openDialog(app, QStringLiteral("checkLinksDialog"))->property("title").toString(),
+                     QStringLiteral("Check 5 links"));
+        QCOMPARE(textOf(app, QStringLiteral("checkScope")),
+                 QStringLiteral("The links of the whole collection (5 entries)."));
         answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
         JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.total(), 5);
@@ -243,6 +247,11 @@ private slots:
             QTRY_VERIFY(app.find(QStringLiteral("bulkCheckLinks"))->property("highlighted").toBool());
             app.click(settledItem(app, QStringLiteral("bulkUseNewAddress")));
         }
+        // Entries are changed on the server only once the user says so.
+        QTRY_VERIFY(openDialog(app, QStringLiteral("confirmNewAddresses")));
+        QCOMPARE(openDialog(app, QStringLiteral("confirmNewAddresses"))->property("title").toString(),
+                 QStringLiteral("Change the address of 2 entries?"));
+        answerDialog(app, QStringLiteral("confirmNewAddresses"), QStringLiteral("confirm"));
         report = reportAfterJob(app, waitMs);
         QCOMPARE(report.total(), 2);
         QCOMPARE(report.done(), 2);
@@ -292,6 +301,12 @@ private slots:
                  QStringLiteral("The whole collection (5 entries)"));
         QCOMPARE(textOf(app, QStringLiteral("checkOnlyShown")), QStringLiteral("Only the 2 entries shown now"));
         QVERIFY(app.find(QStringLiteral("checkOnlyShown"))->property("checked").toBool());
+        QObject *dialog = openDialog(app, QStringLiteral("checkLinksDialog"));
+        QTRY_COMPARE(dialog->property("title").toString(), QStringLiteral("Check 2 links"));
+        app.click(app.find(QStringLiteral("checkWholeCollection")));
+        QTRY_COMPARE(dialog->property("title").toString(), QStringLiteral("Check 5 links"));
+        app.click(app.find(QStringLiteral("checkOnlyShown")));
+        QTRY_COMPARE(dialog->property("title").toString(), QStringLiteral("Check 2 links"));
         answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
         const JobReportValue report = reportAfterJob(app, waitMs);
         QCOMPARE(report.total(), 2);
@@ -301,6 +316,68 @@ private slots:
         ApiRepository repository(store, std::make_shared<HttpClient>());
         for (const Entry &entry : runToEnd(repository.getEntries()))
             QVERIFY(!entry.url.contains(QStringLiteral("/new-")));
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // A search that matches no entry: each view says so in the list's own words, and a check
+    // asked for then offers the whole collection by name, never quietly.
+    void aSearchThatMatchesNothing()
+    {
+        TestHttpServer site;
+        serveTheLinks(site);
+        const auto store = accountWithLinks(m_url, site.baseUrl());
+        AppHarness app(store, 1024);
+        app.waitForLists();
+        app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("nothing like it"));
+        QTRY_VERIFY(!entryCard(app, "Fine page"));
+        QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
+        for (const char *view : {"linkHealth", "duplicates"}) {
+            app.click(app.find(QLatin1String(view)));
+            QTRY_VERIFY(app.find(QLatin1String(view))->property("checked").toBool());
+            QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
+        }
+
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerCheckLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QTRY_COMPARE(textOf(app, QStringLiteral("checkScope")),
+                     QStringLiteral("No entries match the search. Check the links of the whole collection (5 entries) "
+                                    "instead?"));
+        QTRY_COMPARE(openDialog(app, QStringLiteral("checkLinksDialog"))->property("title").toString(),
+                     QStringLiteral("Check 5 links"));
+        QCOMPARE(openDialog(app, QStringLiteral("checkLinksDialog"))->property("confirmText").toString(),
+                 QStringLiteral("Check the whole collection"));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        const JobReportValue report = reportAfterJob(app, waitMs);
+        QCOMPARE(report.total(), 5);
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // A check whose every link stays in the view (none found fine) still redraws each card
+    // with what was found, without the view being turned off and on.
+    void cardsThatStayInTheViewShowTheirResults()
+    {
+        TestHttpServer site;
+        serveTheLinks(site);
+        auto store = freshAccount(m_url);
+        {
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            for (const auto &[name, path] : {std::pair{"Gone page", "/gone"}, {"Locked page", "/locked"}})
+                runToEnd(repository.createNewEntry(
+                    NewEntry{QString::fromUtf8(name), site.baseUrl() + QLatin1String(path), {}, {}}));
+        }
+        AppHarness app(store, 1024);
+        app.waitForLists();
+        app.click(app.find(QStringLiteral("linkHealth")));
+        QTRY_COMPARE(headings(app), QStringList{QStringLiteral("Not checked")});
+        app.click(app.find(QStringLiteral("checkLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        reportAfterJob(app, waitMs);
+        closeReport(app);
+        QTRY_COMPARE(headings(app), (QStringList{"Broken", "Unsure"}));
+        QVERIFY2(lineOf(entryCard(app, "Locked page"), "checkedWhen").startsWith(QStringLiteral("Checked today at ")),
+                 qPrintable(lineOf(entryCard(app, "Locked page"), "checkedWhen")));
         QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
     }
 

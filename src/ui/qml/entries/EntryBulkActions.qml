@@ -69,12 +69,14 @@ Item {
         BackgroundJob.checkLinks(entries.entriesOf(selection), true)
     }
 
-    // Each picked entry whose link moved for good is saved with the new address; the others
-    // are left as they are, and the report says so.
+    // Each picked entry whose link moved for good is saved with the new address, once the user
+    // says so; the others are left as they are, and the report says so.
     function useNewAddresses() {
         if (_refused(BackgroundJob.UseNewAddresses))
             return
-        BackgroundJob.useNewAddresses(entries.entriesOf(selection))
+        askNewAddresses.records = entries.entriesOf(selection)
+        askNewAddresses.title = "Change the address of " + _plural(entries.movedCountOf(selection), "entry", "entries") + "?"
+        askNewAddresses.open()
     }
 
     function copyLinks() {
@@ -91,6 +93,19 @@ Item {
         confirmText: "Delete"
         onConfirmed: {
             BackgroundJob.deleteEntries(records)
+            records = []
+        }
+        onDismissed: records = []
+    }
+
+    AlertDialog {
+        id: askNewAddresses
+        objectName: "confirmNewAddresses"
+        property list<entry> records
+        text: "Each is saved on the server with the address its link moved to, its name, notes and tags kept."
+        confirmText: "Change"
+        onConfirmed: {
+            BackgroundJob.useNewAddresses(records)
             records = []
         }
         onDismissed: records = []

@@ -33,12 +33,15 @@ CardGridPage {
     statePromptColor: Theme.onSurface
     stateErrorColor: Theme.onSurface
     emptyNote: EntryCollection.entryCount === 0 ? "No entries yet."
-               : _healthView ? (!filtered.linkHealthKnown ? "Reading the results of link checks…"
-                                : root._searchFieldText === "" && selectedTags.count === 0
-                                ? "Every link was checked and found working."
-                                : "None of the entries that match has a broken, moved, unsure or unchecked link.")
-               : filtered.duplicatesOnly ? (root._searchFieldText === "" && selectedTags.count === 0
-                                            ? "No two entries share a URL." : "No two of the entries that match share a URL.")
+               : _healthView && !filtered.linkHealthKnown ? "Reading the results of link checks…"
+               : _healthView && root._searchFieldText === "" && selectedTags.count === 0 ? "Every link was checked and found working."
+               : filtered.duplicatesOnly && root._searchFieldText === "" && selectedTags.count === 0 ? "No two entries share a URL."
+               // A view left empty by the search itself says so first, as the list does.
+               // (Shown only when the view is empty: the entries are looked through only then.)
+               : (_healthView || filtered.duplicatesOnly)
+                 && (filtered.count > 0 || filtered.matchesAny(filtered.searchText, filtered.tagIds))
+               ? (_healthView ? "None of the entries that match has a broken, moved, unsure or unchecked link."
+                              : "No two of the entries that match share a URL.")
                : root._searchFieldText !== "" && selectedTags.count > 0 ? "No entries match the search and the picked tags."
                : root._searchFieldText !== "" ? "No entries match the search."
                : "No entries carry every picked tag."
