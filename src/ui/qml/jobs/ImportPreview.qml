@@ -81,7 +81,6 @@ Item {
             // only when there is one.
             Flow {
                 width: parent.width - 32
-                spacing: 16
                 Repeater {
                     model: [
                         { name: "previewNew", shown: true, text: root._plural(root._new, "new", "new") },
@@ -89,14 +88,28 @@ Item {
                         { name: "previewRepeated", shown: root.preview.repeated > 0, text: root._plural(root.preview.repeated, "repeated in " + root.preview.sourceName, "repeated in " + root.preview.sourceName) },
                         { name: "previewRefused", shown: true, text: root._plural(root.preview.refused, "refused", "refused") }
                     ].filter(count => count.shown)
-                    delegate: StyledText {
+                    // Set apart by a dot, as the parts of one line of figures.
+                    delegate: Row {
+                        id: count
                         required property var modelData
-                        objectName: modelData.name
-                        role: "bodyLarge"
-                        color: Theme.onSurfaceVariant
-                        text: modelData.text
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                        required property int index
+                        rightPadding: 8
+                        spacing: 8
+                        StyledText {
+                            visible: count.index > 0
+                            role: "bodyLarge"
+                            color: Theme.onSurfaceVariant
+                            text: "\u00b7"
+                            Accessible.ignored: true
+                        }
+                        StyledText {
+                            objectName: count.modelData.name
+                            role: "bodyLarge"
+                            color: Theme.onSurfaceVariant
+                            text: count.modelData.text
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
                     }
                 }
             }
