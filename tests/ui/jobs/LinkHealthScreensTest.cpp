@@ -208,8 +208,12 @@ private slots:
         QVERIFY2(lineOf(gone, "checkedWhen").startsWith(QStringLiteral("Checked today at ")),
                  qPrintable(lineOf(gone, "checkedWhen")));
         QVERIFY(accessibleText(gone, QAccessible::Description).startsWith(QStringLiteral("The server answered 404")));
+        // The narrow card has no room for the new address's scheme; the description has it all.
         QCOMPARE(lineOf(entryCard(app, "Moved B"), "subtitle"),
-                 QStringLiteral("Moved for good to %1/new-b").arg(site.baseUrl()));
+                 QStringLiteral("Moved for good to %1/new-b")
+                     .arg(narrow ? QUrl(site.baseUrl()).authority() : site.baseUrl()));
+        QVERIFY(accessibleText(entryCard(app, "Moved B"), QAccessible::Description)
+                    .startsWith(QStringLiteral("Moved for good to %1/new-b. Checked today at ").arg(site.baseUrl())));
 
         // A link that did not move cannot be mended, and the menu says why.
         ctrlClick(app, entryCard(app, "Gone page"));
@@ -280,6 +284,63 @@ private slots:
         answerDialog(app, QStringLiteral("confirmForgetResults"), QStringLiteral("confirm"));
         QTRY_COMPARE(headings(app), QStringList{QStringLiteral("Not checked")});
         QTRY_VERIFY(entryCard(app, "Fine page"));
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // In a narrow window a moved link's card keeps the new address's host and the end of its
+    // path on its one line; the whole address is in the tooltip, and the description reads
+    // each line as a sentence of its own.
+    void aMovedAddressFitsANarrowCard()
+    {
+        TestHttpServer site;
+        const QByteArray newPath = "/archive/2024/reading-list/new/0";
+        for (const QByteArray &method : {QByteArray("HEAD"), QByteArray("GET")}) {
+            for (const QByteArray &path : {newPath, QByteArray("/fine")})
+                site.on(method, path, ScriptedAnswer::text(200, "text/html", ""));
+            ScriptedAnswer moved = ScriptedAnswer::text(301, "text/html", "");
+            moved.headers = {{"Location", site.baseUrl().toUtf8() + newPath}};
+            site.on(method, "/old", moved);
+        }
+        auto store = freshAccount(m_url);
+        {
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            for (const char *path : {"/old", "/fine"})
+                runToEnd(repository.createNewEntry(NewEntry{
+                    QString::fromLatin1(path).mid(1) + QStringLiteral(" page"), site.baseUrl() + path, {}, {}}));
+        }
+        AppHarness app(store, 400);
+        app.waitForLists();
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerLinkHealth")));
+        QTRY_VERIFY(!app.find(QStringLiteral("MainDrawer")));
+        QTRY_VERIFY(app.find(QStringLiteral("checkLinks")));
+        app.click(app.find(QStringLiteral("checkLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+        QCOMPARE(reportAfterJob(app, waitMs).done(), 2);
+        closeReport(app);
+        QTRY_COMPARE(headings(app), QStringList{QStringLiteral("Moved")});
+
+        QQuickItem *moved = entryCard(app, "old page");
+        const QList<QQuickItem *> lines
+            = shownItems(moved, [](QQuickItem *item) { return item->objectName() == QLatin1String("subtitle"); });
+        QCOMPARE(lines.size(), 1);
+        QQuickItem *line = lines.first();
+        const QString shown = line->property("text").toString();
+        const QString whole = QStringLiteral("Moved for good to ") + site.baseUrl() + QString::fromLatin1(newPath);
+        const QString host = QUrl(site.baseUrl()).authority();
+        QVERIFY2(shown.startsWith(QStringLiteral("Moved for good to ") + host + QStringLiteral("/…/"))
+                     && shown.endsWith(QStringLiteral("/0")),
+                 qPrintable(shown + QStringLiteral(" in %1 pixels").arg(line->width())));
+        QVERIFY2(!line->property("truncated").toBool(), qPrintable(shown));
+        QCOMPARE(accessibleText(moved, QAccessible::Description),
+                 whole + QStringLiteral(". ") + lineOf(moved, "checkedWhen") + u'.');
+
+        QTest::mouseMove(app.window(), line->mapToScene(QPointF(line->width() / 2, line->height() / 2)).toPoint());
+        auto *tip = line->findChild<QObject *>(QStringLiteral("wholeLine"));
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(), whole);
         QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
     }
 

@@ -24,7 +24,14 @@ Card {
     readonly property string _line: linkReason !== "" ? linkReason : _notes
 
     Accessible.name: _name
-    Accessible.description: checkedWhen !== "" ? (_line !== "" ? _line + " " : "") + checkedWhen + "." : _notes
+    // In the Link health view each line is read as a sentence of its own, with the whole of
+    // any address the card shortens.
+    Accessible.description: checkedWhen !== "" ? (_line !== "" ? _sentence(_line) + " " : "") + _sentence(checkedWhen)
+                                               : _notes
+
+    function _sentence(line) {
+        return /[.!?]$/.test(line) ? line : line + "."
+    }
 
     // While entries are picked a tap picks too; otherwise it opens the entry.
     onClicked: picking ? pickToggled() : Navigation.openEntry(root.entry)
@@ -72,15 +79,24 @@ Card {
                 Layout.fillWidth: true
             }
             StyledText {
+                id: subtitle
                 objectName: "subtitle"
                 role: "bodyMedium"
                 visible: text !== "" || root.checkedWhen === ""
-                text: root._line
+                // An address in the check's reason keeps its host and the end of its path
+                // where the line is short of room; the tooltip has the whole line.
+                text: root.linkReason !== "" ? AddressText.fitted(root.linkReason, font, width) : root._notes
                 textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
                 maximumLineCount: 1
                 wrapMode: Text.NoWrap
                 Layout.fillWidth: true
+
+                PlainToolTip {
+                    objectName: "wholeLine"
+                    text: root.linkReason
+                    visible: root.hovered && root.linkReason !== "" && (subtitle.text !== root.linkReason || subtitle.truncated)
+                }
             }
             StyledText {
                 objectName: "checkedWhen"
