@@ -194,6 +194,23 @@ private slots:
         QTRY_VERIFY(!bar->isVisible());
     }
 
+    // In a window 400 wide the count of picks is read whole on one line beside the actions.
+    void theCountOfPicksKeepsOneLineWhenNarrow()
+    {
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(entriesJson(numbered(6)), tagsJson({kWork}), {400, 720}));
+        QTRY_VERIFY(cardNamed(screen, QStringLiteral("Entry 1")));
+        ctrlClick(screen, cardNamed(screen, QStringLiteral("Entry 0")));
+        ctrlClick(screen, cardNamed(screen, QStringLiteral("Entry 1")));
+        QTRY_COMPARE(picksOf(screen)->property("count").toInt(), 2);
+        QQuickItem *count = screen.find(QStringLiteral("selectionCount"), screen.listPage());
+        QTRY_VERIFY(count->isVisible());
+        QCOMPARE(count->property("text").toString(), QStringLiteral("2 selected"));
+        QCOMPARE(count->property("lineCount").toInt(), 1);
+        QVERIFY(!count->property("truncated").toBool());
+        QVERIFY(count->property("contentWidth").toReal() <= count->width());
+    }
+
     // Crossing the narrow/wide switch makes the page anew in the other layout: the search, the
     // picked tags, the Duplicates view and the picks come along. Another destination of the
     // rail still starts the page afresh.

@@ -53,10 +53,11 @@ Rectangle {
             text: Counts.grouped(root.count) + " selected"
             Layout.fillWidth: true
             Layout.leftMargin: 8
-            // A narrow window leaves the count little room beside six actions: "selected"
-            // goes onto a second line rather than being cut.
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
+            // A narrow window leaves the count little room beside six actions: it stays on one
+            // line in a smaller size, down to that of titleMedium, and is cut only beyond.
+            wrapMode: Text.NoWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 16
             elide: Text.ElideRight
             Accessible.role: Accessible.Heading
             Accessible.name: text
