@@ -245,6 +245,64 @@ private slots:
         QCOMPARE(at(0, EntryFilterModel::LinkHealthRole).toString(), QStringLiteral("broken"));
     }
 
+    // What a check would ask for: each link once, however its entries write it; those
+    // checked lately left out when asked; and the host with the most links to ask.
+    void checkScope_data()
+    {
+        QTest::addColumn<QList<int>>("rows"); // empty: every row
+        QTest::addColumn<bool>("skipFresh");
+        QTest::addColumn<QList<int>>("expected"); // links, skipped, busiest host
+        QTest::newRow("every row, the fresh left out") << QList<int>() << true << QList<int>{3, 1, 2};
+        QTest::newRow("every row, all again") << QList<int>() << false << QList<int>{4, 0, 3};
+        QTest::newRow("two rows of two hosts") << QList<int>{1, 3} << true << QList<int>{2, 0, 1};
+        QTest::newRow("one link twice") << QList<int>{0, 1} << true << QList<int>{1, 0, 1};
+    }
+
+    void checkScope()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, skipFresh);
+        QFETCH(QList<int>, expected);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QList<Entry> entries{
+            makeEntry("e1", "One", std::nullopt, {}, "https://a.example/1"),
+            makeEntry("e2", "One again", std::nullopt, {}, "HTTPS://A.example/1"),
+            makeEntry("e3", "Two", std::nullopt, {}, "https://a.example/2"),
+            makeEntry("e4", "Other site", std::nullopt, {}, "https://b.example/1"),
+            makeEntry("e5", "Other port", std::nullopt, {}, "https://user@a.example:8443/3"),
+        };
+        const LinkHealthIndex index(entries,
+                                    {checkResult("https://a.example/2", StoredLinkClass::Ok, now.addDays(-1)),
+                                     checkResult("https://b.example/1", StoredLinkClass::Ok, now.addDays(-30))});
+        const LinkHealthIndex::CheckScope scope
+            = index.checkScopeOf(rows.isEmpty() ? nullptr : &rows, skipFresh ? now.addDays(-7) : QDateTime());
+        QCOMPARE((QList<int>{scope.links, scope.skipped, scope.busiestHost}), expected);
+    }
+
+    // Results of a check under way are taken into a copy of the index: every entry of the link
+    // moves to its group; the index they were taken into stays as it was.
+    void newerResultsTakenIn()
+    {
+        const QList<Entry> entries{
+            makeEntry("e1", "One", std::nullopt, {}, "https://a.example/1"),
+            makeEntry("e2", "One again", std::nullopt, {}, "HTTPS://A.example/1"),
+            makeEntry("e3", "Two", std::nullopt, {}, "https://a.example/2"),
+        };
+        const LinkHealthIndex before(entries, {});
+        const LinkHealthIndex after = before.withResults(
+            {checkResult("https://a.example/1", StoredLinkClass::Gone, QDateTime::currentDateTimeUtc()),
+             checkResult("https://elsewhere.example/", StoredLinkClass::Ok, QDateTime::currentDateTimeUtc())});
+        QVERIFY(after.isFor(entries));
+        QCOMPARE(after.viewRows(), (QList<int>{0, 1, 2}));
+        QCOMPARE(after.groupOf(0), LinkHealthIndex::Group::Broken);
+        QCOMPARE(after.groupOf(1), LinkHealthIndex::Group::Broken);
+        QCOMPARE(after.groupOf(2), LinkHealthIndex::Group::NotChecked);
+        QCOMPARE(before.groupOf(1), LinkHealthIndex::Group::NotChecked);
+        const LinkHealthIndex fine = after.withResults(
+            {checkResult("https://a.example/2", StoredLinkClass::Ok, QDateTime::currentDateTimeUtc())});
+        QCOMPARE(fine.viewRows(), (QList<int>{0, 1}));
+    }
+
     // Days are counted on the local calendar, not in periods of 24 hours; a week or more
     // back gives the date.
     void linkCheckedWhen_data()
