@@ -162,6 +162,34 @@ private slots:
         QCOMPARE(textOf(screen, "notes", screen.topScreen()), QString());
     }
 
+    // In a window 400 wide a tag's chip keeps its name to one line inside the strip, cut at its
+    // end rather than broken at a hyphen or run off the window; it is read out whole.
+    void aLongTagNameKeepsItsChipInTheStrip()
+    {
+        const QString name = QStringLiteral("self-hosted-home-server-and-network-notes-for-the-weekend");
+        EntryScreenFixture screen;
+        QVERIFY(screen.start(entriesJson({{"e1", "Lab", "https://example.org/lab", std::nullopt, {{"t9", name}}}}),
+                             tagsJson({{"t9", name}}), {400, 720}));
+        QTRY_VERIFY(cardNamed(screen, "Lab"));
+        screen.click(cardNamed(screen, "Lab"));
+        QTRY_COMPARE(screen.topScreen()->objectName(), QStringLiteral("EntryDetailPage"));
+        QQuickItem *strip = screen.find("tagStrip", screen.topScreen());
+        QQuickItem *chip = screen.find("tagChip", strip);
+        QVERIFY(chip);
+        QCOMPARE(chip->property("text").toString(), name);
+        QVERIFY2(chip->mapRectToItem(strip, QRectF(0, 0, chip->width(), chip->height())).right() <= strip->width(),
+                 qPrintable(QStringLiteral("%1 wide in a strip of %2").arg(chip->width()).arg(strip->width())));
+        QList<QQuickItem *> labels;
+        for (QQuickItem *item : chip->findChildren<QQuickItem *>()) {
+            if (chip->isAncestorOf(item) && item->inherits("QQuickText") && item->property("text").toString() == name)
+                labels << item;
+        }
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first()->property("lineCount").toInt(), 1);
+        QVERIFY(labels.first()->property("truncated").toBool());
+        QCOMPARE(QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name), name);
+    }
+
     void detailDeletionClosesThePage()
     {
         EntryScreenFixture screen;

@@ -47,6 +47,16 @@ QList<QQuickItem *> inReadingOrder(QList<QQuickItem *> cards)
     return cards;
 }
 
+// The text that shows a card's name.
+QQuickItem *nameOf(QQuickItem *card)
+{
+    for (QQuickItem *item : card->findChildren<QQuickItem *>()) {
+        if (item->inherits("QQuickText"))
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TagListPageTest : public QObject {
@@ -63,6 +73,7 @@ private slots:
     void spinnerWhileLoadingThenCards();
     void emptyListSaysWhatToDo();
     void cardsNameTheirTagsInOrder();
+    void aLongNameKeepsToOneLine();
 
     void tapOpensTheTagsEditForm();
     void everyAddControlOpensAnEmptyCreationForm_data();
@@ -237,6 +248,30 @@ void TagListPageTest::cardsNameTheirTagsInOrder()
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), card->property("name").toString());
     }
+}
+
+// In a window 400 wide a name longer than its card is cut at its end on one line, never broken
+// at its hyphens; the card still names the whole tag, aloud and in its tooltip.
+void TagListPageTest::aLongNameKeepsToOneLine()
+{
+    const QString name = QStringLiteral("self-hosted-home-server-notes");
+    m_server->on("GET", "/api/tags", ScriptedAnswer::json(200, tagListJson({{"a", name}, {"b", "self-hosted"}})));
+    TagPageHarness harness(signedInStore(*m_server), 400);
+    QTRY_COMPARE(harness.findAll("tagCard").size(), 2);
+
+    for (QQuickItem *card : harness.findAll("tagCard")) {
+        QQuickItem *label = nameOf(card);
+        QVERIFY(label);
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name), card->property("name"));
+    }
+    QQuickItem *longer = inReadingOrder(harness.findAll("tagCard")).first();
+    QVERIFY(nameOf(longer)->property("truncated").toBool());
+    QTest::mouseMove(harness.window(), longer->mapToScene({longer->width() / 2, longer->height() / 2}).toPoint());
+    QObject *tip = longer->findChild<QObject *>(QStringLiteral("wholeName"));
+    QVERIFY(tip);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    QCOMPARE(tip->property("text").toString(), name);
 }
 
 void TagListPageTest::tapOpensTheTagsEditForm()

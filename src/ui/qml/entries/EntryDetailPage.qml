@@ -87,6 +87,7 @@ ScreenPage {
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.entry.tags
                 delegate: Item {
+                    id: chipCell
                     required property var modelData
                     width: chip.width
                     height: 50
@@ -95,6 +96,7 @@ ScreenPage {
                         objectName: "tagChip"
                         anchors.verticalCenter: parent.verticalCenter
                         text: parent.modelData.name
+                        maximumWidth: chipCell.ListView.view.width
                     }
                 }
             }
