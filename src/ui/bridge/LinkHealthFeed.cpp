@@ -17,7 +17,7 @@ LinkHealthFeed::LinkHealthFeed(ServiceRegistry &services, Delivery deliver, QObj
 {
     m_following.setSingleShot(true);
     m_following.setInterval(followEvery);
-    connect(&m_following, &QTimer::timeout, this, &LinkHealthFeed::deliverNewer);
+    connect(&m_following, &QTimer::timeout, this, [this] { followNewer(); });
 }
 
 void LinkHealthFeed::follow()
@@ -95,12 +95,42 @@ void LinkHealthFeed::taken(const QList<StoredLinkHealth> &results)
         m_following.start();
 }
 
+QCoro::Task<> LinkHealthFeed::followNewer()
+{
+    if (m_takingNow || m_newer.isEmpty() || !m_index.isFor(m_entries))
+        co_return;
+    m_takingNow = true;
+    m_taking = std::exchange(m_newer, {});
+    const quint64 handedOver = m_handedOver;
+    const LinkHealthIndex from = m_index;
+    const QList<StoredLinkHealth> newer = m_taking;
+    auto taking = runOffThread([from, newer] { return from.withResults(newer); });
+    LinkHealthIndex index = co_await AliveAwait<LinkHealthIndex>(this, std::move(taking));
+    m_takingNow = false;
+    // Another index was handed over meanwhile: it holds these results, or they go again.
+    if (handedOver == m_handedOver)
+        deliver(index);
+    else
+        m_newer = std::exchange(m_taking, {}) + m_newer;
+    m_taking.clear();
+    if (!m_newer.isEmpty() && !m_following.isActive())
+        m_following.start();
+}
+
 void LinkHealthFeed::deliverNewer()
 {
     m_following.stop();
-    if (m_newer.isEmpty() || !m_index.isFor(m_entries))
+    if ((m_newer.isEmpty() && m_taking.isEmpty()) || !m_index.isFor(m_entries))
         return;
-    m_index = m_index.withResults(std::exchange(m_newer, {}));
+    // The results being taken in off this thread too: that index will not be handed over.
+    const QList<StoredLinkHealth> newer = std::exchange(m_taking, {}) + std::exchange(m_newer, {});
+    deliver(m_index.withResults(newer));
+}
+
+void LinkHealthFeed::deliver(const LinkHealthIndex &index)
+{
+    m_index = index;
+    ++m_handedOver;
     m_deliver(m_index);
 }
 
@@ -126,10 +156,11 @@ QCoro::Task<> LinkHealthFeed::match()
         match();
         co_return;
     }
-    m_index = index.withResults(std::exchange(m_during, {}));
+    // What is being taken in off this thread is in the list read or among the results since.
     m_newer.clear();
+    m_taking.clear();
     m_following.stop();
-    m_deliver(m_index);
+    deliver(index.withResults(std::exchange(m_during, {})));
 }
 
 } // namespace lorvan

@@ -24,9 +24,10 @@ class ServiceRegistry;
 // list of entries, and read again whenever a job ends (a check records results, a mend or a
 // deletion forgets some). Each index is handed to `deliver`, built for the very list given.
 //
-// While a check runs, the results it writes are taken into the index as they come, handed
-// over at most every `followEvery` (an index of 100,000 entries takes a few milliseconds to
-// regroup and redraw), and at once when a job ends: its report finds the view up to date.
+// While a check runs, the results it writes are taken into the index as they come, off the
+// user-interface thread, and handed over at most every `followEvery` (regrouping 100,000
+// entries takes 5 to 60 ms); when a job ends, at once, on this thread: its report finds the
+// view up to date.
 class LinkHealthFeed : public QObject {
     Q_OBJECT
 
@@ -57,8 +58,11 @@ private:
     void rematch();
     QCoro::Task<> match();
     void taken(const QList<StoredLinkHealth> &results);
-    // Hands over the index with the results taken since the last time.
+    // Takes the results written since into the index off this thread, then hands it over.
+    QCoro::Task<> followNewer();
+    // Hands over at once the index with every result written since.
     void deliverNewer();
+    void deliver(const LinkHealthIndex &index);
 
     ServiceRegistry &m_services;
     std::shared_ptr<LinkResults> m_results;
@@ -70,9 +74,12 @@ private:
     LinkHealthIndex m_index;          // as last handed over
     QList<StoredLinkHealth> m_newer;  // written since, not yet in m_index
     QList<StoredLinkHealth> m_during; // written while a match runs, which it lacks
+    QList<StoredLinkHealth> m_taking; // being taken into m_index off this thread
+    quint64 m_handedOver = 0;         // indexes handed over so far
     QTimer m_following;
     bool m_started = false;
     bool m_matching = false;
+    bool m_takingNow = false;
     bool m_matchWanted = false;
     quint64 m_reads = 0;
 };
