@@ -16,6 +16,20 @@ QAccessibleInterface *itemFactory(const QString &, QObject *object)
     return new ItemAccessible(item);
 }
 
+// Whether the item lies wholly outside what an ancestor that clips lets be seen: a row of a
+// list scrolled out of it, which the list keeps made.
+bool isClippedAway(const QQuickItem *item)
+{
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (area.isEmpty())
+        return false;
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() && !up->mapRectToScene(up->clipRect()).intersects(area))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QAccessible::State ItemAccessible::state() const
@@ -25,6 +39,8 @@ QAccessible::State ItemAccessible::state() const
         state.disabled = true;
         state.focusable = false;
     }
+    if (!state.invisible && isClippedAway(item()))
+        state.offscreen = true;
     return state;
 }
 

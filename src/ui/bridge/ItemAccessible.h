@@ -4,9 +4,10 @@
 
 namespace lorvan {
 
-// How the program's items appear to screen readers: Qt Quick's own interface, with the one
-// state that Qt 6.4 never reports: an item that is not enabled is disabled (a disabled
-// "Import 0 links" was read as a button to press).
+// How the program's items appear to screen readers: Qt Quick's own interface, with two
+// states that Qt 6.4 never reports: an item that is not enabled is disabled (a disabled
+// "Import 0 links" was read as a button to press), and one that lies wholly outside a clipping
+// ancestor is off screen, not showing (the rows of a list scrolled out of it).
 class ItemAccessible : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;

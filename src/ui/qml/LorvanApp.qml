@@ -41,11 +41,39 @@ T.ApplicationWindow {
         id: home
         FocusScope {
             objectName: "home"
+
+            // The page in view takes the focus, or signed out the first control of the
+            // login page.
+            function focusDefault(reason) {
+                const layout = homeLayout.item ? homeLayout.item.mainLayout : null // qmllint disable type
+                if (layout)
+                    return layout.focusPage(reason) // qmllint disable type
+                const first = homeLayout.nextItemInFocusChain(true)
+                if (!first)
+                    return false
+                first.forceActiveFocus(reason)
+                return true
+            }
+
             Loader {
+                id: homeLayout
                 anchors.fill: parent
                 focus: true
                 sourceComponent: root._isMediumScreen ? tabletLayout : mobileLayout
             }
+        }
+    }
+
+    // Whatever goes away under the focus, it goes on to something shown: on a screen above the
+    // home screen its first control, on the home screen the page in view.
+    FocusKeeper {
+        window: root
+        onLost: function(reason) {
+            const top = screens.currentItem
+            if (screens.depth > 1 || !top)
+                screens.focusCurrentScreen(reason)
+            else
+                top.focusDefault(reason) // qmllint disable type
         }
     }
 

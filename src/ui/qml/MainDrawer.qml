@@ -112,6 +112,9 @@ SideDrawer {
                 objectName: "drawerLinkHealth"
                 width: parent.width
                 text: "Link health"
+                // A view that is on or off, as the action row's "Link health" is.
+                Accessible.checkable: true
+                Accessible.checked: EntryCollection.shown.linkHealthOnly
                 onClicked: {
                     root.close()
                     root.entriesWanted()

@@ -15,7 +15,18 @@ SignedInFrame {
     // What the pages show beyond the lists (see HomeViewState).
     property HomeViewState viewState: null
 
+    // The page in view, which takes the focus when what had it went (see FocusKeeper).
+    readonly property CardGridPage currentPage: pages.currentItem as CardGridPage
+
+    function focusPage(reason) {
+        return root.currentPage !== null && root.currentPage.focusDefault(reason)
+    }
+
     onEntriesWanted: tabs.currentIndex = 0
+
+    Keys.onEscapePressed: function(event) {
+        event.accepted = root.currentPage !== null && root.currentPage.dropPicks()
+    }
 
     TabStrip {
         id: tabs
@@ -24,6 +35,11 @@ SignedInFrame {
         anchors.right: parent.right
         labels: root.pages.map(page => page.title)
         currentIndex: pages.currentIndex
+    }
+
+    function _inView(x, width) {
+        const view = pages.contentItem as ListView
+        return view !== null && x < view.contentX + view.width && x + width > view.contentX
     }
 
     T.SwipeView {
@@ -36,6 +52,8 @@ SignedInFrame {
         focus: true
         clip: true
         currentIndex: tabs.currentIndex
+        // Not a stop of its own: Tab goes on into the page in view, from its first control.
+        activeFocusOnTab: false
 
         contentItem: ListView {
             model: pages.contentModel
@@ -52,11 +70,14 @@ SignedInFrame {
             maximumFlickVelocity: 4 * width
         }
 
-        // In the order of `pages`.
+        // In the order of `pages`. A page out of view is hidden, so that neither Tab nor a
+        // screen reader meets its controls; it shows while it slides in or out.
         EntryListPage {
+            visible: root._inView(x, width)
             viewState: root.viewState ? root.viewState.entries : null
         }
         TagListPage {
+            visible: root._inView(x, width)
             viewState: root.viewState ? root.viewState.tags : null
         }
     }

@@ -25,7 +25,18 @@ SignedInFrame {
 
     signal destinationChosen(int index)
 
+    // The page shown, which takes the focus when what had it went (see FocusKeeper).
+    readonly property CardGridPage currentPage: selectedPage.item as CardGridPage
+
+    function focusPage(reason) {
+        return root.currentPage !== null && root.currentPage.focusDefault(reason)
+    }
+
     onEntriesWanted: root.destinationChosen(0)
+
+    Keys.onEscapePressed: function(event) {
+        event.accepted = root.currentPage !== null && root.currentPage.dropPicks()
+    }
 
     NavigationRail {
         id: rail
@@ -50,6 +61,7 @@ SignedInFrame {
 
     // Choosing another destination makes its page afresh.
     Loader {
+        id: selectedPage
         objectName: "selectedPage"
         readonly property string title: root.pages[root.selectedIndex].title
         anchors.top: parent.top

@@ -75,6 +75,35 @@ FocusScope {
     signal deleteRequested(int row)
     signal pickedDeleteRequested()
 
+    // Where the focus goes when what had it went (see FocusKeeper): the grid's current card,
+    // or the page's first control while the grid shows none. A grid that holds the focus
+    // itself while it reloads gives it to its current card when the cards are back.
+    function focusDefault(reason) {
+        if (keys._holdsFocusItself())
+            return true
+        if (keys.count > 0) {
+            keys.enter()
+            return true
+        }
+        const first = root.nextItemInFocusChain(true)
+        for (let up = first; up; up = up.parent) {
+            if (up === root) {
+                first.forceActiveFocus(reason)
+                return true
+            }
+        }
+        return false
+    }
+
+    // Esc wherever the focus is on the page, or in the app bar above it: the picks are dropped.
+    // Answers whether there were any.
+    function dropPicks() {
+        if (root.picks.count === 0)
+            return false
+        root.picks.clear()
+        return true
+    }
+
     // Scrolls back to the header, so that its filters are in view. The header lives as long as
     // the page, so what `filters` makes can keep its own shortcuts.
     function showHeader() {

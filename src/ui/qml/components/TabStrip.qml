@@ -21,6 +21,7 @@ T.TabBar {
     spacing: 0
 
     Accessible.role: Accessible.PageTabList
+    Accessible.name: "Pages"
 
     contentItem: ListView {
         model: root.contentModel
