@@ -1,5 +1,6 @@
 #include "BackgroundJob.h"
 
+#include "ChosenFile.h"
 #include "EntryFilterModel.h"
 #include "QmlServices.h"
 #include "bloc/jobs/JobBloc.h"
@@ -262,7 +263,7 @@ void BackgroundJob::apply(const JobState &state)
     } else if (const auto *exported = std::get_if<JobStateExported>(&state)) {
         m_status = Exported;
         m_path = exported->path;
-        m_source = QFileInfo(m_path).fileName();
+        m_source = ChosenFile::shownPath(QUrl::fromLocalFile(m_path));
         m_exportedCount = exported->count;
     } else if (const auto *failure = std::get_if<JobStateFailed>(&state)) {
         m_status = Failed;

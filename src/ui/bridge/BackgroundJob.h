@@ -36,6 +36,7 @@ class JobBloc;
 //   preview          when in Preview (an import): an importPreview (ImportPreviewValue.h)
 //   report           when Finished: a jobReport (JobReportValue.h)
 //   exportedCount    when Exported; fileName while Reading, in Preview, Running or Exported
+//                    (when Exported, where the file went, the home folder as ~: "~/links.html")
 //                    (for an import from a browser profile, the profile: "Firefox · default-release")
 //   error            when Failed, in plain words
 // Unlike the other faces, the progress of a running job is passed on (stateChanged, delivered)

@@ -54,6 +54,44 @@ QUrl ChosenFile::withFilterExtension(const QUrl &file, const QString &chosenFilt
     return named;
 }
 
+QUrl ChosenFile::typedFile(const QString &typed, const QUrl &folder)
+{
+    QString path = typed;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) {
+        path = QDir::homePath() + path.mid(1);
+    } else if (QDir::isRelativePath(path)) {
+        if (path.isEmpty() || !folder.isLocalFile())
+            return {};
+        path = QDir(folder.toLocalFile()).filePath(path);
+    }
+    return QUrl::fromLocalFile(QDir::cleanPath(path));
+}
+
+QString ChosenFile::shownPath(const QUrl &file)
+{
+    const QString path = QDir::cleanPath(file.toLocalFile());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (path == home)
+        return QStringLiteral("~");
+    if (home != QLatin1String("/") && path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return QDir::toNativeSeparators(path);
+}
+
+QString ChosenFile::missingFolder(const QUrl &file)
+{
+    const QString folder = QFileInfo(file.toLocalFile()).absolutePath();
+    return QFileInfo(folder).isDir() ? QString() : shownPath(QUrl::fromLocalFile(folder));
+}
+
+QUrl ChosenFile::inNearestFolder(const QUrl &file)
+{
+    QString folder = QFileInfo(file.toLocalFile()).absolutePath();
+    while (!QFileInfo(folder).isDir() && QFileInfo(folder).absolutePath() != folder)
+        folder = QFileInfo(folder).absolutePath();
+    return QUrl::fromLocalFile(QDir(folder).filePath(fileName(file)));
+}
+
 bool ChosenFile::exists(const QUrl &file)
 {
     return file.isLocalFile() && QFileInfo::exists(file.toLocalFile());

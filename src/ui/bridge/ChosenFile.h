@@ -24,7 +24,18 @@ public:
     // its name does not already end in an extension of one of the chooser's filters.
     Q_INVOKABLE static QUrl withFilterExtension(const QUrl &file, const QString &chosenFilter,
                                                 const QStringList &filters);
+    // The file a path typed into a chooser names: from the home folder when it starts with ~,
+    // as it stands when absolute, else from `folder`; empty for an empty path.
+    static QUrl typedFile(const QString &typed, const QUrl &folder);
     Q_INVOKABLE static bool exists(const QUrl &file);
+    // Where a file is, as a message tells it: its path, the home folder as ~
+    // ("~/reports/firefox.txt").
+    Q_INVOKABLE static QString shownPath(const QUrl &file);
+    // The folder the file would go into (as shownPath), when that folder does not exist;
+    // empty when it does.
+    Q_INVOKABLE static QString missingFolder(const QUrl &file);
+    // A file of the same name in the closest folder above it that exists.
+    Q_INVOKABLE static QUrl inNearestFolder(const QUrl &file);
     Q_INVOKABLE static QString fileName(const QUrl &file);
     Q_INVOKABLE static QString folderName(const QUrl &file);
 

@@ -1,5 +1,7 @@
 #include "JobFiles.h"
 
+#include "ChosenFile.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +57,7 @@ QString JobFiles::saveReport(const QUrl &file, const QString &text)
     const QByteArray bytes = text.toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return QStringLiteral("The report could not be saved to %1: %2")
-            .arg(QFileInfo(path).fileName(), out.errorString());
+            .arg(ChosenFile::shownPath(file), out.errorString());
     return {};
 }
 

@@ -1,9 +1,12 @@
 #include "QtChooserNameField.h"
 
+#include "ChosenFile.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QQmlProperty>
 #include <QQuickItem>
-#include <QUrl>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 namespace lorvan {
@@ -54,25 +57,62 @@ QtChooserNameField::QtChooserNameField(QObject *chooser, QObject *field)
     , m_chooser(chooser)
     , m_field(field)
 {
+    // The field's text is bound to the selected file's name, which would turn a path typed
+    // there into that name in the folder shown. Written once from here, it is bound no more;
+    // selectedFileChanged() shows the name of a file chosen in the list or proposed instead.
+    QQmlProperty(field, QStringLiteral("text")).write(field->property("text"));
     // Qt's own handlers of the field were connected first, so these run after them.
     connect(field, SIGNAL(textChanged()), this, SLOT(follow()));
     connect(field, SIGNAL(editingFinished()), this, SLOT(follow()));
     connect(field, SIGNAL(accepted()), this, SLOT(accept()));
     connect(chooser, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(follow()));
+    connect(chooser, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(selectedFileChanged()));
+}
+
+QUrl QtChooserNameField::folder() const
+{
+    return m_chooser->property("currentFolder").toUrl();
+}
+
+void QtChooserNameField::select(const QUrl &file)
+{
+    if (m_chooser->property("selectedFile").toUrl() == file)
+        return;
+    const QScopedValueRollback changing(m_changing, true);
+    m_chooser->setProperty("selectedFile", file);
 }
 
 void QtChooserNameField::follow()
 {
     // Only a save chooser shows the field.
     auto *field = qobject_cast<QQuickItem *>(m_field.data());
-    if (!m_chooser || !field || !field->isVisible())
+    if (m_changing || !m_chooser || !field || !field->isVisible())
         return;
-    const QString name = field->property("text").toString();
-    const QString folder = m_chooser->property("currentFolder").toUrl().toLocalFile();
-    const QUrl file
-        = name.isEmpty() || folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(folder).absoluteFilePath(name));
-    if (m_chooser->property("selectedFile").toUrl() != file)
-        m_chooser->setProperty("selectedFile", file);
+    select(ChosenFile::typedFile(field->property("text").toString(), folder()));
+}
+
+void QtChooserNameField::selectedFileChanged()
+{
+    if (m_changing || !m_chooser)
+        return;
+    const QUrl file = m_chooser->property("selectedFile").toUrl();
+    // Qt's own reading of the name field, the folder shown and the text run together.
+    if (file.scheme().isEmpty() && !file.isEmpty()) {
+        follow();
+        return;
+    }
+    // Emptied on going to another folder: follow() takes the name over once it is there.
+    if (!file.isLocalFile())
+        return;
+    // A path from the location field, as it was typed.
+    const QUrl typed = ChosenFile::typedFile(file.toLocalFile(), folder());
+    select(typed);
+    // A file chosen in the list, or proposed: its name in the field.
+    const QFileInfo chosen(typed.toLocalFile());
+    if (m_field && !chosen.isDir() && chosen.absolutePath() == QDir::cleanPath(folder().toLocalFile())) {
+        const QScopedValueRollback changing(m_changing, true);
+        m_field->setProperty("text", chosen.fileName());
+    }
 }
 
 void QtChooserNameField::accept()

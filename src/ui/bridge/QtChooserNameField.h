@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 namespace lorvan {
 
@@ -9,10 +10,13 @@ namespace lorvan {
 // chooser of its own) as Qt 6.4 makes it does not follow its name field: a name typed there
 // reaches the selected file only when the field loses the focus, and then as a URL without
 // the file scheme; going to another folder clears the selected file and disables Save while
-// the field still shows a name; Enter in the field does nothing. This keeps the selected
-// file a local file of the name shown, in the folder shown, whenever either changes, and
-// saves on Enter as the Save button does. It reaches the chooser's parts through their
-// properties and signals only.
+// the field still shows a name; Enter in the field does nothing. A path typed there, or in
+// its location field (Ctrl+L), ends up in the folder shown: the field shows only the selected
+// file's name, and the location field hands over "~/dir/name" and "dir/name" as they were
+// typed. This keeps the selected file the one the name field names, a path as typed (from
+// the home folder for ~, from the folder shown when relative), whenever either changes, takes
+// a path from the location field the same way, and saves on Enter as the Save button does. It
+// reaches the chooser's parts through their properties and signals only.
 class QtChooserNameField : public QObject {
     Q_OBJECT
 
@@ -24,12 +28,18 @@ public:
 private slots:
     void follow();
     void accept();
+    void selectedFileChanged();
 
 private:
     QtChooserNameField(QObject *chooser, QObject *field);
 
+    QUrl folder() const;
+    void select(const QUrl &file);
+
     QPointer<QObject> m_chooser;
     QPointer<QObject> m_field;
+    // Set while this changes the selected file or the name shown, which it need not follow.
+    bool m_changing = false;
 };
 
 } // namespace lorvan

@@ -623,7 +623,7 @@ private slots:
 
         const QString file = folder.filePath(json ? QStringLiteral("picked.json") : QStringLiteral("picked.html"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
-                                  QStringLiteral("Exported 4 entries to %1.").arg(QFileInfo(file).fileName()), waitMs);
+                                  QStringLiteral("Exported 4 entries to %1.").arg(file), waitMs);
         const BookmarkFile read = readBookmarkFile(file);
         QCOMPARE(read.format, json ? BookmarkFormat::LorvanJson : BookmarkFormat::Netscape);
         std::map<QString, BookmarkLink> byName;

@@ -6,6 +6,7 @@
 #include "AppHarness.h"
 #include "FreshAccount.h"
 #include "ServerProcess.h"
+#include "SnackBarQueue.h"
 #include "TaskRunner.h"
 #include "UiSetup.h"
 
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,6 +51,13 @@ bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
         if (item == ancestor)
             return true;
     return false;
+}
+
+// A path as the window names it, the home folder as ~.
+QString asShown(const QString &path)
+{
+    const QString home = QDir::homePath();
+    return path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path;
 }
 
 QByteArray contentOf(const QString &path)
@@ -92,18 +101,14 @@ QQuickItem *buttonOf(AppHarness &app, QObject *chooser, const QString &text)
 }
 
 // Goes to `folder` in the chooser, as its folder bar would (or, given none, answers the
-// folder it opened in), then types `name` over the name shown, key by key, and saves with the
-// Save button or with Enter.
-void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
+// folder it opened in), and waits for the folder's files to be listed: a list that fills in
+// later must not change what the user types.
+void goToFolder(AppHarness &app, QObject *chooser, QString &folder)
 {
-    QObject *chooser = shownChooser(app);
-    QVERIFY2(chooser, "Qt's own file chooser did not open");
     if (folder.isEmpty())
         folder = chooser->property("currentFolder").toUrl().toLocalFile();
     else
         chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-    // The folder's files are listed before the user types: a list that fills in later must
-    // not change the name typed.
     QQuickItem *list = itemOf(app, chooser, QStringLiteral("fileDialogListView"));
     QVERIFY(list);
     QTRY_VERIFY([&] {
@@ -111,17 +116,32 @@ void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
         return files && files->property("folder").toUrl() == QUrl::fromLocalFile(folder)
             && files->property("status").toInt() == 1; // FolderListModel.Ready
     }());
-    QQuickItem *field = itemOf(app, chooser, QStringLiteral("fileNameTextField"));
-    QVERIFY2(field, "the chooser shows no name field");
-    app.click(field);
-    QTRY_VERIFY(field->hasActiveFocus());
+}
+
+// Types over the text of the field that has the focus, key by key.
+void typeOver(AppHarness &app, const QString &text)
+{
     QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
-    for (const QChar character : name) {
+    for (const QChar character : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
         QCoreApplication::sendEvent(app.window(), &press);
         QCoreApplication::sendEvent(app.window(), &release);
     }
+}
+
+// In `folder` (see goToFolder), types `name` over the name shown and saves with the Save
+// button or with Enter.
+void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
+{
+    QObject *chooser = shownChooser(app);
+    QVERIFY2(chooser, "Qt's own file chooser did not open");
+    goToFolder(app, chooser, folder);
+    QQuickItem *field = itemOf(app, chooser, QStringLiteral("fileNameTextField"));
+    QVERIFY2(field, "the chooser shows no name field");
+    app.click(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    typeOver(app, name);
     QCOMPARE(field->property("text").toString(), name);
     if (enter) {
         QTest::keyClick(app.window(), Qt::Key_Return);
@@ -131,6 +151,28 @@ void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
         app.click(save);
     }
     QTRY_VERIFY(!chooser->property("opened").toBool());
+}
+
+// In `folder`, opens the chooser's location field (Ctrl+L, where a folder's path can be
+// typed), types `path` over the folder shown there and presses Enter.
+void typeLocation(AppHarness &app, QString &folder, const QString &path)
+{
+    QObject *chooser = shownChooser(app);
+    QVERIFY2(chooser, "Qt's own file chooser did not open");
+    goToFolder(app, chooser, folder);
+    QObject *bar = nullptr;
+    for (QObject *child : chooser->children()) {
+        if (child->inherits("QQuickFileDialogImplAttached"))
+            bar = child->property("breadcrumbBar").value<QObject *>();
+    }
+    QVERIFY2(bar, "the chooser shows no folder bar");
+    QTest::keyClick(app.window(), Qt::Key_L, Qt::ControlModifier);
+    auto *field = bar->property("textField").value<QQuickItem *>();
+    QVERIFY2(field, "the folder bar has no location field");
+    QTRY_VERIFY(field->isVisible() && field->hasActiveFocus());
+    typeOver(app, path);
+    QCOMPARE(field->property("text").toString(), path);
+    QTest::keyClick(app.window(), Qt::Key_Return);
 }
 
 // The question before old.html is replaced, if it is shown.
@@ -171,6 +213,8 @@ private slots:
     void replacingAFileIsAskedFirst();
     void reportIsSavedUnderTheNameTyped();
     void theImportChooserTakesTheFocusAndGivesItBack();
+    void aPathTypedIsTheFileWritten_data();
+    void aPathTypedIsTheFileWritten();
 
 private:
     ServerProcess m_server;
@@ -230,18 +274,21 @@ void FileChooserTest::exportGoesToTheNameTyped()
     const auto removed = qScopeGuard([&path] { QFile::remove(path); });
 
     QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
-                              QStringLiteral("Exported 2 entries to %1.").arg(written), waitMs);
+                              QStringLiteral("Exported 2 entries to %1.").arg(asShown(path)), waitMs);
     const BookmarkFile read = readBookmarkFile(path);
     QCOMPARE(read.format, format);
     QCOMPARE(read.links.size(), 2);
     // The focus is back on the button that opened the chooser.
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), exportButton));
 
-    // The chooser opens again where the file was saved.
+    // The chooser opens again where the file was saved, proposing the same name as before.
     app.click(exportButton);
     QObject *again = shownChooser(app);
     QVERIFY(again);
     QCOMPARE(again->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
+    QQuickItem *name = itemOf(app, again, QStringLiteral("fileNameTextField"));
+    QVERIFY(name);
+    QCOMPARE(name->property("text").toString(), json ? "lorvan-bookmarks.json" : "lorvan-bookmarks.html");
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!again->property("opened").toBool());
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), exportButton));
@@ -285,7 +332,7 @@ void FileChooserTest::replacingAFileIsAskedFirst()
     QCOMPARE(contentOf(existing), QByteArray("keep me"));
     app.click(app.findByText(QStringLiteral("Replace")));
     QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
-                              QStringLiteral("Exported 2 entries to old.html."), waitMs);
+                              QStringLiteral("Exported 2 entries to %1.").arg(existing), waitMs);
     QCOMPARE(readBookmarkFile(existing).links.size(), 2);
 }
 
@@ -327,7 +374,18 @@ void FileChooserTest::reportIsSavedUnderTheNameTyped()
     const QString saved = folder.filePath(QStringLiteral("my report.txt"));
     QTRY_VERIFY(QFile::exists(saved));
     QCOMPARE(QString::fromUtf8(contentOf(saved)), copied);
+    QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("The report was saved as %1.").arg(saved));
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), saveButton));
+    app.snackBars()->dismiss();
+
+    // A full path typed in the location field, to a folder other than the one shown.
+    QTemporaryDir elsewhere;
+    const QString typed = elsewhere.filePath(QStringLiteral("firefox.txt"));
+    app.click(saveButton);
+    typeLocation(app, path, typed);
+    QTRY_COMPARE(app.snackBars()->message(), QStringLiteral("The report was saved as %1.").arg(typed));
+    QCOMPARE(QString::fromUtf8(contentOf(typed)), copied);
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("firefox.txt"))));
 }
 
 void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
@@ -349,6 +407,84 @@ void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), app.find(QStringLiteral("chooseFile"))));
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!app.find(QStringLiteral("ImportPage")));
+}
+
+void FileChooserTest::aPathTypedIsTheFileWritten_data()
+{
+    QTest::addColumn<bool>("location");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("said");
+    // The chooser shows ~/shown; "{home}" stands for the home folder's full path. A path
+    // written over the location field's folder, or over the name field's name.
+    QTest::newRow("full path, location field")
+        << true << "{home}/reports/firefox.html" << true << "reports/firefox.html"
+        << "Exported 2 entries to ~/reports/firefox.html.";
+    QTest::newRow("from home, location field") << true << "~/reports/firefox.html" << true << "reports/firefox.html"
+                                               << "Exported 2 entries to ~/reports/firefox.html.";
+    QTest::newRow("relative, location field") << true << "sub/firefox.html" << true << "shown/sub/firefox.html"
+                                              << "Exported 2 entries to ~/shown/sub/firefox.html.";
+    QTest::newRow("full path without extension, name field, Enter")
+        << false << "{home}/reports/firefox" << true << "reports/firefox.html"
+        << "Exported 2 entries to ~/reports/firefox.html.";
+    QTest::newRow("from home, name field, Save") << false << "~/reports/firefox.html" << false << "reports/firefox.html"
+                                                 << "Exported 2 entries to ~/reports/firefox.html.";
+    QTest::newRow("relative, name field, Save") << false << "sub/firefox.html" << false << "shown/sub/firefox.html"
+                                                << "Exported 2 entries to ~/shown/sub/firefox.html.";
+    // Nothing is written elsewhere instead.
+    QTest::newRow("a folder that does not exist, location field") << true << "~/missing/firefox.html" << true << ""
+                                                                  << "The folder ~/missing does not exist.";
+    QTest::newRow("a folder that does not exist, name field")
+        << false << "{home}/reports/missing/firefox.html" << false << ""
+        << "The folder ~/reports/missing does not exist.";
+}
+
+void FileChooserTest::aPathTypedIsTheFileWritten()
+{
+    QFETCH(bool, location);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, written);
+    QFETCH(QString, said);
+    QTemporaryDir homeFolder;
+    const QString home = homeFolder.path();
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const auto homeBack = qScopeGuard([&ownHome] { qputenv("HOME", ownHome); });
+    for (const char *folder : {"shown/sub", "reports"})
+        QVERIFY(QDir(home).mkpath(QString::fromLatin1(folder)));
+    typed.replace(QStringLiteral("{home}"), home);
+    AppHarness app(accountOfTwo(m_url), 1024);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    openExport(app);
+
+    app.click(app.find(QStringLiteral("chooseExportFile")));
+    QString shown = QDir(home).filePath(QStringLiteral("shown"));
+    if (location)
+        typeLocation(app, shown, typed);
+    else
+        typeName(app, shown, typed, enter);
+
+    if (written.isEmpty()) {
+        QTRY_VERIFY(app.findVisible([&said](QQuickItem *item) { return item->property("text").toString() == said; }));
+        app.click(app.findByText(QStringLiteral("Choose again")));
+        // Back in the chooser, to name the file otherwise.
+        QObject *again = shownChooser(app);
+        QVERIFY(again);
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!again->property("opened").toBool());
+        QVERIFY(!app.find(QStringLiteral("exportMessage")));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")), said, waitMs);
+        QCOMPARE(readBookmarkFile(QDir(home).filePath(written)).links.size(), 2);
+    }
+    // No file of the name anywhere else.
+    QStringList files;
+    for (QDirIterator it(home, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(home).relativeFilePath(it.next());
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
 }
 
 int main(int argc, char *argv[])

@@ -502,7 +502,7 @@ void ImportExportScreensTest::exportIsReadBack()
                                              ? typedName
                                              : typedName + (json ? QStringLiteral(".json") : QStringLiteral(".html")));
     QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
-                              QStringLiteral("Exported 2 entries to %1.").arg(QFileInfo(path).fileName()), waitMs);
+                              QStringLiteral("Exported 2 entries to %1.").arg(path), waitMs);
     const BookmarkFile read = readBookmarkFile(path);
     QCOMPARE(read.format, written);
     std::map<QString, std::pair<QString, QStringList>> byUrl;
@@ -573,7 +573,7 @@ void ImportExportScreensTest::exportOfOnlyTheShownEntries()
 
     const QString path = folder.filePath(QStringLiteral("shown.html"));
     QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("exportMessage")),
-                              QStringLiteral("Exported 2 entries to shown.html."), waitMs);
+                              QStringLiteral("Exported 2 entries to %1.").arg(path), waitMs);
     std::set<QString> urls;
     for (const BookmarkLink &link : readBookmarkFile(path).links)
         urls.insert(link.url);

@@ -9,8 +9,9 @@ import Lorvan
 //   chooser.active = true; chooser.item.chooseToOpen("Import bookmarks", filters, folder)
 // `chosen(url, filterIndex)` follows an accepted choice with a local file's URL; the index is
 // into the filters given. A name saved without extension gets the chosen filter's; an
-// existing file is replaced only once the user said so. Each chooser (by its title) opens
-// again in the folder last chosen in, and the focus goes back to what had it before.
+// existing file is replaced only once the user said so; a folder that does not exist is said
+// to, and nothing is chosen. Each chooser (by its title) opens again in the folder last chosen
+// in, and the focus goes back to what had it before.
 Item {
     id: root
 
@@ -28,6 +29,7 @@ Item {
     property Item _opener: null
     property url _replaced
     property int _replacedFilter: 0
+    property url _unplaced
 
     signal chosen(url file, int filterIndex)
 
@@ -81,6 +83,12 @@ Item {
             return
         }
         const file = ChosenFile.withFilterExtension(answered, dialog.nameFilters[shown] ?? "", dialog.nameFilters)
+        // Never written elsewhere instead (Qt's chooser takes any path typed).
+        if (ChosenFile.missingFolder(file) !== "") {
+            root._unplaced = file
+            noFolder.open()
+            return
+        }
         // The desktop's chooser asked about the very name it answered.
         if (ChosenFile.exists(file) && (root._qtChooser || file.toString() !== answered.toString())) {
             root._replaced = file
@@ -139,5 +147,20 @@ Item {
             dialog.selectedFile = root._replaced
             root._open()
         }
+    }
+
+    AlertDialog {
+        id: noFolder
+        objectName: "noFolder"
+        title: "The folder " + ChosenFile.missingFolder(root._unplaced) + " does not exist."
+        text: "Nothing was saved. Choose a folder that exists, or make this one first."
+        dismissText: "Cancel"
+        confirmText: "Choose again"
+        // Back to the chooser, in the closest folder that exists, with the name typed.
+        onConfirmed: {
+            dialog.selectedFile = ChosenFile.inNearestFolder(root._unplaced)
+            root._open()
+        }
+        onDismissed: root._giveFocusBack()
     }
 }

@@ -46,7 +46,7 @@ ScreenPage {
             if (error !== "")
                 SnackBar.show(error, { error: true })
             else
-                SnackBar.show("The report was saved.")
+                SnackBar.show("The report was saved as " + ChosenFile.shownPath(file) + ".")
         }
     }
 
