@@ -396,6 +396,53 @@ private slots:
         QCOMPARE(tags.at(QStringLiteral("Keep 2")), std::set<QString>{"old"});
     }
 
+    // The button that started a job is unavailable while the job runs, and the report's screen
+    // takes the job bar with it as it closes: each time the focus goes on to a control that is
+    // shown, where Space starts nothing and opens no empty report; Esc still drops the picks.
+    void focusGoesOnAfterAJobAndItsReport()
+    {
+        const Account account = filledAccount(m_url);
+        HoldingProxy proxy(m_url);
+        account.store->setValue(SessionKey::Url, proxy.baseUrl());
+        AppHarness app(account.store, 1024);
+        app.waitForLists();
+        const auto focusUsable = [&app] {
+            QQuickItem *item = app.activeFocusItem();
+            return item && isShown(item) && item->isEnabled() && item->activeFocusOnTab();
+        };
+        for (const QString &name : {QStringLiteral("Keep 1"), QStringLiteral("Keep 2")}) {
+            QTRY_VERIFY(card(app, "EntryListCard", "entry", name));
+            ctrlClick(app, card(app, "EntryListCard", "entry", name));
+        }
+        QTRY_COMPARE(selectedText(app), QStringLiteral("2 selected"));
+        // The job's saves wait in the proxy: it surely runs while the test looks.
+        proxy.hold("PUT", "/api/entries/");
+        QQuickItem *addTags = app.find(QStringLiteral("bulkAddTags"));
+        addTags->forceActiveFocus(Qt::TabFocusReason);
+        app.pressKey(Qt::Key_Space);
+        QTRY_VERIFY(app.find(QStringLiteral("bulkTagOption_") + account.tags[0].id));
+        app.click(app.find(QStringLiteral("bulkTagOption_") + account.tags[0].id));
+        app.click(app.find(QStringLiteral("bulkTagConfirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.heldCount() > 0, waitMs);
+        QVERIFY(!addTags->isEnabled());
+        QTRY_VERIFY2(focusUsable(),
+                     app.activeFocusItem() ? app.activeFocusItem()->metaObject()->className() : "nothing");
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(QStringLiteral("selectionBar")));
+
+        proxy.release();
+        reportAfterJob(app, waitMs);
+        app.click(app.findByText(QStringLiteral("Back")));
+        QTRY_VERIFY(!app.find(QStringLiteral("JobReportPage")));
+        app.waitForScreens();
+        QTRY_VERIFY(!app.find(QStringLiteral("jobBar")));
+        QTRY_VERIFY2(focusUsable(),
+                     app.activeFocusItem() ? app.activeFocusItem()->metaObject()->className() : "nothing");
+        app.pressKey(Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QVERIFY(!app.find(QStringLiteral("JobReportPage")));
+    }
+
     void screensGiveTheFocusBack_data()
     {
         QTest::addColumn<QString>("screen");
