@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScopedValueRollback>
@@ -27,13 +28,27 @@ QObject *qtChooserOf(QObject *dialog)
     return nullptr;
 }
 
-QObject *nameFieldOf(QObject *chooser)
+QObject *attachedOf(QObject *chooser)
 {
     for (QObject *child : chooser->children()) {
         if (child->inherits("QQuickFileDialogImplAttached"))
-            return child->property("fileNameTextField").value<QObject *>();
+            return child;
     }
     return nullptr;
+}
+
+QObject *nameFieldOf(QObject *chooser)
+{
+    QObject *attached = attachedOf(chooser);
+    return attached ? attached->property("fileNameTextField").value<QObject *>() : nullptr;
+}
+
+// The field of the folder bar where a path is typed (Ctrl+L).
+QObject *locationFieldOf(QObject *chooser)
+{
+    QObject *attached = attachedOf(chooser);
+    auto *bar = attached ? attached->property("breadcrumbBar").value<QObject *>() : nullptr;
+    return bar ? bar->property("textField").value<QObject *>() : nullptr;
 }
 
 } // namespace
@@ -67,6 +82,22 @@ QtChooserNameField::QtChooserNameField(QObject *chooser, QObject *field)
     connect(field, SIGNAL(accepted()), this, SLOT(accept()));
     connect(chooser, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(follow()));
     connect(chooser, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(selectedFileChanged()));
+    m_location = locationFieldOf(chooser);
+    if (m_location)
+        m_location->installEventFilter(this);
+}
+
+bool QtChooserNameField::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt takes the location field's text as a path from the program's working folder: the
+    // path as the user meant it is put there just before Qt reads it.
+    if (watched == m_location && m_chooser && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QUrl typed = ChosenFile::typedFile(m_location->property("text").toString(), folder());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && typed.isLocalFile())
+            m_location->setProperty("text", typed.toLocalFile());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QUrl QtChooserNameField::folder() const
@@ -104,11 +135,9 @@ void QtChooserNameField::selectedFileChanged()
     // Emptied on going to another folder: follow() takes the name over once it is there.
     if (!file.isLocalFile())
         return;
-    // A path from the location field, as it was typed.
-    const QUrl typed = ChosenFile::typedFile(file.toLocalFile(), folder());
-    select(typed);
-    // A file chosen in the list, or proposed: its name in the field.
-    const QFileInfo chosen(typed.toLocalFile());
+    // A file chosen in the list, or proposed: its name in the field. A file in another folder
+    // was typed into the location field, and is taken as it is.
+    const QFileInfo chosen(file.toLocalFile());
     if (m_field && !chosen.isDir() && chosen.absolutePath() == QDir::cleanPath(folder().toLocalFile())) {
         const QScopedValueRollback changing(m_changing, true);
         m_field->setProperty("text", chosen.fileName());

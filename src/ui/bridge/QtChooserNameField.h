@@ -12,11 +12,12 @@ namespace lorvan {
 // the file scheme; going to another folder clears the selected file and disables Save while
 // the field still shows a name; Enter in the field does nothing. A path typed there, or in
 // its location field (Ctrl+L), ends up in the folder shown: the field shows only the selected
-// file's name, and the location field hands over "~/dir/name" and "dir/name" as they were
-// typed. This keeps the selected file the one the name field names, a path as typed (from
-// the home folder for ~, from the folder shown when relative), whenever either changes, takes
-// a path from the location field the same way, and saves on Enter as the Save button does. It
-// reaches the chooser's parts through their properties and signals only.
+// file's name, and the location field looks for "~/dir/name" and "dir/name" from the
+// program's working folder. This keeps the selected file the one the name field names, a path
+// as typed (from the home folder for ~, from the folder shown when relative), whenever either
+// changes, takes a path typed into the location field the same way, and saves on Enter as the
+// Save button does. It reaches the chooser's parts through their properties, signals and
+// events only.
 class QtChooserNameField : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,9 @@ public:
     // Mends the chooser that the FileDialog `dialog` shows, once it was opened; false when
     // the dialog shows the desktop's own chooser (or none).
     static bool attend(QObject *dialog);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void follow();
@@ -38,6 +42,7 @@ private:
 
     QPointer<QObject> m_chooser;
     QPointer<QObject> m_field;
+    QPointer<QObject> m_location;
     // Set while this changes the selected file or the name shown, which it need not follow.
     bool m_changing = false;
 };

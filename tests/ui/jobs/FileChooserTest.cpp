@@ -215,6 +215,7 @@ private slots:
     void theImportChooserTakesTheFocusAndGivesItBack();
     void aPathTypedIsTheFileWritten_data();
     void aPathTypedIsTheFileWritten();
+    void theImportChooserOpensAPathTyped();
 
 private:
     ServerProcess m_server;
@@ -485,6 +486,32 @@ void FileChooserTest::aPathTypedIsTheFileWritten()
     for (QDirIterator it(home, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         files << QDir(home).relativeFilePath(it.next());
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+}
+
+// Qt's own chooser would look for a path typed into its location field from the program's
+// working folder, and find nothing.
+void FileChooserTest::theImportChooserOpensAPathTyped()
+{
+    QTemporaryDir homeFolder;
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(homeFolder.path()));
+    const auto homeBack = qScopeGuard([&ownHome] { qputenv("HOME", ownHome); });
+    QVERIFY(QDir(homeFolder.path()).mkpath(QStringLiteral("saved")));
+    {
+        QFile links(homeFolder.filePath(QStringLiteral("saved/links.txt")));
+        QVERIFY(links.open(QIODevice::WriteOnly));
+        links.write("https://a.example/\nhttps://b.example/\n");
+    }
+    AppHarness app(freshAccount(m_url), 400);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.waitForLists();
+    QTest::keyClick(app.window(), Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(app.find(QStringLiteral("ImportPage")));
+    app.waitForScreens();
+
+    QString folder = homeFolder.path();
+    typeLocation(app, folder, QStringLiteral("~/saved/links.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("startImport")), waitMs);
 }
 
 int main(int argc, char *argv[])
