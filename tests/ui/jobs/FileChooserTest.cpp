@@ -471,9 +471,14 @@ void FileChooserTest::aPathTypedIsTheFileWritten()
     if (written.isEmpty()) {
         QTRY_VERIFY(app.findVisible([&said](QQuickItem *item) { return item->property("text").toString() == said; }));
         app.click(app.findByText(QStringLiteral("Choose again")));
-        // Back in the chooser, to name the file otherwise.
+        // Back in the chooser, in the closest folder that exists, to name the file otherwise.
         QObject *again = shownChooser(app);
         QVERIFY(again);
+        QQuickItem *name = itemOf(app, again, QStringLiteral("fileNameTextField"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("firefox.html"));
+        QCOMPARE(again->property("currentFolder").toUrl().toLocalFile(),
+                 location ? home : QDir(home).filePath(QStringLiteral("reports")));
         app.pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!again->property("opened").toBool());
         QVERIFY(!app.find(QStringLiteral("exportMessage")));
