@@ -1,6 +1,7 @@
 #include "FocusKeeper.h"
 
-#include <QMetaMethod>
+#include "FocusHome.h"
+
 #include <QTimer>
 
 namespace lorvan {
@@ -10,6 +11,18 @@ namespace {
 bool shownByKeyboard(const QQuickItem *item)
 {
     return item && item->property("visualFocus").toBool();
+}
+
+// Shown, and only unavailable for now.
+bool isShownButDisabled(const QQuickItem *item)
+{
+    if (!item || item->isEnabled())
+        return false;
+    for (const QQuickItem *up = item; up; up = up->parentItem()) {
+        if (!up->isVisible() || up->opacity() <= 0.0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -44,6 +57,9 @@ void FocusKeeper::focusMoved()
     QQuickItem *now = m_window->activeFocusItem();
     const Place was = m_watched;
     watch(now);
+    // The user took the focus elsewhere: the control waited for no longer gets it back.
+    if (m_waited && now != m_waitedStandIn && now != m_waited)
+        waitFor(nullptr, Qt::OtherFocusReason);
     // A window that is not active has no focus to keep: it gets it back as it was.
     if (!m_window->isActive())
         return;
@@ -99,13 +115,44 @@ void FocusKeeper::settle()
     const Place from = std::exchange(m_lost, Place{});
     if (!m_window || !m_window->isActive())
         return;
-    QQuickItem *now = m_window->activeFocusItem();
     // Meanwhile the focus went somewhere a user can see (a screen gave it back, a pop-up took it).
-    if (isUsable(now) && !holdsNothing(now) && now != from.item && !from.ancestors.contains(now))
+    if (focusLeft(from))
         return;
     const Qt::FocusReason reason = from.byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
     if (!placeFocusFrom(from, reason))
         emit lost(reason);
+    if (isShownButDisabled(from.item))
+        waitFor(from.item, reason);
+}
+
+bool FocusKeeper::focusLeft(const Place &place) const
+{
+    QQuickItem *now = m_window ? m_window->activeFocusItem() : nullptr;
+    return isUsable(now) && !holdsNothing(now) && now != place.item && !place.ancestors.contains(now);
+}
+
+void FocusKeeper::waitFor(QQuickItem *item, Qt::FocusReason reason)
+{
+    disconnect(m_waitedWatch);
+    m_waited = item;
+    m_waitedStandIn = item && m_window ? m_window->activeFocusItem() : nullptr;
+    m_waitedReason = reason;
+    if (item)
+        // Qt Quick refuses the focus to an item while it is still being enabled: once it is.
+        m_waitedWatch
+            = connect(item, &QQuickItem::enabledChanged, this, &FocusKeeper::waitedIsBack, Qt::QueuedConnection);
+}
+
+void FocusKeeper::waitedIsBack()
+{
+    QQuickItem *waited = m_waited;
+    if (!isUsable(waited))
+        return;
+    const QQuickItem *standIn = m_waitedStandIn;
+    const Qt::FocusReason reason = m_waitedReason;
+    waitFor(nullptr, reason);
+    if (m_window && m_window->isActive() && m_window->activeFocusItem() == standIn)
+        waited->forceActiveFocus(reason);
 }
 
 bool FocusKeeper::placeFocusFrom(const Place &place, Qt::FocusReason reason)
@@ -114,18 +161,14 @@ bool FocusKeeper::placeFocusFrom(const Place &place, Qt::FocusReason reason)
     if (place.item)
         way.prepend(place.item);
     for (QQuickItem *item : std::as_const(way)) {
-        if (!isUsable(item))
+        FocusHomeAttached *home = item ? FocusHome::of(item) : nullptr;
+        if (!home || !isUsable(item))
             continue;
-        const QMetaObject *type = item->metaObject();
-        for (int index = type->methodOffset(); index < type->methodCount(); ++index) {
-            const QMetaMethod method = type->method(index);
-            if (method.name() != "focusDefault" || method.parameterCount() != 1)
-                continue;
-            QVariant placed;
-            method.invoke(item, Qt::DirectConnection, Q_RETURN_ARG(QVariant, placed), Q_ARG(QVariant, int(reason)));
-            if (placed.toBool())
-                return true;
-        }
+        emit home->wanted(int(reason));
+        // A grid may keep the focus itself while its cards are made anew: its own choice.
+        QQuickItem *now = m_window->activeFocusItem();
+        if (isUsable(now) && !holdsNothing(now) && now != place.item)
+            return true;
     }
     return false;
 }

@@ -15,8 +15,10 @@ namespace lorvan {
 // the focus on it, where keys still act unseen, or on a focus scope around it, where keys
 // reach nothing. Once the scene has settled (a closing screen or pop-up gives the focus back
 // first), the keeper walks up from where the focus was to the nearest shown item that knows
-// where its focus belongs, a QML function `focusDefault(reason)` answering whether it placed
-// the focus, and asks it; when none does, it emits lost() for the window to choose.
+// where its focus belongs (see FocusHome) and tells it, until one places the focus; when none
+// does, it emits lost() for the window to choose. A control that was only unavailable for a
+// while (an action's button while its job runs) gets the focus back when it is available
+// again, unless the user moved on meanwhile.
 //   FocusKeeper { window: root; onLost: function(reason) { screens.focusCurrentScreen(reason) } }
 class FocusKeeper : public QObject {
     Q_OBJECT
@@ -54,12 +56,21 @@ private:
     void lose(const Place &place);
     void settle();
     bool placeFocusFrom(const Place &place, Qt::FocusReason reason);
+    // The focus is now on something a user can use, away from `place`.
+    bool focusLeft(const Place &place) const;
+    void waitFor(QQuickItem *item, Qt::FocusReason reason);
+    void waitedIsBack();
 
     QPointer<QQuickWindow> m_window;
     Place m_watched;
     QList<QMetaObject::Connection> m_watches;
     Place m_lost;
     bool m_settling = false;
+    // The control that went unavailable under the focus, and where the focus went meanwhile.
+    QPointer<QQuickItem> m_waited;
+    QPointer<QQuickItem> m_waitedStandIn;
+    Qt::FocusReason m_waitedReason = Qt::OtherFocusReason;
+    QMetaObject::Connection m_waitedWatch;
 };
 
 } // namespace lorvan

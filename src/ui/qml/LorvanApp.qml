@@ -40,10 +40,12 @@ T.ApplicationWindow {
     Component {
         id: home
         FocusScope {
+            id: homeScope
             objectName: "home"
 
             // The page in view takes the focus, or signed out the first control of the
             // login page.
+            FocusHome.onWanted: function(reason) { homeScope.focusDefault(reason) }
             function focusDefault(reason) {
                 const layout = homeLayout.item ? homeLayout.item.mainLayout : null // qmllint disable type
                 if (layout)

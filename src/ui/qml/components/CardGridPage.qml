@@ -78,6 +78,7 @@ FocusScope {
     // Where the focus goes when what had it went (see FocusKeeper): the grid's current card,
     // or the page's first control while the grid shows none. A grid that holds the focus
     // itself while it reloads gives it to its current card when the cards are back.
+    FocusHome.onWanted: function(reason) { root.focusDefault(reason) }
     function focusDefault(reason) {
         if (keys._holdsFocusItself())
             return true
