@@ -9,6 +9,7 @@
 #include "bloc/login/LoginBloc.h"
 #include "bloc/tags/TagBloc.h"
 #include "registry/LorvanServices.h"
+#include "repository/MemorySessionStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +19,15 @@
 #include <QtQuickTest/quicktest.h>
 
 namespace lorvan::test {
+
+std::shared_ptr<MemorySessionStore> signedInStore(const QString &url)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    store->setValue(SessionKey::Token, QStringLiteral("token-1"));
+    store->setValue(SessionKey::Url, url);
+    store->setValue(SessionKey::Username, QStringLiteral("ada"));
+    return store;
+}
 
 namespace {
 

@@ -13,11 +13,15 @@
 class QQmlApplicationEngine;
 
 namespace lorvan {
+class MemorySessionStore;
 class SessionStore;
 class SnackBarQueue;
 } // namespace lorvan
 
 namespace lorvan::test {
+
+// A store as a signed-in run leaves it: a token, the server's URL and the user "ada".
+std::shared_ptr<MemorySessionStore> signedInStore(const QString &url);
 
 // The real program's screens in an offscreen window: a fresh registry over the given session
 // store, LorvanApp loaded the way the program loads it, and helpers to find, click and type

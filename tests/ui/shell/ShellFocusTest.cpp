@@ -31,15 +31,6 @@ namespace {
 constexpr int narrow = 400;
 constexpr int wide = 1024;
 
-std::shared_ptr<MemorySessionStore> signedInStore(const QString &url)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    store->setValue(SessionKey::Token, QStringLiteral("token-1"));
-    store->setValue(SessionKey::Url, url);
-    store->setValue(SessionKey::Username, QStringLiteral("ada"));
-    return store;
-}
-
 // "Entry 0" .. "Entry <count-1>", each with the tag "t0".
 QByteArray entries(int count)
 {

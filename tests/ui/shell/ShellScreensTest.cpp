@@ -30,15 +30,6 @@ namespace {
 constexpr int narrow = 400;
 constexpr int wide = 1024;
 
-std::shared_ptr<MemorySessionStore> signedInStore(const QString &url)
-{
-    auto store = std::make_shared<MemorySessionStore>();
-    store->setValue(SessionKey::Token, QStringLiteral("token-1"));
-    store->setValue(SessionKey::Url, url);
-    store->setValue(SessionKey::Username, QStringLiteral("ada"));
-    return store;
-}
-
 QString errorOf(QQuickItem *field)
 {
     return field->property("errorText").toString();
