@@ -16,14 +16,14 @@ JobReport::JobReport(QString doneWord, QString skippedPhrase)
 {
 }
 
-void JobReport::add(ReportOutcome outcome, QString name, QString url, QString reason)
+void JobReport::add(ReportOutcome outcome, QString name, QString url, QString reason, QString word)
 {
     ++m_total;
     ++m_counts[std::size_t(outcome)];
     if (outcome != ReportOutcome::Done)
-        m_notDone.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason)});
+        m_notDone.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason), std::move(word)});
     else if (!reason.isEmpty())
-        m_notes.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason)});
+        m_notes.append(ReportItem{outcome, std::move(name), std::move(url), std::move(reason), std::move(word)});
 }
 
 void JobReport::countAs(QList<ReportCount> counts, QString summary)
@@ -41,6 +41,11 @@ QString JobReport::wordOf(ReportOutcome outcome) const
 {
     const QString &own = m_outcomeWords[std::size_t(outcome)];
     return own.isEmpty() ? outcomeWord(outcome) : own;
+}
+
+QString JobReport::wordOf(const ReportItem &item) const
+{
+    return item.word.isEmpty() ? wordOf(item.outcome) : item.word;
 }
 
 QList<ReportCount> JobReport::counts() const
@@ -108,21 +113,24 @@ QString JobReport::countedSummary() const
     return line;
 }
 
+QString JobReport::linesOf(const QList<ReportItem> &items) const
+{
+    QString lines;
+    if (!items.isEmpty())
+        lines += u'\n';
+    for (const ReportItem &item : items)
+        lines += wordOf(item) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
+    return lines;
+}
+
 QString JobReport::text(const QString &title) const
 {
     QString text = title + u'\n' + summary() + QStringLiteral("\n\n");
     for (const ReportCount &shown : counts())
         text += shown.label + QStringLiteral(": ") + groupedCount(shown.count) + u'\n';
-    if (!m_notDone.isEmpty())
-        text += u'\n';
-    for (const ReportItem &item : m_notDone) {
-        text += wordOf(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
-    }
-    if (!m_notes.isEmpty())
-        text += u'\n';
-    for (const ReportItem &item : m_notes)
-        text += wordOf(item.outcome) + u'\t' + item.name + u'\t' + item.url + u'\t' + item.reason + u'\n';
-    return text;
+    if (m_notesFirst)
+        return text + linesOf(m_notes) + linesOf(m_notDone);
+    return text + linesOf(m_notDone) + linesOf(m_notes);
 }
 
 } // namespace lorvan

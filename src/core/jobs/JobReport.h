@@ -30,6 +30,8 @@ struct ReportItem {
     QString name;
     QString url;
     QString reason;
+    // What the job found of it ("Broken"), where it says more than the outcome; empty otherwise.
+    QString word;
 
     bool operator==(const ReportItem &) const = default;
 };
@@ -46,7 +48,8 @@ public:
     }
     explicit JobReport(QString doneWord, QString skippedPhrase = QStringLiteral("skipped as duplicates"));
 
-    void add(ReportOutcome outcome, QString name, QString url, QString reason);
+    // `word` names what the job found of the item ("Broken"), where the outcome says too little.
+    void add(ReportOutcome outcome, QString name, QString url, QString reason, QString word = QString());
     void setEnd(JobEnd end) { m_end = end; }
     // A job that counts its items in its own terms (a check of links: broken, moved, ...)
     // gives those counts in the order shown (they add up to the total) and its own summary
@@ -54,6 +57,8 @@ public:
     void countAs(QList<ReportCount> counts, QString summary);
     // Its own word for an outcome of its items ("Not checked" for "Not attempted").
     void nameOutcome(ReportOutcome outcome, QString word);
+    // The notes are what the job is for (a check's findings): listed before the items not done.
+    void listNotesFirst() { m_notesFirst = true; }
 
     JobEnd end() const { return m_end; }
     const QString &doneWord() const { return m_doneWord; }
@@ -62,6 +67,9 @@ public:
     // The counts shown, "Total" last: the job's own, or one per outcome ("Created", "Skipped", ...).
     QList<ReportCount> counts() const;
     QString wordOf(ReportOutcome outcome) const;
+    // The item's own word, or its outcome's.
+    QString wordOf(const ReportItem &item) const;
+    bool notesFirst() const { return m_notesFirst; }
     // Every item that was not done, in the job's order.
     const QList<ReportItem> &notDone() const { return m_notDone; }
     // The items done with something to say of them (a link checked and found gone), in order.
@@ -70,8 +78,8 @@ public:
     // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."), or the job's own,
     // and how the job ended. The report to copy
     // or save: its title ("Import report"), the summary, one line per count ("Created: 12"),
-    // then for the items not done one line each, tab-separated (outcome, name, URL, reason),
-    // and last the notes of items done, the same way.
+    // then for the items not done one line each, tab-separated (word, name, URL, reason),
+    // and the notes of items done, the same way: last, or first where the job said so.
     QString summary() const;
     QString text(const QString &title) const;
 
@@ -79,6 +87,7 @@ public:
 
 private:
     QString countedSummary() const;
+    QString linesOf(const QList<ReportItem> &items) const;
 
     QString m_doneWord;
     QString m_skippedPhrase;
@@ -90,6 +99,7 @@ private:
     std::array<QString, 5> m_outcomeWords;
     QList<ReportItem> m_notDone;
     QList<ReportItem> m_notes;
+    bool m_notesFirst = false;
 };
 
 QString outcomeWord(ReportOutcome outcome);

@@ -125,11 +125,12 @@ QString linkCount(int count)
     return groupedCount(count) + (count == 1 ? QStringLiteral(" link") : QStringLiteral(" links"));
 }
 
-QString notCheckedReason(const LinkRunEnd &end, bool unjudged)
+QString notCheckedReason(const LinkRunEnd &end, bool unjudged, bool keptBefore)
 {
     if (unjudged)
         return QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no name could be "
-                              "looked up); its last result is kept.");
+                              "looked up)")
+            + (keptBefore ? QStringLiteral("; its last result is kept.") : QStringLiteral("."));
     switch (end.stop) {
     case LinkRunEnd::Stop::Offline:
         return QStringLiteral("Not checked: this computer seemed to be offline.");
@@ -141,7 +142,7 @@ QString notCheckedReason(const LinkRunEnd &end, bool unjudged)
     return QStringLiteral("Not checked: the job was cancelled.");
 }
 
-// What the user is told first: that the computer's own network kept links from being judged.
+// What the user is told of the computer's own network keeping links from being judged.
 QStringList networkRemarks(const LinkRunEnd &end, int judged, int asked)
 {
     QStringList remarks;
@@ -165,11 +166,15 @@ QStringList networkRemarks(const LinkRunEnd &end, int judged, int asked)
     return remarks;
 }
 
+// The order the findings are listed in, as the view groups them; fine links say nothing.
+const QStringList findingOrder{QStringLiteral("Broken"), QStringLiteral("Moved"), QStringLiteral("Unsure")};
+
 // One item per link (the unit of the job's progress too): its class and why, skipped (checked
 // in the last 7 days), or not checked (cancelled, or this computer's network at fault), with
-// the counts a user wants, which add up to the links.
+// the counts a user wants, which add up to the links. The findings come first, broken, moved,
+// then unsure, then the links not checked; `keptBefore` are the links with a result from before.
 JobReport linkCheckReport(const QList<Entry> &entries, const QSet<QString> &skipped, const QList<LinkCheck> &checks,
-                          const LinkRunEnd &end, bool cancelled)
+                          const LinkRunEnd &end, bool cancelled, const QSet<QString> &keptBefore)
 {
     QHash<QString, LinkCheck> byLink;
     for (const LinkCheck &check : checks)
@@ -179,45 +184,64 @@ JobReport linkCheckReport(const QList<Entry> &entries, const QSet<QString> &skip
         unjudged.insert(normaliseUrl(url));
     JobReport report(QStringLiteral("checked"), QStringLiteral("checked in the last 7 days"));
     report.nameOutcome(ReportOutcome::NotAttempted, QStringLiteral("Not checked"));
+    report.listNotesFirst();
     QHash<QString, int> byClass;
+    QHash<QString, QList<ReportItem>> found;
+    QList<ReportItem> fine;
+    QList<ReportItem> notChecked;
+    QList<ReportItem> recent;
     for (const auto &[link, checked] : linksOf(entries)) {
         const QString names = checked.names.join(QStringLiteral(", "));
         if (skipped.contains(link)) {
-            report.add(ReportOutcome::Skipped, names, checked.url,
-                       QStringLiteral("Checked in the last 7 days; check all the links to check it again."));
-        } else if (const auto found = byLink.constFind(link); found != byLink.constEnd()) {
-            const QString shown = shownClass(found->health);
+            recent.append(ReportItem{
+                ReportOutcome::Skipped, names, checked.url,
+                QStringLiteral("Checked in the last 7 days; check all the links to check it again."), QString()});
+        } else if (const auto check = byLink.constFind(link); check != byLink.constEnd()) {
+            const QString shown = shownClass(check->health);
             ++byClass[shown];
-            report.add(ReportOutcome::Done, names, checked.url,
-                       found->health == LinkHealth::Ok ? QString() : shown + QStringLiteral(": ") + found->reason);
+            if (check->health == LinkHealth::Ok)
+                fine.append(ReportItem{ReportOutcome::Done, names, checked.url, QString(), QString()});
+            else
+                found[shown].append(ReportItem{ReportOutcome::Done, names, checked.url, check->reason, shown});
         } else {
-            report.add(ReportOutcome::NotAttempted, names, checked.url, notCheckedReason(end, unjudged.contains(link)));
+            notChecked.append(ReportItem{ReportOutcome::NotAttempted, names, checked.url,
+                                         notCheckedReason(end, unjudged.contains(link), keptBefore.contains(link)),
+                                         QString()});
         }
     }
+    QList<ReportItem> listed;
+    for (const QString &shown : findingOrder)
+        listed += found.value(shown);
+    listed += fine + notChecked + recent;
+    for (ReportItem &item : listed)
+        report.add(item.outcome, std::move(item.name), std::move(item.url), std::move(item.reason),
+                   std::move(item.word));
     const int judged = report.count(ReportOutcome::Done);
     const int skippedCount = report.count(ReportOutcome::Skipped);
-    const int notChecked = report.count(ReportOutcome::NotAttempted);
+    const int notCheckedCount = report.count(ReportOutcome::NotAttempted);
     const QList<ReportCount> counts{
         {QStringLiteral("Broken"), byClass.value(QStringLiteral("Broken"))},
         {QStringLiteral("Moved"), byClass.value(QStringLiteral("Moved"))},
         {QStringLiteral("Unsure"), byClass.value(QStringLiteral("Unsure"))},
         {QStringLiteral("Fine"), byClass.value(QStringLiteral("OK"))},
         {QStringLiteral("Skipped (checked in the last 7 days)"), skippedCount},
-        {QStringLiteral("Not checked"), notChecked},
+        {QStringLiteral("Not checked"), notCheckedCount},
     };
-    QStringList found;
+    QStringList parts;
     for (const ReportCount &count : counts) {
         if (count.count > 0)
-            found << groupedCount(count.count) + u' ' + count.label.toLower();
+            parts << groupedCount(count.count) + u' ' + count.label.toLower();
     }
     const int total = report.total();
     QString line = judged == total ? linkCount(total) + QStringLiteral(" checked")
                                    : QStringLiteral("%1 of %2 checked").arg(groupedCount(judged), linkCount(total));
-    if (!found.isEmpty())
-        line += QStringLiteral(": ") + found.join(QStringLiteral(", "));
+    if (!parts.isEmpty())
+        line += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
     line += u'.';
-    QStringList sentences = networkRemarks(end, judged, total - skippedCount);
-    sentences << line;
+    // The counts first, where a narrow job bar still shows them; but when no link was judged,
+    // that the computer seems offline says it all.
+    const QStringList remarks = networkRemarks(end, judged, total - skippedCount);
+    const QStringList sentences = judged == 0 ? remarks + QStringList{line} : QStringList{line} + remarks;
     report.countAs(counts, sentences.join(u' '));
     report.setEnd(cancelled ? JobEnd::Cancelled : JobEnd::Finished);
     return report;
@@ -239,8 +263,14 @@ QString notMovedReason(const std::optional<StoredLinkHealth> &kept)
     return QStringLiteral("The address its link moves to is not known.");
 }
 
-QList<Mend> planMends(const QList<Entry> &entries, const QHash<QString, StoredLinkHealth> &kept)
+// Two entries with one address are one link twice: an entry whose new address another entry of
+// the collection has, or one saved before it in this job, is left as it was, with the reason.
+QList<Mend> planMends(const QList<Entry> &entries, const QHash<QString, StoredLinkHealth> &kept,
+                      const QList<Entry> &collection)
 {
+    QHash<QString, QString> holders; // normalised address -> the name of the entry with it
+    for (const Entry &entry : collection)
+        holders.insert(normaliseUrl(entry.url), entry.name);
     QList<Mend> mends;
     for (const Entry &entry : entries) {
         const auto found = kept.constFind(entry.url);
@@ -250,6 +280,15 @@ QList<Mend> planMends(const QList<Entry> &entries, const QHash<QString, StoredLi
             mends.append(Mend{entry, std::nullopt, notMovedReason(result)});
             continue;
         }
+        const QString target = normaliseUrl(result->finalUrl);
+        if (const auto holder = holders.constFind(target); holder != holders.constEnd()) {
+            mends.append(Mend{entry, std::nullopt,
+                              QStringLiteral("Its new address, %1, would be the address of \"%2\" too; it was left "
+                                             "as it was.")
+                                  .arg(result->finalUrl, *holder)});
+            continue;
+        }
+        holders.insert(target, entry.name);
         Entry saved = entry;
         saved.url = result->finalUrl;
         mends.append(Mend{entry, saved, QString()});
@@ -394,13 +433,19 @@ QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAc
     checker->setProgress([progress = std::move(progress), skippedLinks](int done, int total) {
         progress(done + skippedLinks, total + skippedLinks);
     });
+    // Which links have a result from before, for those the check leaves as they were.
+    QCoro::Task<QHash<QString, StoredLinkHealth>> readingKept = results->resultsFor(account, urls);
+    const QHash<QString, StoredLinkHealth> keptResults = co_await readingKept;
+    QSet<QString> keptBefore;
+    for (auto kept = keptResults.constBegin(); kept != keptResults.constEnd(); ++kept)
+        keptBefore.insert(normaliseUrl(kept.key()));
     QCoro::Task<QList<LinkCheck>> checking = checker->run(urls);
     const QList<LinkCheck> checks = co_await checking;
     checker->setChecked({});
     checker->setProgress({});
     QCoro::Task<> writing = results->settle();
     co_await writing;
-    co_return linkCheckReport(selected, skipped, checks, checker->runEnd(), checker->isCancelled());
+    co_return linkCheckReport(selected, skipped, checks, checker->runEnd(), checker->isCancelled(), keptBefore);
 }
 
 QCoro::Task<JobReport> runUseNewAddresses(std::shared_ptr<ApiRepository> repository,
@@ -414,7 +459,10 @@ QCoro::Task<JobReport> runUseNewAddresses(std::shared_ptr<ApiRepository> reposit
         urls.append(entry.url);
     QCoro::Task<QHash<QString, StoredLinkHealth>> reading = results->resultsFor(account, urls);
     const QHash<QString, StoredLinkHealth> kept = co_await reading;
-    const QList<Mend> mends = planMends(selected, kept);
+    // The server's list, not the one on screen: the address may be held by an entry not shown.
+    QCoro::Task<QList<Entry>> listingAll = repository->getEntries();
+    const QList<Entry> collection = co_await listingAll;
+    const QList<Mend> mends = planMends(selected, kept, collection);
 
     const QList<JobItem> items = savesOf(repository, mends);
     progress(0, int(items.size()));

@@ -37,7 +37,8 @@ QCoro::Task<JobReport> runLinkCheck(std::shared_ptr<LinkResults> results, LinkAc
                                     bool all, std::shared_ptr<LinkChecker> checker, BulkProgress progress);
 
 // Saves each entry whose kept result is Moved once, with the address it moves to (name,
-// notes and tags kept); the others are skipped with the reason. The new addresses are kept
+// notes and tags kept); the others are skipped with the reason, also those whose new address
+// another entry of the collection has or gets first (they would be one link twice). The new addresses are kept
 // as OK, checked now, and the old ones forgotten where no other entry has them: the entries
 // of `shown` (the list on screen), or of the server's list when there is none.
 QCoro::Task<JobReport> runUseNewAddresses(std::shared_ptr<ApiRepository> repository,

@@ -181,6 +181,8 @@ private slots:
     void theReportCountsLinks();
     void offlineJudgesNoLinkAndKeepsTheirResults_data();
     void offlineJudgesNoLinkAndKeepsTheirResults();
+    void partlyJudgedSaysItsCountsFirst();
+    void newAddressesNeverMakeTwoEntriesOne();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -262,8 +264,8 @@ void LinkHealthJobTest::checksFromThisMachineOnly()
     QCOMPARE(web.requestsTo("HEAD", "/recent").size(), all ? 1 : 0);
     QCOMPARE(web.requestsTo("HEAD", "/stale").size(), 1);
     // A link that is not OK says what it is and why; an OK one says nothing.
-    QVERIFY(noteOf(*report, urls[1]) && noteOf(*report, urls[1])->reason.startsWith(QStringLiteral("Broken: ")));
-    QVERIFY(noteOf(*report, urls[2]) && noteOf(*report, urls[2])->reason.startsWith(QStringLiteral("Moved: ")));
+    QVERIFY(noteOf(*report, urls[1]) && noteOf(*report, urls[1])->word == QStringLiteral("Broken"));
+    QVERIFY(noteOf(*report, urls[2]) && noteOf(*report, urls[2])->word == QStringLiteral("Moved"));
     QVERIFY(!noteOf(*report, urls[0]) && !noteOf(*report, urls[5]));
 
     // Kept as found, before the report came.
@@ -689,14 +691,21 @@ void LinkHealthJobTest::theReportCountsLinks()
     for (const auto &[done, total] : std::as_const(progress))
         QCOMPARE(total, 6);
     // A link two entries have is one item, with both names; each item says its class as the
-    // view groups it.
+    // view groups it, the findings in the order of the view.
     QStringList notes;
     for (const ReportItem &item : report->notes())
-        notes << item.reason.section(u':', 0, 0);
-    QCOMPARE(notes, (QStringList{"Broken", "Moved", "Unsure", "Broken"}));
+        notes << item.word + u' ' + item.url;
+    QCOMPARE(notes, (QStringList{"Broken " + urls[1], "Broken " + urls[6], "Moved " + urls[2], "Unsure " + urls[3]}));
     const QString text = report->text(QStringLiteral("Check links report"));
     QVERIFY2(text.contains(QStringLiteral("\nBroken: 2\nMoved: 1\nUnsure: 1\nFine: 1\n")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("Failed")), qPrintable(text));
+    // Each line of the text is labelled by what was found, and says it once; the findings
+    // come before the links not checked.
+    QVERIFY2(!text.contains(QStringLiteral("Done\t")) && !text.contains(QStringLiteral("Moved: Moved")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nMoved\tEntry 2\t%1\tMoved for good to ").arg(urls[2])), qPrintable(text));
+    QVERIFY2(text.indexOf(QStringLiteral("\nUnsure\t")) < text.indexOf(QStringLiteral("\nSkipped\t")),
+             qPrintable(text));
 }
 
 void LinkHealthJobTest::offlineJudgesNoLinkAndKeepsTheirResults_data()
@@ -745,6 +754,78 @@ void LinkHealthJobTest::offlineJudgesNoLinkAndKeepsTheirResults()
     QCOMPARE(kept.first().linkClass, StoredLinkClass::Ok);
     QCOMPARE(kept.first().checkedAt, before);
     QCOMPARE(web.requests().size(), 0);
+}
+
+// Some links judged, the others left because no name could be looked up: the counts come
+// first, where a narrow bar still shows them, then why the others were left; each of those
+// says its last result is kept only where there was one.
+void LinkHealthJobTest::partlyJudgedSaysItsCountsFirst()
+{
+    TestHttpServer web;
+    web.on("HEAD", "/fine", page(200));
+    web.on("HEAD", "/gone", page(404));
+    web.on("GET", "/gone", page(404));
+    // By address: no name is looked up, so a name not known may be this computer's fault.
+    const QStringList urls{web.baseUrl() + "/fine", web.baseUrl() + "/gone",
+                           QStringLiteral("https://kept-before.invalid/"),
+                           QStringLiteral("https://never-kept.invalid/")};
+    const Account account = accountWith(serverUrl(), urls);
+    LinkHealthStore::forAccount(serverUrl(), account.user())
+        .record({result(urls[2], StoredLinkClass::Ok, QDateTime::currentDateTimeUtc().addDays(-30))});
+    JobRig rig(account.session, quickRetries, true, quickChecks());
+
+    const JobReport *report = runToReport(rig, JobEventCheckLinks{account.entries, true});
+    QVERIFY(report);
+    verifyCountsAddUp(*report, 4);
+    QCOMPARE(report->summary(),
+             QStringLiteral("2 of 4 links checked: 1 broken, 1 fine, 2 not checked. 2 links could not be judged: this "
+                            "computer's own network seemed to be at fault (no site answered, or no name could be "
+                            "looked up), so they were left as they were."));
+    QStringList reasons;
+    for (const ReportItem &item : report->notDone())
+        reasons << item.url + u' ' + item.reason;
+    const QString offline = QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no "
+                                           "name could be looked up)");
+    QCOMPARE(reasons,
+             (QStringList{urls[2] + u' ' + offline + QStringLiteral("; its last result is kept."),
+                          urls[3] + u' ' + offline + u'.'}));
+}
+
+// Entries that moved to one address, or to the address of another entry, would become the
+// same entry twice: the first keeps its place in the job, the later ones are skipped and say
+// which entry has that address.
+void LinkHealthJobTest::newAddressesNeverMakeTwoEntriesOne()
+{
+    const QStringList urls{QStringLiteral("https://old.example/a"), QStringLiteral("https://old.example/b"),
+                           QStringLiteral("https://new.example/held"), QStringLiteral("https://old.example/c"),
+                           QStringLiteral("https://old.example/d")};
+    const Account account = accountWith(serverUrl(), urls);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-1);
+    LinkHealthStore::forAccount(serverUrl(), account.user())
+        .record({result(urls[0], StoredLinkClass::Moved, before, QStringLiteral("https://new.example/same")),
+                 result(urls[1], StoredLinkClass::Moved, before, QStringLiteral("HTTPS://NEW.example:443/same")),
+                 result(urls[3], StoredLinkClass::Moved, before, QStringLiteral("https://new.example/held")),
+                 result(urls[4], StoredLinkClass::Moved, before, QStringLiteral("https://new.example/d"))});
+    JobRig rig(account.session, quickRetries, true, quickChecks());
+
+    const QList<Entry> picked{account.entries[0], account.entries[1], account.entries[3], account.entries[4]};
+    const JobReport *report = runToReport(rig, JobEventUseNewAddresses{picked});
+    QVERIFY(report);
+    verifyCountsAddUp(*report, 4);
+    QCOMPARE(report->count(ReportOutcome::Done), 2);
+    QStringList skipped;
+    for (const ReportItem &item : report->notDone())
+        skipped << item.name + QStringLiteral(": ") + item.reason;
+    QCOMPARE(skipped,
+             (QStringList{QStringLiteral("Entry 1: Its new address, HTTPS://NEW.example:443/same, would be the address "
+                                         "of \"Entry 0\" too; it was left as it was."),
+                          QStringLiteral("Entry 3: Its new address, https://new.example/held, would be the address of "
+                                         "\"Entry 2\" too; it was left as it was.")}));
+    const auto held = heldEntries(account.session);
+    QCOMPARE(held.at(account.entries[0].id).url, QStringLiteral("https://new.example/same"));
+    QCOMPARE(held.at(account.entries[1].id).url, urls[1]);
+    QCOMPARE(held.at(account.entries[3].id).url, urls[3]);
+    QCOMPARE(held.at(account.entries[4].id).url, QStringLiteral("https://new.example/d"));
 }
 
 QTEST_GUILESS_MAIN(LinkHealthJobTest)
