@@ -6,6 +6,7 @@
 #include "AppHarness.h"
 #include "FreshAccount.h"
 #include "JobReportValue.h"
+#include "QuickItemSearch.h"
 #include "ScreenActions.h"
 #include "ServerProcess.h"
 #include "TaskRunner.h"
@@ -26,8 +27,10 @@
 #include <QMimeData>
 #include <QQmlExtensionPlugin>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 Q_IMPORT_QML_PLUGIN(LorvanPlugin)
@@ -250,7 +253,8 @@ void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
     const QString file = writeFile(folder, QStringLiteral("twice.html"),
                                    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
                                    "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
-                                   "<DT><A HREF=\"https://twice.example/\" TAGS=\"first\">Saved once</A>\n"
+                                   "<DT><A HREF=\"https://twice.example/\" TAGS=\"first,"
+                                   "reading-list-for-the-long-weekend,read-later\">Saved once</A>\n"
                                    "<DT><A HREF=\"https://TWICE.example\" TAGS=\"second\">Saved twice</A>\n"
                                    "<DT><A HREF=\""
                                        + longAddress.toUtf8() + "\">Long</A>\n</DL><p>\n");
@@ -277,8 +281,48 @@ void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
     QCOMPARE(textOf(app, QStringLiteral("previewDuplicates")), QStringLiteral("1 already in your collection"));
     QCOMPARE(textOf(app, QStringLiteral("previewRepeated")), QStringLiteral("1 repeated in the file"));
     QCOMPARE(textOf(app, QStringLiteral("previewRefused")), QStringLiteral("1 refused"));
-    // The first copy is the one imported, with its tags.
-    QCOMPARE(textOf(app, QStringLiteral("previewTags")), QString::fromUtf8("1 tag to be created: “first”"));
+    // The first copy is the one imported, with its tags, each read out exactly.
+    QQuickItem *tags = app.find(QStringLiteral("previewTags"));
+    // The long name does not fit the rest of the first line at the narrowest width.
+    const QStringList names{"first", "reading-list-for-the-long-weekend", "read-later"};
+    QCOMPARE(accessibleText(tags, QAccessible::Name),
+             QString::fromUtf8("3 tags to be created: “") + names.join(QString::fromUtf8("”, “"))
+                 + QString::fromUtf8("”"));
+    // A line that wraps never splits a tag's name, nor starts with the dot that ends a count.
+    // Laid out as the text item lays it out; a hyphen shown as a non-breaking one is found too.
+    const QString shown = tags->property("text").toString();
+    QTextLayout layout(shown, tags->property("font").value<QFont>());
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(tags->width());
+    layout.endLayout();
+    const QString plain = QString(shown).replace(QChar(0x2011), u'-');
+    for (const QString &name : names) {
+        const int first = int(plain.indexOf(u'\u201c' + name + u'\u201d')) + 1;
+        QVERIFY2(first > 0, qPrintable(name));
+        QVERIFY2(layout.lineForTextPosition(first).lineNumber()
+                     == layout.lineForTextPosition(first + int(name.size()) - 1).lineNumber(),
+                 qPrintable(name + QStringLiteral(" is split")));
+    }
+    const QList<QQuickItem *> counts = shownItems(app.window()->contentItem(), [](QQuickItem *item) {
+        return item->objectName().startsWith(QLatin1String("preview"));
+    });
+    const QList<QQuickItem *> dots = shownItems(app.window()->contentItem(), [](QQuickItem *item) {
+        return item->property("text").toString() == QString(QChar(0x00b7));
+    });
+    QCOMPARE(dots.size(), 3);
+    for (QQuickItem *dot : dots) {
+        const QPointF at = dot->mapToScene({0, 0});
+        QVERIFY2(std::any_of(counts.cbegin(), counts.cend(),
+                             [&at](QQuickItem *count) {
+                                 const QPointF from = count->mapToScene({0, 0});
+                                 return qFuzzyCompare(from.y(), at.y()) && from.x() < at.x();
+                             }),
+                 "a line of the counts starts with a dot");
+    }
 
     app.click(app.find(QStringLiteral("startImport")));
     const JobReportValue report = reportAfterJob(app, waitMs);

@@ -82,13 +82,15 @@ Item {
             Flow {
                 width: parent.width - 32
                 Repeater {
+                    id: counts
                     model: [
                         { name: "previewNew", shown: true, text: root._plural(root._new, "new", "new") },
                         { name: "previewDuplicates", shown: true, text: root._plural(root.preview.duplicates, "already in your collection", "already in your collection") },
                         { name: "previewRepeated", shown: root.preview.repeated > 0, text: root._plural(root.preview.repeated, "repeated in " + root.preview.sourceName, "repeated in " + root.preview.sourceName) },
                         { name: "previewRefused", shown: true, text: root._plural(root.preview.refused, "refused", "refused") }
                     ].filter(count => count.shown)
-                    // Set apart by a dot, as the parts of one line of figures.
+                    // Set apart by a dot, as the parts of one line of figures. Each dot goes
+                    // with the count before it, so that a line that wraps never starts with one.
                     delegate: Row {
                         id: count
                         required property var modelData
@@ -96,19 +98,19 @@ Item {
                         rightPadding: 8
                         spacing: 8
                         StyledText {
-                            visible: count.index > 0
-                            role: "bodyLarge"
-                            color: Theme.onSurfaceVariant
-                            text: "\u00b7"
-                            Accessible.ignored: true
-                        }
-                        StyledText {
                             objectName: count.modelData.name
                             role: "bodyLarge"
                             color: Theme.onSurfaceVariant
                             text: count.modelData.text
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
+                        }
+                        StyledText {
+                            visible: count.index < counts.count - 1
+                            role: "bodyLarge"
+                            color: Theme.onSurfaceVariant
+                            text: "\u00b7"
+                            Accessible.ignored: true
                         }
                     }
                 }
@@ -122,12 +124,18 @@ Item {
                 // A long list ends in "…" on its last line rather than being cut mid-name.
                 elide: Text.ElideRight
                 maximumLineCount: 6
-                text: root._tags.length === 0 ? "No tags to be created."
-                      : root._plural(root._tags.length, "tag", "tags") + " to be created: "
-                        // Quoted, so that a name with a comma reads as one name.
-                        + root._tags.map(name => "\u201c" + name + "\u201d").join(", ")
+                // A name never breaks at its hyphens: they are shown as non-breaking ones, and
+                // read out as they are.
+                text: _line(root._tags.map(name => name.replace(/-/g, "\u2011")))
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: _line(root._tags)
+
+                function _line(names) {
+                    return names.length === 0 ? "No tags to be created."
+                         : root._plural(names.length, "tag", "tags") + " to be created: "
+                           // Quoted, so that a name with a comma reads as one name.
+                           + names.map(name => "\u201c" + name + "\u201d").join(", ")
+                }
             }
             CheckBox {
                 objectName: "folderNamesAsTags"
