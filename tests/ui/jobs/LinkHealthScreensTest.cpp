@@ -19,6 +19,7 @@
 #include "repository/MemorySessionStore.h"
 
 #include <QQmlExtensionPlugin>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -373,6 +374,20 @@ private slots:
         QCOMPARE(report.total(), 2);
         QCOMPARE(report.done(), 2);
         closeReport(app);
+
+        // Asked again, the dialog leaves out the two links just checked, until told not to:
+        // the line that says so goes, and what is under the pointer stays where it was.
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerCheckLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QTRY_COMPARE(textOf(app, QStringLiteral("checkCount")),
+                     QStringLiteral("2 links checked in the last 7 days are left out."));
+        QQuickItem *again = app.find(QStringLiteral("checkAgain"));
+        const QPointF before = again->mapToScene({0, 0});
+        app.click(again);
+        QTRY_VERIFY(!app.find(QStringLiteral("checkCount")));
+        QCOMPARE(again->mapToScene({0, 0}), before);
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("dismiss"));
         // Nothing was sent to the collection server: the two links are as they were.
         ApiRepository repository(store, std::make_shared<HttpClient>());
         for (const Entry &entry : runToEnd(repository.getEntries()))
@@ -380,20 +395,42 @@ private slots:
         QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
     }
 
-    // A search that matches no entry: each view says so in the list's own words, and a check
-    // asked for then offers the whole collection by name, never quietly.
+    // A search that matches no entry: each view says so in the list's own words (working it
+    // out without a binding loop), and a check asked for then offers the whole collection by
+    // name, never quietly.
+    void aSearchThatMatchesNothing_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1024;
+        QTest::newRow("narrow") << 400;
+    }
+
     void aSearchThatMatchesNothing()
     {
+        QFETCH(int, width);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected")));
         TestHttpServer site;
         serveTheLinks(site);
         const auto store = accountWithLinks(m_url, site.baseUrl());
-        AppHarness app(store, 1024);
+        AppHarness app(store, width);
         app.waitForLists();
+        // The Duplicates view is empty before the search: the search changes only its note.
+        app.click(app.find(QStringLiteral("duplicates")));
+        QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No two entries share a URL."));
         app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("nothing like it"));
+        QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
+        app.click(app.find(QStringLiteral("duplicates")));
         QTRY_VERIFY(!entryCard(app, "Fine page"));
         QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
         for (const char *view : {"linkHealth", "duplicates"}) {
-            app.click(app.find(QLatin1String(view)));
+            // A narrow row has no room for "Link health": the drawer has it.
+            if (!app.find(QLatin1String(view))) {
+                app.openDrawer();
+                app.click(app.find(QStringLiteral("drawerLinkHealth")));
+                QTRY_VERIFY(!app.find(QStringLiteral("MainDrawer")));
+            } else {
+                app.click(app.find(QLatin1String(view)));
+            }
             QTRY_VERIFY(app.find(QLatin1String(view))->property("checked").toBool());
             QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
         }

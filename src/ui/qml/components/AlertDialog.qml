@@ -24,7 +24,15 @@ T.Popup {
     signal dismissed()
 
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    // Centred as it opens. Then a dialog whose content changes while open (a line that comes
+    // or goes with a choice) keeps its top edge and grows or shrinks at the bottom, so that
+    // the choice under the pointer stays under it; it moves up only as far as the window needs.
+    x: Math.round(((parent ? parent.width : width) - width) / 2)
+    y: Math.max(0, Math.min(_top, (parent ? parent.height : height) - height))
+    property real _top: 0
+    function _centre() {
+        _top = Math.round(((parent ? parent.height : height) - height) / 2)
+    }
     width: Math.min(560, Math.max(280, (parent ? parent.width : 400) - 48))
     // The templates give a pop-up no size of its own: without this it is 0 high, and its
     // surface is not drawn behind the content.
@@ -36,7 +44,15 @@ T.Popup {
 
     onClosed: if (!_confirming) root.dismissed()
     property bool _confirming: false
-    onAboutToShow: _confirming = false
+    onAboutToShow: {
+        _confirming = false
+        _centre()
+    }
+    // A window of another size centres it again.
+    Connections {
+        target: root.parent
+        function onHeightChanged() { root._centre() }
+    }
 
     T.Overlay.modal: Rectangle { color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32) }
 
