@@ -18,12 +18,22 @@ JobReportValue::JobReportValue(JobReport report)
 {
     m_items.reserve(m_report.notDone().size());
     for (const ReportItem &item : m_report.notDone())
-        m_items.append(ReportItemValue(item, m_report.wordOf(item.outcome)));
-    m_rows = m_items;
-    m_rows.reserve(m_items.size() + m_report.notes().size());
-    // What was done needs no word of its own: the heading above the notes says it.
+        m_items.append(ReportItemValue(item, m_report.wordOf(item)));
+    // What was done needs no word of its own but what was found of it: the heading says the rest.
+    QList<ReportItemValue> notes;
+    notes.reserve(m_report.notes().size());
     for (const ReportItem &item : m_report.notes())
-        m_rows.append(ReportItemValue(item, false));
+        notes.append(ReportItemValue(item, item.word));
+    QList<ReportItemValue> notDone = m_items;
+    if (!notDone.isEmpty())
+        notDone.first().setHeading(QStringLiteral("Not done, and why"));
+    if (!notes.isEmpty()) {
+        QString done = m_report.doneWord();
+        if (!done.isEmpty())
+            done[0] = done[0].toUpper();
+        notes.first().setHeading(done + QStringLiteral(", with a note"));
+    }
+    m_rows = m_report.notesFirst() ? notes + notDone : notDone + notes;
     for (const ReportCount &count : m_report.counts())
         m_counts.append(ReportCountValue(count));
 }

@@ -11,7 +11,8 @@ namespace lorvan {
 
 // One item a job did not do (or one link an import would refuse), as the screens list it:
 // `outcome` ("Skipped", "Refused", ...; empty where the list says it itself), `name`, `url`,
-// `reason`, and `fault` for a refusal or a failure (not for a skip or an item left unsent).
+// `reason`, and `fault` for a refusal or a failure (not for a skip or an item left unsent);
+// `heading` over the first row of a group of a report's rows ("Not done, and why"), else empty.
 class ReportItemValue {
     Q_GADGET
     QML_VALUE_TYPE(reportItem)
@@ -20,6 +21,7 @@ class ReportItemValue {
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString url READ url CONSTANT)
     Q_PROPERTY(QString reason READ reason CONSTANT)
+    Q_PROPERTY(QString heading READ heading CONSTANT)
 
 public:
     ReportItemValue() = default;
@@ -33,12 +35,15 @@ public:
     QString name() const { return m_item.name; }
     QString url() const { return m_item.url; }
     QString reason() const { return m_item.reason; }
+    QString heading() const { return m_heading; }
+    void setHeading(QString heading) { m_heading = std::move(heading); }
 
     bool operator==(const ReportItemValue &) const = default;
 
 private:
     ReportItem m_item;
     QString m_word;
+    QString m_heading;
 };
 
 // One count of a report as the screens show it: `label` ("Broken"), `count`.
@@ -84,7 +89,8 @@ struct ReportCountListType {
 // one per outcome; "Total" last), the
 // word for what was done ("created"), the summary line, and the items not done, in order;
 // `rows` lists them, then the items done with a note (a link checked and found broken), from
-// `notesFrom` on.
+// `notesFrom` on; or the notes first where they are what the job is for (a check's findings),
+// each group with its heading on its first row.
 // `complete` when the job ran to its end and every item was done or skipped.
 class JobReportValue {
     Q_GADGET
@@ -119,7 +125,7 @@ public:
     bool isComplete() const;
     QList<ReportItemValue> items() const { return m_items; }
     QList<ReportItemValue> rows() const { return m_rows; }
-    int notesFrom() const { return int(m_items.size()); }
+    int notesFrom() const { return m_report.notesFirst() ? 0 : int(m_items.size()); }
 
     // The report to copy or save, under its title ("Import report"): the summary, the counts,
     // then one tab-separated line per item not done.

@@ -21,6 +21,7 @@
 #include <QQmlExtensionPlugin>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(report.notesFrom(), 0);
         QStringList found;
         for (const ReportItemValue &row : report.rows())
-            found << row.name() + u' ' + row.reason().section(u':', 0, 0);
+            found << row.name() + u' ' + row.outcome();
         QCOMPARE(found, (QStringList{"Gone page Broken", "Moved A Moved", "Moved B Moved", "Locked page Unsure"}));
         closeReport(app);
 
@@ -554,6 +555,77 @@ private slots:
         QCOMPARE(counts,
                  (QStringList{"Broken", "1", "Moved", "2", "Unsure", "1", "Fine", "1",
                               "Skipped (checked in the last 7 days)", "0", "Not checked", "0", "Total", "5"}));
+        QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
+    }
+
+    // A check where this computer's network kept a link from being judged, at 400 wide: the
+    // bar shows the counts before the sentence on the network, and the report lists the
+    // findings first (broken, moved, unsure), then the link not checked, which had no result
+    // before and does not claim one is kept.
+    void aPartlyJudgedCheckShowsItsCountsAndFindingsFirst()
+    {
+        TestHttpServer site;
+        serveTheLinks(site);
+        const auto store = accountWithLinks(m_url, site.baseUrl());
+        {
+            // The site is reached by its address: no name is looked up, so this one's failing
+            // name may be this computer's fault.
+            ApiRepository repository(store, std::make_shared<HttpClient>());
+            runToEnd(repository.createNewEntry(
+                NewEntry{QStringLiteral("Unknown name"), QStringLiteral("https://unknown-name.invalid/"), {}, {}}));
+        }
+        AppHarness app(store, 400);
+        app.waitForLists();
+        app.openDrawer();
+        app.click(app.find(QStringLiteral("drawerCheckLinks")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
+
+        const QString counts
+            = QStringLiteral("5 of 6 links checked: 1 broken, 2 moved, 1 unsure, 1 fine, 1 not checked.");
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(app, QStringLiteral("jobBarMessage")).startsWith("Check links: " + counts),
+                                 waitMs);
+        // What the bar's lines hold before it cuts the rest off.
+        QQuickItem *message = app.find(QStringLiteral("jobBarMessage"));
+        const QString text = message->property("text").toString();
+        QTextLayout layout(text, message->property("font").value<QFont>());
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        int shown = 0;
+        for (int line = 0; line < message->property("maximumLineCount").toInt(); ++line) {
+            QTextLine laid = layout.createLine();
+            if (!laid.isValid())
+                break;
+            laid.setLineWidth(message->width());
+            shown = laid.textStart() + laid.textLength();
+        }
+        layout.endLayout();
+        QVERIFY2(text.indexOf(counts) + counts.size() <= shown, qPrintable(text.left(shown)));
+
+        const JobReportValue report = reportAfterJob(app, waitMs);
+        QVERIFY(textOf(app, QStringLiteral("reportSummary")).startsWith(counts));
+        QStringList rows;
+        for (const ReportItemValue &row : report.rows())
+            rows << (row.heading().isEmpty() ? QString() : row.heading() + QStringLiteral(" | ")) + row.outcome() + u' '
+                    + row.name();
+        QCOMPARE(rows,
+                 (QStringList{"Checked, with a note | Broken Gone page", "Moved Moved A", "Moved Moved B",
+                              "Unsure Locked page", "Not done, and why | Not checked Unknown name"}));
+        QCOMPARE(report.rows().last().reason(),
+                 QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no name could "
+                                "be looked up)."));
+        // The screen shows the findings' heading first, under the counts.
+        const auto shownText = [&](const QString &text) {
+            return app.findVisible([&](QQuickItem *item) { return item->property("text").toString() == text; });
+        };
+        QTRY_VERIFY(shownText(QStringLiteral("Checked, with a note")));
+        QVERIFY(shownText(QStringLiteral("Checked, with a note"))->mapToScene({}).y()
+                < shownText(QStringLiteral("Broken · Gone page"))->mapToScene({}).y());
+        const QString copied = report.text(QStringLiteral("Check links report"));
+        QVERIFY2(copied.contains(QStringLiteral("\nBroken\tGone page\t")) && !copied.contains(QStringLiteral("Done\t")),
+                 qPrintable(copied));
         QTRY_VERIFY(app.registry().get<JobBloc>()->runningHandlers() == 0);
     }
 

@@ -8,8 +8,8 @@ import Lorvan
 
 // The report of the latest job (BackgroundJob.report): the summary, the counts (they add up
 // to the total; a check of links counts its links as broken, moved, ...), every item not done
-// with its name, URL and reason, then every item done with
-// a note (a link found broken by a check) under its own heading; "Copy" puts the
+// with its name, URL and reason, and every item done with a note (a link found broken by a
+// check) under its own heading, first where they are the job's findings; "Copy" puts the
 // report on the clipboard, "Save…" writes it to a text file. Closing the screen puts the
 // job away.
 //   Navigation.openJobReport()
@@ -125,19 +125,10 @@ ScreenPage {
                     onClicked: root._save()
                 }
             }
-
-            StyledText {
-                width: parent.width - 32
-                visible: root._hasReport && root._report.items.length > 0
-                topPadding: 8
-                role: "titleSmall"
-                text: "Not done, and why"
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
         }
 
-        // The items done with a note follow those not done, under a heading of their own.
+        // The items not done and those done with a note, each group under its heading: the
+        // notes last, or first where they are what the job is for (a check's findings).
         delegate: Column {
             id: row
             required property reportItem modelData
@@ -147,11 +138,11 @@ ScreenPage {
             StyledText {
                 x: 16
                 width: parent.width - 32
-                visible: row.index === root._report.notesFrom
-                topPadding: 16
+                visible: text !== ""
+                topPadding: row.index === 0 ? 8 : 16
                 bottomPadding: 4
                 role: "titleSmall"
-                text: root._report.doneWord.charAt(0).toUpperCase() + root._report.doneWord.slice(1) + ", with a note"
+                text: row.modelData.heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
