@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QQmlContext>
 #include <QQmlProperty>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QScopedValueRollback>
 #include <QWindow>
@@ -41,6 +43,13 @@ QObject *nameFieldOf(QObject *chooser)
 {
     QObject *attached = attachedOf(chooser);
     return attached ? attached->property("fileNameTextField").value<QObject *>() : nullptr;
+}
+
+// The list of the folder's files.
+QObject *listOf(QObject *chooser)
+{
+    QObject *attached = attachedOf(chooser);
+    return attached ? attached->property("fileDialogListView").value<QObject *>() : nullptr;
 }
 
 // The field of the folder bar where a path is typed (Ctrl+L).
@@ -82,9 +91,14 @@ QtChooserNameField::QtChooserNameField(QObject *chooser, QObject *field)
     connect(field, SIGNAL(accepted()), this, SLOT(accept()));
     connect(chooser, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(follow()));
     connect(chooser, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(selectedFileChanged()));
+    // Named as the label beside it reads, which Qt does not tie to it.
+    QQmlProperty(field, QStringLiteral("Accessible.name"), qmlContext(field)).write(QStringLiteral("File name"));
     m_location = locationFieldOf(chooser);
     if (m_location)
         m_location->installEventFilter(this);
+    m_list = listOf(chooser);
+    if (m_list)
+        m_list->installEventFilter(this);
 }
 
 bool QtChooserNameField::eventFilter(QObject *watched, QEvent *event)
@@ -97,7 +111,25 @@ bool QtChooserNameField::eventFilter(QObject *watched, QEvent *event)
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && typed.isLocalFile())
             m_location->setProperty("text", typed.toLocalFile());
     }
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::Key_Tab))
+        return focusFiles();
     return QObject::eventFilter(watched, event);
+}
+
+bool QtChooserNameField::focusFiles()
+{
+    // Only while the list itself has the focus: from a file, Tab goes on as Qt orders it.
+    auto *list = qobject_cast<QQuickItem *>(m_list.data());
+    if (!list || !list->window() || list->window()->activeFocusItem() != list || list->property("count").toInt() == 0)
+        return false;
+    if (list->property("currentIndex").toInt() < 0)
+        list->setProperty("currentIndex", 0);
+    auto *file = list->property("currentItem").value<QQuickItem *>();
+    if (!file)
+        return false;
+    file->forceActiveFocus(Qt::TabFocusReason);
+    return true;
 }
 
 QUrl QtChooserNameField::folder() const

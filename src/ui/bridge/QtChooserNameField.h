@@ -16,8 +16,10 @@ namespace lorvan {
 // program's working folder. This keeps the selected file the one the name field names, a path
 // as typed (from the home folder for ~, from the folder shown when relative), whenever either
 // changes, takes a path typed into the location field the same way, and saves on Enter as the
-// Save button does. It reaches the chooser's parts through their properties, signals and
-// events only.
+// Save button does. The field is also given a name for screen readers (Qt leaves it
+// unnamed), and the first Tab from the list, which holds the focus as the chooser opens but
+// is not in the order of Tab itself, goes to the files listed rather than past them to the
+// filter. It reaches the chooser's parts through their properties, signals and events only.
 class QtChooserNameField : public QObject {
     Q_OBJECT
 
@@ -38,11 +40,13 @@ private:
     QtChooserNameField(QObject *chooser, QObject *field);
 
     QUrl folder() const;
+    bool focusFiles();
     void select(const QUrl &file);
 
     QPointer<QObject> m_chooser;
     QPointer<QObject> m_field;
     QPointer<QObject> m_location;
+    QPointer<QObject> m_list;
     // Set while this changes the selected file or the name shown, which it need not follow.
     bool m_changing = false;
 };

@@ -139,6 +139,9 @@ void typeName(AppHarness &app, QString &folder, const QString &name, bool enter)
     goToFolder(app, chooser, folder);
     QQuickItem *field = itemOf(app, chooser, QStringLiteral("fileNameTextField"));
     QVERIFY2(field, "the chooser shows no name field");
+    // A screen reader names the field as the label beside it does.
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(field);
+    QCOMPARE(read ? read->text(QAccessible::Name) : QString(), QStringLiteral("File name"));
     app.click(field);
     QTRY_VERIFY(field->hasActiveFocus());
     typeOver(app, name);
@@ -402,6 +405,22 @@ void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
     QVERIFY(chooser);
     auto *popupItem = chooser->property("contentItem").value<QQuickItem *>()->parentItem();
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), popupItem));
+    // The first Tab goes to the files listed, not to the filter, which the keys typed next
+    // would change.
+    QTemporaryDir folder;
+    QFile listed(QDir(folder.path()).filePath(QStringLiteral("bookmarks.html")));
+    QVERIFY(listed.open(QIODevice::WriteOnly));
+    listed.close();
+    QString shown = folder.path();
+    goToFolder(app, chooser, shown);
+    QQuickItem *files = itemOf(app, chooser, QStringLiteral("fileDialogListView"));
+    QTRY_VERIFY(files->property("count").toInt() == 1);
+    const QVariant filter = chooser->property("selectedNameFilter").value<QObject *>()->property("index");
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), files) && app.activeFocusItem() != files);
+    for (const char key : QByteArray("jta"))
+        QTest::keyClick(app.window(), key);
+    QCOMPARE(chooser->property("selectedNameFilter").value<QObject *>()->property("index"), filter);
     // Escape closes the chooser; the screen's own button has the focus; Escape again leaves.
     app.pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!chooser->property("opened").toBool());
