@@ -123,6 +123,9 @@ JobReport reportOf(const ImportPlan &plan, const EntryBatch &batch, bool stopped
             report.add(outcome, link.name, link.url, result.reason);
         }
     }
+    report.splitSkipped(
+        {{QStringLiteral("already in your collection"), int(plan.count(LinkDecision::Duplicate))},
+         {QStringLiteral("repeated in ") + nameOfSource(plan.source), int(plan.count(LinkDecision::Repeated))}});
     report.setEnd(end);
     return report;
 }

@@ -23,7 +23,8 @@ using StepProgress = std::function<void(const QString &step, int done, int total
 
 // Carries out an import plan through the runner: the missing tags first (entries refer to
 // them by id), then the new entries. A link whose tag could not be made fails with that
-// reason; duplicates, repeats and refused links are reported as the plan decided them.
+// reason; duplicates, repeats and refused links are reported as the plan decided them, the
+// summary telling the links the collection had from those the source repeats.
 QCoro::Task<ImportResult> runImport(std::shared_ptr<ApiRepository> repository, ImportPlan plan, QList<Tag> existingTags,
                                     std::shared_ptr<JobRunner> runner, StepProgress progress);
 

@@ -99,7 +99,8 @@ QString JobReport::countedSummary() const
     QString line = QStringLiteral("%1 of %2 %3")
                        .arg(groupedCount(count(ReportOutcome::Done)), groupedCount(m_total), m_doneWord);
     QStringList rest;
-    if (const int skipped = count(ReportOutcome::Skipped))
+    const int skipped = count(ReportOutcome::Skipped);
+    if (skipped > 0 && m_skippedKinds.isEmpty())
         rest << groupedCount(skipped) + u' ' + m_skippedPhrase;
     if (const int refused = count(ReportOutcome::Refused))
         rest << groupedCount(refused) + QStringLiteral(" refused");
@@ -107,10 +108,28 @@ QString JobReport::countedSummary() const
         rest << groupedCount(failed) + QStringLiteral(" failed");
     if (const int notAttempted = count(ReportOutcome::NotAttempted))
         rest << groupedCount(notAttempted) + QStringLiteral(" not attempted");
+    // Last: the kinds that follow its colon end the line, where no other count is taken for one.
+    if (skipped > 0 && !m_skippedKinds.isEmpty())
+        rest << skippedPart(skipped);
     if (!rest.isEmpty())
         line += QStringLiteral(": ") + rest.join(QStringLiteral(", "));
     line += u'.';
     return line;
+}
+
+// "2 skipped: 1 already in your collection, 1 repeated in the file"; one kind alone needs no
+// count of its own: "2 skipped: already in your collection".
+QString JobReport::skippedPart(int skipped) const
+{
+    QList<ReportCount> kinds;
+    for (const ReportCount &kind : m_skippedKinds) {
+        if (kind.count > 0)
+            kinds.append(kind);
+    }
+    QStringList said;
+    for (const ReportCount &kind : kinds)
+        said << (kinds.size() == 1 ? kind.label : groupedCount(kind.count) + u' ' + kind.label);
+    return groupedCount(skipped) + QStringLiteral(" skipped: ") + said.join(QStringLiteral(", "));
 }
 
 QString JobReport::linesOf(const QList<ReportItem> &items) const

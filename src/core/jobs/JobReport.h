@@ -55,6 +55,9 @@ public:
     // gives those counts in the order shown (they add up to the total) and its own summary
     // line; the others are counted by outcome.
     void countAs(QList<ReportCount> counts, QString summary);
+    // Why its items were skipped, told apart where there are kinds of them ("already in your
+    // collection", "repeated in the file"): the summary says the kinds in place of `skippedPhrase`.
+    void splitSkipped(QList<ReportCount> kinds) { m_skippedKinds = std::move(kinds); }
     // Its own word for an outcome of its items ("Not checked" for "Not attempted").
     void nameOutcome(ReportOutcome outcome, QString word);
     // The notes are what the job is for (a check's findings): listed before the items not done.
@@ -75,7 +78,9 @@ public:
     // The items done with something to say of them (a link checked and found gone), in order.
     const QList<ReportItem> &notes() const { return m_notes; }
 
-    // One summary line ("12 of 15 created: 2 skipped as duplicates, ..."), or the job's own,
+    // One summary line ("12 of 15 created: 2 skipped as duplicates, ...", or with the kinds of
+    // skips last: "..., 1 refused, 2 skipped: 1 already in your collection, 1 repeated in the
+    // file"), or the job's own,
     // and how the job ended. The report to copy
     // or save: its title ("Import report"), the summary, one line per count ("Created: 12"),
     // then for the items not done one line each, tab-separated (word, name, URL, reason),
@@ -87,10 +92,12 @@ public:
 
 private:
     QString countedSummary() const;
+    QString skippedPart(int skipped) const;
     QString linesOf(const QList<ReportItem> &items) const;
 
     QString m_doneWord;
     QString m_skippedPhrase;
+    QList<ReportCount> m_skippedKinds;
     JobEnd m_end = JobEnd::Finished;
     int m_total = 0;
     std::array<int, 5> m_counts{};

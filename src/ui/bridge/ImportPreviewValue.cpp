@@ -19,8 +19,8 @@ ImportPreviewValue::ImportPreviewValue(const ImportPlan &plan, const ImportOptio
     m_refusedLinks.reserve(m_refused);
     for (const PlannedLink &link : plan.links) {
         if (link.decision == LinkDecision::Refused)
-            m_refusedLinks.append(
-                ReportItemValue(ReportItem{ReportOutcome::Refused, link.name, link.url, link.reason}, false));
+            m_refusedLinks.append(ReportItemValue(
+                ReportItem{ReportOutcome::Refused, link.name, link.url, link.reason, QString()}, false));
     }
 }
 

@@ -180,7 +180,8 @@ void ContainerValueClassesTest::jobClassesTellJobsAndStepsApart()
 
     QCOMPARE(toText(State(running)), QStringLiteral("JobStateRunning { Creating entries: 3 of 10 }"));
     QCOMPARE(toText(State(preview)),
-             QStringLiteral("JobStatePreview { links: 2, new: 1, duplicates: 0, refused: 1, tags to create: 1 }"));
+             QStringLiteral(
+                 "JobStatePreview { links: 2, new: 1, duplicates: 0, repeated: 0, refused: 1, tags to create: 1 }"));
     JobReport report(QStringLiteral("created"));
     report.add(ReportOutcome::Done, QStringLiteral("A"), QStringLiteral("https://a.example/"), QString());
     report.add(ReportOutcome::Refused, QStringLiteral("B"), QStringLiteral("javascript:x"),

@@ -187,7 +187,7 @@ void ImportExportScreensTest::importThroughPreviewToReport()
     QTRY_VERIFY(!app.find(QStringLiteral("ImportPage")));
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("jobBarMessage")),
-             QStringLiteral("Import: 3 of 5 created: 1 skipped as duplicates, 1 refused."));
+             QStringLiteral("Import: 3 of 5 created: 1 refused, 1 skipped: already in your collection."));
 
     // The server and the list hold the new entries, with their tags.
     QTRY_COMPARE(app.registry().get<EntriesBloc>()->state().index(), EntriesState(EntriesStateData{}).index());
@@ -217,7 +217,8 @@ void ImportExportScreensTest::importThroughPreviewToReport()
 
     app.click(app.find(QStringLiteral("copyReport")));
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied.startsWith(QStringLiteral("Import report\n3 of 5 created: 1 skipped as duplicates, 1 refused.\n")),
+    QVERIFY2(copied.startsWith(
+                 QStringLiteral("Import report\n3 of 5 created: 1 refused, 1 skipped: already in your collection.\n")),
              qPrintable(copied));
     QVERIFY(copied.contains(QStringLiteral("Refused\tA bookmarklet\tjavascript:alert(1)\t")));
 
@@ -325,7 +326,13 @@ void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
     }
 
     app.click(app.find(QStringLiteral("startImport")));
+    // The bar and the report tell the repeats from the links the collection had, as the preview did.
+    const QString summary
+        = QStringLiteral("1 of 4 created: 1 refused, 2 skipped: 1 already in your collection, 1 repeated in the file.");
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+    QCOMPARE(textOf(app, QStringLiteral("jobBarMessage")), "Import: " + summary);
     const JobReportValue report = reportAfterJob(app, waitMs);
+    QCOMPARE(textOf(app, QStringLiteral("reportSummary")), summary);
     QCOMPARE(report.done(), 1);
     QCOMPARE(report.skipped(), 2);
     QStringList reasons;

@@ -311,7 +311,7 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
 
     QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
     QCOMPARE(textOf(app, QStringLiteral("jobBarMessage")),
-             QStringLiteral("Import: 2 of 3 created: 1 skipped as duplicates."));
+             QStringLiteral("Import: 2 of 3 created: 1 skipped: repeated in the profile."));
     const JobReportValue report = reportAfterJob(app, waitMs);
     QCOMPARE(report.items().size(), 1);
     QCOMPARE(report.items().at(0).reason(), QStringLiteral("Appears earlier in the profile as \"Essay\"."));

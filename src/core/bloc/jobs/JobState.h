@@ -43,10 +43,12 @@ struct JobStatePreview {
     auto equalityFields() const { return std::make_tuple(job, options.folderNamesAsTags, options.dropFragments); }
     QString text() const
     {
-        return QStringLiteral("JobStatePreview { links: %1, new: %2, duplicates: %3, refused: %4, tags to create: %5 }")
+        return QStringLiteral("JobStatePreview { links: %1, new: %2, duplicates: %3, repeated: %4, refused: %5, tags "
+                              "to create: %6 }")
             .arg(plan.links.size())
             .arg(plan.count(LinkDecision::New))
             .arg(plan.count(LinkDecision::Duplicate))
+            .arg(plan.count(LinkDecision::Repeated))
             .arg(plan.count(LinkDecision::Refused))
             .arg(plan.tagsToCreate.size());
     }
