@@ -5,7 +5,9 @@ import Lorvan
 // screen on top; the drawer stays open underneath), "Logout" (the sign-out action), and
 // "Import…" and "Export…" (their screens on top; "Import…" closes the drawer first). Under a
 // divider, the link checks: "Link health" (the entry list's view of them), "Check links…" and
-// "Forget results", each closing the drawer first.
+// "Forget results", each closing the drawer first. Every item leads with its icon, as MD3's
+// drawer items do: the headings ("Menu", "Links") start where an icon would, so that they
+// read as headings of what follows rather than as one more item.
 SideDrawer {
     id: root
 
@@ -58,18 +60,21 @@ SideDrawer {
                 width: parent.width
                 focus: true
                 text: "Profile"
+                iconName: "person_outline"
                 onClicked: Navigation.openProfile()
             }
 
             DrawerItem {
                 width: parent.width
                 text: "Logout"
+                iconName: "logout"
                 onClicked: SessionActions.signOut()
             }
 
             DrawerItem {
                 width: parent.width
                 text: "Import…"
+                iconName: "file_upload"
                 // The import goes on after its screen closes: the drawer must not cover the
                 // page meanwhile.
                 onClicked: {
@@ -81,6 +86,7 @@ SideDrawer {
             DrawerItem {
                 width: parent.width
                 text: "Export…"
+                iconName: "file_download"
                 onClicked: Navigation.openExport()
             }
 
@@ -112,6 +118,7 @@ SideDrawer {
                 objectName: "drawerLinkHealth"
                 width: parent.width
                 text: "Link health"
+                iconName: "link_off"
                 // A view that is on or off, as the action row's "Link health" is.
                 Accessible.checkable: true
                 Accessible.checked: EntryCollection.shown.linkHealthOnly
@@ -126,6 +133,7 @@ SideDrawer {
                 objectName: "drawerCheckLinks"
                 width: parent.width
                 text: "Check links…"
+                iconName: "fact_check"
                 onClicked: {
                     root.close()
                     askCheck.ask()
@@ -136,6 +144,7 @@ SideDrawer {
                 objectName: "drawerForgetResults"
                 width: parent.width
                 text: "Forget results"
+                iconName: "delete_sweep"
                 // A check or a mend under way would write results again meanwhile.
                 onClicked: {
                     root.close()

@@ -83,6 +83,8 @@ private slots:
 
     void snackBarIsAnAlertAndSwipesAway();
     void drawerStaysOpenAfterProfile();
+    void drawerHeadingsAreNotItems_data();
+    void drawerHeadingsAreNotItems();
     void deletionConfirmationLeavesWithTheProfileScreen();
     void failedDeletionKeepsUserOnProfile();
     void deletionFinishedAfterLeavingProfileStillSaysFarewell();
@@ -534,6 +536,48 @@ void ShellScreensTest::drawerStaysOpenAfterProfile()
     QTRY_VERIFY(!app.find(QStringLiteral("ProfilePage")));
     QTRY_VERIFY(app.find(QStringLiteral("MainDrawer")));
     QVERIFY(app.find(QStringLiteral("MainDrawer"))->property("opened").toBool());
+}
+
+void ShellScreensTest::drawerHeadingsAreNotItems_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << narrow;
+    QTest::newRow("wide") << wide;
+}
+
+// The drawer's headings are read as headings, take no focus and no press, and stand apart
+// from the items' labels rather than lining up with them as one more item.
+void ShellScreensTest::drawerHeadingsAreNotItems()
+{
+    QFETCH(int, width);
+    AppHarness app(signedInStore(m_server->baseUrl()), width);
+    QTRY_VERIFY(app.find(QStringLiteral("mainLayout")));
+    app.openDrawer();
+    QQuickItem *drawer = app.find(QStringLiteral("MainDrawer"));
+    QVERIFY(drawer);
+    const auto textItem = [&](const QString &text) {
+        return app.findVisible([&](QQuickItem *item) {
+            return item->inherits("QQuickText") && item->property("text").toString() == text
+                && drawer->isAncestorOf(item);
+        });
+    };
+    QQuickItem *label = textItem(QStringLiteral("Link health"));
+    QVERIFY(label);
+    const qreal labelsAt = label->mapToScene({0, 0}).x();
+    for (const QString &text : {QStringLiteral("Menu"), QStringLiteral("Links")}) {
+        QQuickItem *heading = textItem(text);
+        QVERIFY2(heading, qPrintable(text));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(heading);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Heading);
+        QCOMPARE(face->text(QAccessible::Name), text);
+        for (QQuickItem *up = heading; up && up != drawer; up = up->parentItem()) {
+            QVERIFY2(!up->activeFocusOnTab() && !up->inherits("QQuickAbstractButton"),
+                     qPrintable(text + QStringLiteral(" is in a control")));
+        }
+        QVERIFY2(qAbs(heading->mapToScene({0, 0}).x() - labelsAt) >= 16,
+                 qPrintable(text + QStringLiteral(" lines up with the items' labels")));
+    }
 }
 
 void ShellScreensTest::deletionConfirmationLeavesWithTheProfileScreen()
