@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace lorvan {
 
 namespace {
@@ -252,6 +254,7 @@ struct Mend {
     Entry entry;
     std::optional<Entry> saved;
     QString skipReason;
+    bool sharesAddress = false; // skipped: another entry has its new address
 };
 
 QString notMovedReason(const std::optional<StoredLinkHealth> &kept)
@@ -277,7 +280,7 @@ QList<Mend> planMends(const QList<Entry> &entries, const QHash<QString, StoredLi
         const std::optional<StoredLinkHealth> result
             = found == kept.constEnd() ? std::nullopt : std::optional<StoredLinkHealth>(*found);
         if (!result || result->linkClass != StoredLinkClass::Moved || result->finalUrl.isEmpty()) {
-            mends.append(Mend{entry, std::nullopt, notMovedReason(result)});
+            mends.append(Mend{entry, std::nullopt, notMovedReason(result), false});
             continue;
         }
         const QString target = normaliseUrl(result->finalUrl);
@@ -285,13 +288,14 @@ QList<Mend> planMends(const QList<Entry> &entries, const QHash<QString, StoredLi
             mends.append(Mend{entry, std::nullopt,
                               QStringLiteral("Its new address, %1, would be the address of \"%2\" too; it was left "
                                              "as it was.")
-                                  .arg(result->finalUrl, *holder)});
+                                  .arg(result->finalUrl, *holder),
+                              true});
             continue;
         }
         holders.insert(target, entry.name);
         Entry saved = entry;
         saved.url = result->finalUrl;
-        mends.append(Mend{entry, saved, QString()});
+        mends.append(Mend{entry, saved, QString(), false});
     }
     return mends;
 }
@@ -320,6 +324,13 @@ struct MendOutcome {
 MendOutcome mendReport(const QList<Mend> &mends, const QList<ItemResult> &results, JobEnd end)
 {
     MendOutcome outcome{JobReport(QStringLiteral("saved"), QStringLiteral("not moved")), {}, {}, {}};
+    const auto sharing
+        = std::count_if(mends.cbegin(), mends.cend(), [](const Mend &mend) { return mend.sharesAddress; });
+    const auto notMoved = std::count_if(mends.cbegin(), mends.cend(), [](const Mend &mend) { return !mend.saved; });
+    // Where some would have made one link twice, the summary says so apart from those not moved.
+    if (sharing > 0)
+        outcome.report.splitSkipped({{QStringLiteral("not moved"), int(notMoved - sharing)},
+                                     {QStringLiteral("would share another entry's address"), int(sharing)}});
     qsizetype sent = 0;
     for (const Mend &mend : mends) {
         if (!mend.saved) {

@@ -813,6 +813,7 @@ void LinkHealthJobTest::newAddressesNeverMakeTwoEntriesOne()
     QVERIFY(report);
     verifyCountsAddUp(*report, 4);
     QCOMPARE(report->count(ReportOutcome::Done), 2);
+    QCOMPARE(report->summary(), QStringLiteral("2 of 4 saved: 2 skipped: would share another entry's address."));
     QStringList skipped;
     for (const ReportItem &item : report->notDone())
         skipped << item.name + QStringLiteral(": ") + item.reason;
