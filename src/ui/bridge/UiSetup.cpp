@@ -1,5 +1,6 @@
 #include "UiSetup.h"
 
+#include "FocusVisibility.h"
 #include "ItemAccessible.h"
 #include "TextFieldAccessible.h"
 
@@ -19,6 +20,7 @@ void setUpQuickUi()
 
     ItemAccessible::install();
     TextFieldAccessible::install();
+    FocusVisibility::install();
 }
 
 QString iconFontFamilyName()

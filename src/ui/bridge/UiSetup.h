@@ -5,7 +5,8 @@
 namespace lorvan {
 
 // Everything the QML screens expect from the process before the first engine is made:
-// Roboto as the default font and US English.
+// Roboto as the default font, US English, and the focus shown wherever the keyboard leaves it
+// (FocusVisibility).
 // Call once, after the QGuiApplication exists.
 void setUpQuickUi();
 

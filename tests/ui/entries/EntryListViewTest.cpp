@@ -173,6 +173,8 @@ private slots:
         QTRY_VERIFY(!bar->isVisible());
         QQuickItem *refresh = screen.find(QStringLiteral("refresh"), screen.listPage());
         QTRY_VERIFY(refresh && refresh->isVisible());
+        // The keyboard went on through the cards and scrolled the view: back to its top.
+        QMetaObject::invokeMethod(grid(screen), "positionViewAtBeginning");
         QTRY_VERIFY(sceneRect(grid(screen)).contains(sceneRect(refresh)));
     }
 

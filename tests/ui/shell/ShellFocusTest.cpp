@@ -154,6 +154,12 @@ private slots:
     void escapeDropsThePicksWhereverTheFocusIs_data();
     void escapeDropsThePicksWhereverTheFocusIs();
     void screenReadersHearTheShellRight();
+    void theRingShowsWhereTheKeyboardLeftTheFocus_data();
+    void theRingShowsWhereTheKeyboardLeftTheFocus();
+    void aCardShowsItsRingOnlyWhileTheGridHasTheKeyboard();
+    void theSelectionBarComesInTabOrderWhereItIsDrawn();
+    void aMenuOpenedByKeyboardStartsAtItsFirstItem_data();
+    void aMenuOpenedByKeyboardStartsAtItsFirstItem();
 
 private:
     // Signed in at this width, with both lists shown.
@@ -417,6 +423,151 @@ void ShellFocusTest::screenReadersHearTheShellRight()
     }
     QVERIFY(inView >= 5);
     QVERIFY2(outOfView > 0, "no row out of view to check");
+}
+
+void ShellFocusTest::theRingShowsWhereTheKeyboardLeftTheFocus_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("ring");
+    QTest::newRow("sign-in by Enter") << "signIn" << true;
+    QTest::newRow("Check links… opened by Space") << "openCheck" << true;
+    QTest::newRow("Check links… closed by Esc") << "closeCheck" << true;
+    QTest::newRow("a click on refresh") << "click" << false;
+}
+
+// Wherever the program puts the focus, its control shows the focus ring while the user's last
+// input was the keyboard, and not after the pointer was used.
+void ShellFocusTest::theRingShowsWhereTheKeyboardLeftTheFocus()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, ring);
+    std::unique_ptr<AppHarness> app;
+    if (way == QStringLiteral("signIn")) {
+        auto store = std::make_shared<MemorySessionStore>();
+        store->setValue(SessionKey::Url, m_server->baseUrl());
+        store->setValue(SessionKey::Username, QStringLiteral("ada"));
+        m_server->on("POST", "/api/auth/login", ScriptedAnswer::json(200, R"({"token":"token-2"})"));
+        app = std::make_unique<AppHarness>(store, wide);
+        QTRY_COMPARE(app->findByText(QStringLiteral("Username"))->property("text").toString(), QStringLiteral("ada"));
+        app->typeInto(app->findByText(QStringLiteral("Password")), QStringLiteral("pw"));
+        app->pressKey(Qt::Key_Return);
+        QTRY_VERIFY(app->find(QStringLiteral("mainLayout")));
+        app->waitForLists();
+        app->waitForScreens();
+        QTRY_VERIFY2(usable(app->activeFocusItem()), qPrintable(stopName(app->activeFocusItem())));
+    } else if (way == QStringLiteral("click")) {
+        app = signedIn(wide);
+        QVERIFY(tabTo(*app, menuButton(*app)));
+        app->click(app->find(QStringLiteral("refresh")));
+        QTRY_COMPARE(app->activeFocusItem(), app->find(QStringLiteral("refresh")));
+    } else {
+        app = signedIn(wide);
+        app->click(app->find(QStringLiteral("linkHealth")));
+        QTRY_VERIFY(app->find(QStringLiteral("checkLinks")));
+        QVERIFY(tabTo(*app, app->find(QStringLiteral("checkLinks"))));
+        app->pressKey(Qt::Key_Space);
+        QTRY_VERIFY(app->find(QStringLiteral("checkScope")));
+        QTRY_COMPARE(stopName(app->activeFocusItem()), QStringLiteral("Button Check"));
+        if (way == QStringLiteral("closeCheck")) {
+            app->pressKey(Qt::Key_Escape);
+            QTRY_VERIFY(!app->find(QStringLiteral("checkScope")));
+            QTRY_COMPARE(app->activeFocusItem(), app->find(QStringLiteral("checkLinks")));
+        }
+    }
+    QCOMPARE(app->activeFocusItem()->property("visualFocus").toBool(), ring);
+}
+
+namespace {
+
+QList<QQuickItem *> cardsOf(AppHarness &app)
+{
+    return shownItems(app.window()->contentItem(),
+                      [](QQuickItem *item) { return item->objectName() == QStringLiteral("EntryListCard"); });
+}
+
+} // namespace
+
+// A card draws the focus ring while the grid, not a field above it, has the keyboard: typing in
+// Search, or Esc there, leaves no ring on the card that was current.
+void ShellFocusTest::aCardShowsItsRingOnlyWhileTheGridHasTheKeyboard()
+{
+    auto app = signedIn(wide);
+    for (int step = 0; step < 20 && stopName(app->activeFocusItem()) != QStringLiteral("Button Entry 0"); ++step)
+        app->pressKey(Qt::Key_Tab);
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("Button Entry 0"));
+    app->pressKey(Qt::Key_Right);
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("Button Entry 1"));
+    const auto ringed = [&app] {
+        QStringList names;
+        for (QQuickItem *card : cardsOf(*app)) {
+            if (card->property("current").toBool() || card->property("visualFocus").toBool())
+                names << stopName(card);
+        }
+        return names;
+    };
+    QCOMPARE(ringed(), QStringList{"Button Entry 1"});
+    app->typeInto(app->findByText(QStringLiteral("Search")), QStringLiteral("Entry"));
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("EditableText Search"));
+    QCOMPARE(ringed(), QStringList{});
+    app->pressKey(Qt::Key_Escape);
+    QCOMPARE(ringed(), QStringList{});
+}
+
+// With cards picked, the contextual bar drawn above Search comes before it in the order of Tab.
+void ShellFocusTest::theSelectionBarComesInTabOrderWhereItIsDrawn()
+{
+    auto app = signedIn(wide);
+    const QList<QQuickItem *> cards = cardsOf(*app);
+    QVERIFY(cards.size() >= 2);
+    for (QQuickItem *card : cards.mid(0, 2)) {
+        const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        QTest::mouseClick(app->window(), Qt::LeftButton, Qt::ControlModifier, centre);
+    }
+    QTRY_COMPARE(picksOf(*app)->property("count").toInt(), 2);
+    app->click(app->findByText(QStringLiteral("Search")));
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("EditableText Search"));
+    QTest::keyClick(app->window(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("Button More actions"));
+    app->pressKey(Qt::Key_Tab);
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("EditableText Search"));
+    QVERIFY(tabTo(*app, app->find(QStringLiteral("clearSelection")), Qt::ShiftModifier));
+    QTest::keyClick(app->window(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(stopName(app->activeFocusItem()), QStringLiteral("Button Tags"));
+}
+
+void ShellFocusTest::aMenuOpenedByKeyboardStartsAtItsFirstItem_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("narrow") << narrow << "MenuItem Export…"
+                            << "MenuItem Check links";
+    QTest::newRow("wide") << wide << "MenuItem Check links"
+                          << "MenuItem Check links";
+}
+
+// "More actions" opened by Space starts at its first item that is shown and enabled, and Down
+// goes on to the next one (the last one, "Use the new address", shows only in Link health).
+void ShellFocusTest::aMenuOpenedByKeyboardStartsAtItsFirstItem()
+{
+    QFETCH(int, width);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    auto app = signedIn(width);
+    QQuickItem *card = cardsOf(*app).value(0);
+    QVERIFY(card);
+    const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    QTest::mouseClick(app->window(), Qt::LeftButton, Qt::ControlModifier, centre);
+    QTRY_COMPARE(picksOf(*app)->property("count").toInt(), 1);
+    QQuickItem *more = nullptr;
+    QTRY_VERIFY((more = app->find(QStringLiteral("bulkMore"))));
+    QVERIFY(tabTo(*app, more));
+    app->pressKey(Qt::Key_Space);
+    QTRY_VERIFY(app->find(QStringLiteral("bulkCheckLinks")));
+    QTRY_COMPARE(stopName(app->activeFocusItem()), first);
+    QVERIFY(app->activeFocusItem()->property("visualFocus").toBool());
+    app->pressKey(Qt::Key_Down);
+    QCOMPARE(stopName(app->activeFocusItem()), second);
 }
 
 int main(int argc, char *argv[])

@@ -22,15 +22,15 @@ Item {
     property int count: 0
     // The source row of the current card, -1 before the grid was entered.
     property int current: -1
-    // Whether the grid has the keyboard: the current card draws the focus ring then, unless
-    // the pointer was used since the last key (MD3 shows focus only to keyboard users).
+    // Whether the grid has the keyboard, not a field of its header (search, tag selector): the
+    // current card draws the focus ring then, while the user is at the keyboard (see
+    // FocusVisibility).
     readonly property bool active: view !== null && view.activeFocus
-    property bool _keyboardUsed: false
-    readonly property bool showsCurrent: active && _keyboardUsed
+                                   && !(view.headerItem !== null && view.headerItem.activeFocus)
+    readonly property bool showsCurrent: active && FocusVisibility.byKeyboard
 
     // The card that Tab stops at: the current one, or the first before the grid was entered.
     function isTabStop(index) { return index === Math.max(current, 0) }
-    function pointerUsed() { _keyboardUsed = false }
 
     signal openRequested(int index)
     // Delete, Menu or Shift+F10 on the current card; with cards picked the page asks about those.
@@ -51,7 +51,7 @@ Item {
         // The focus moves first: the card it leaves stops being a tab stop only then.
         const card = cardAt(index)
         if (card)
-            card.forceActiveFocus(Qt.TabFocusReason)
+            card.forceActiveFocus(Qt.OtherFocusReason)
         current = index
     }
 
@@ -113,7 +113,6 @@ Item {
         // The header's fields (search, tag selector) keep their own keys.
         if (root.count === 0 || (root.view.headerItem && root.view.headerItem.activeFocus))
             return
-        root._keyboardUsed = true
         const shift = (event.modifiers & Qt.ShiftModifier) !== 0
         const control = (event.modifiers & Qt.ControlModifier) !== 0
         if (root.metrics.isMoveKey(event.key)) {

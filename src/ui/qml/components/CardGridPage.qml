@@ -215,6 +215,17 @@ FocusScope {
         color: Theme.surface
     }
 
+    // Before the grid, so that its buttons come before the grid's header in the order of Tab,
+    // as the bar is drawn above it.
+    SelectionBar {
+        id: selectionBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        count: root.picks.count
+        onCloseClicked: root.picks.clear()
+    }
+
     ListView {
         id: grid
         // Below the contextual bar while cards are picked, so that it hides none of them.
@@ -384,15 +395,6 @@ FocusScope {
         }
     }
 
-    SelectionBar {
-        id: selectionBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        count: root.picks.count
-        onCloseClicked: root.picks.clear()
-    }
-
     // Ties a card to the picks and the keyboard, by the source row and the record's id of the
     // cell it shows now (a reused card shows another one later); read from the card itself,
     // which outlives nothing it refers to.
@@ -407,7 +409,6 @@ FocusScope {
         // (Qt refuses to take that away then), for the moment in which the focus moves on or a
         // reused card shows another record.
         card.focusPolicy = Qt.binding(() => keys.isTabStop(row()) || card.activeFocus ? Qt.StrongFocus : Qt.ClickFocus)
-        card.pressedChanged.connect(keys.pointerUsed)
         card.focusTaken.connect(function() { keys.current = row() })
         // The picked card takes the focus, and so becomes the current one.
         card.pickToggled.connect(function() {

@@ -16,8 +16,21 @@ T.Menu {
     topPadding: 8
     bottomPadding: 8
     margins: 8
-    // The first item takes the focus, so that the keyboard goes on in the menu.
+    // The menu takes the focus, so that the keyboard goes on in it; opened by a key, on its first
+    // item that can be used, which shows it has the focus.
     focus: true
+    onOpened: {
+        if (!FocusVisibility.byKeyboard)
+            return
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i)
+            if (item !== null && item.visible && item.enabled) {
+                currentIndex = i
+                item.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
 
     delegate: MenuItem {}
 
