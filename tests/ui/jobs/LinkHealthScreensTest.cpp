@@ -415,26 +415,24 @@ private slots:
         const auto store = accountWithLinks(m_url, site.baseUrl());
         AppHarness app(store, width);
         app.waitForLists();
-        // The Duplicates view is empty before the search: the search changes only its note.
-        app.click(app.find(QStringLiteral("duplicates")));
-        QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No two entries share a URL."));
+        // The Link health view, its every link unchecked, is emptied by the search; a narrow
+        // row has no room for its button: the drawer has it.
+        if (!app.find(QStringLiteral("linkHealth"))) {
+            app.openDrawer();
+            app.click(app.find(QStringLiteral("drawerLinkHealth")));
+            QTRY_VERIFY(!app.find(QStringLiteral("MainDrawer")));
+        } else {
+            app.click(app.find(QStringLiteral("linkHealth")));
+        }
+        QTRY_VERIFY(app.find(QStringLiteral("linkHealth"))->property("checked").toBool());
+        QTRY_VERIFY(entryCard(app, "Fine page"));
         app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("nothing like it"));
-        QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
-        app.click(app.find(QStringLiteral("duplicates")));
         QTRY_VERIFY(!entryCard(app, "Fine page"));
         QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
-        for (const char *view : {"linkHealth", "duplicates"}) {
-            // A narrow row has no room for "Link health": the drawer has it.
-            if (!app.find(QLatin1String(view))) {
-                app.openDrawer();
-                app.click(app.find(QStringLiteral("drawerLinkHealth")));
-                QTRY_VERIFY(!app.find(QStringLiteral("MainDrawer")));
-            } else {
-                app.click(app.find(QLatin1String(view)));
-            }
-            QTRY_VERIFY(app.find(QLatin1String(view))->property("checked").toBool());
-            QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
-        }
+        // The Duplicates view, empty before the search, says the same.
+        app.click(app.find(QStringLiteral("duplicates")));
+        QTRY_VERIFY(app.find(QStringLiteral("duplicates"))->property("checked").toBool());
+        QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
 
         app.openDrawer();
         app.click(app.find(QStringLiteral("drawerCheckLinks")));

@@ -37,9 +37,11 @@ CardGridPage {
                : _healthView && root._searchFieldText === "" && selectedTags.count === 0 ? "Every link was checked and found working."
                : filtered.duplicatesOnly && root._searchFieldText === "" && selectedTags.count === 0 ? "No two entries share a URL."
                // A view left empty by the search itself says so first, as the list does.
-               // (Shown only when the view is empty: the entries are looked through only then.)
+               // (Looked through when the search, the tags or the view change. Not on the list's
+               // count: that changes before the grid takes the change in, and the grid's
+               // empty note, which reads both, would then run into itself.)
                : (_healthView || filtered.duplicatesOnly)
-                 && (filtered.count > 0 || filtered.matchesAny(filtered.searchText, filtered.tagIds))
+                 && filtered.matchesAny(filtered.searchText, filtered.tagIds)
                ? (_healthView ? "None of the entries that match has a broken, moved, unsure or unchecked link."
                               : "No two of the entries that match share a URL.")
                : root._searchFieldText !== "" && selectedTags.count > 0 ? "No entries match the search and the picked tags."
