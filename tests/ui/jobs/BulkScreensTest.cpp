@@ -443,6 +443,42 @@ private slots:
         QVERIFY(!app.find(QStringLiteral("JobReportPage")));
     }
 
+    // After a change the list reloads under the focus: the keyboard waits on the grid, never on
+    // an app bar's button that Space would then press unseen, and goes on among the cards.
+    void theKeyboardGoesOnAmongTheCardsAfterAChange()
+    {
+        const Account account = filledAccount(m_url);
+        HoldingProxy proxy(m_url);
+        account.store->setValue(SessionKey::Url, proxy.baseUrl());
+        AppHarness app(account.store, 400);
+        app.waitForLists();
+        app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("Drop"));
+        QTRY_VERIFY(!card(app, "EntryListCard", "entry", QStringLiteral("Keep 0")));
+        for (const QString &name : {QStringLiteral("Drop 0"), QStringLiteral("Drop 1")}) {
+            QTRY_VERIFY(card(app, "EntryListCard", "entry", name));
+            ctrlClick(app, card(app, "EntryListCard", "entry", name));
+        }
+        QTRY_COMPARE(selectedText(app), QStringLiteral("2 selected"));
+        proxy.hold("GET", "/api/entries");
+        app.click(app.find(QStringLiteral("bulkDelete")));
+        QTRY_VERIFY(openDialog(app, QStringLiteral("confirmEntryDeletion")));
+        answerDialog(app, QStringLiteral("confirmEntryDeletion"), QStringLiteral("confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.heldCount() > 0, waitMs);
+        const auto focusWithin = [&app](const char *objectName) {
+            for (QQuickItem *up = app.activeFocusItem(); up; up = up->parentItem()) {
+                if (up->objectName() == QLatin1String(objectName))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(app.activeFocusItem());
+        QVERIFY2(!focusWithin("refresh") && !focusWithin("add"), qPrintable(app.activeFocusItem()->objectName()));
+        proxy.release();
+        QTRY_VERIFY2_WITH_TIMEOUT(focusWithin("EntryListCard"),
+                                  app.activeFocusItem() ? qPrintable(app.activeFocusItem()->objectName()) : "nothing",
+                                  waitMs);
+    }
+
     void screensGiveTheFocusBack_data()
     {
         QTest::addColumn<QString>("screen");
