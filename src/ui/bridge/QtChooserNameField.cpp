@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -94,41 +95,51 @@ QtChooserNameField::QtChooserNameField(QObject *chooser, QObject *field)
     // Named as the label beside it reads, which Qt does not tie to it.
     QQmlProperty(field, QStringLiteral("Accessible.name"), qmlContext(field)).write(QStringLiteral("File name"));
     m_location = locationFieldOf(chooser);
-    if (m_location)
-        m_location->installEventFilter(this);
-    m_list = listOf(chooser);
-    if (m_list)
-        m_list->installEventFilter(this);
+    m_list = qobject_cast<QQuickItem *>(listOf(chooser));
+    // The chooser is made inside the dialog's window before its items are put in it.
+    for (QObject *up = chooser; up && !m_window; up = up->parent())
+        m_window = qobject_cast<QQuickWindow *>(up);
+    // Keys are seen as they reach the window, before the list's files take Tab (each sends it
+    // on to the filter) and before anything shows the focus because of it; and as they reach
+    // the location field.
+    qApp->installEventFilter(this);
 }
 
 bool QtChooserNameField::eventFilter(QObject *watched, QEvent *event)
 {
     // Qt takes the location field's text as a path from the program's working folder: the
     // path as the user meant it is put there just before Qt reads it.
-    if (watched == m_location && m_chooser && event->type() == QEvent::KeyPress) {
+    if (event->type() != QEvent::KeyPress || !m_chooser)
+        return false;
+    if (watched == m_location) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const QUrl typed = ChosenFile::typedFile(m_location->property("text").toString(), folder());
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && typed.isLocalFile())
             m_location->setProperty("text", typed.toLocalFile());
     }
-    if (watched == m_list && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::Key_Tab))
+    if (watched == m_window && static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::Key_Tab)
+        && m_chooser->property("visible").toBool())
         return focusFiles();
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 bool QtChooserNameField::focusFiles()
 {
-    // Only while the list itself has the focus: from a file, Tab goes on as Qt orders it.
-    auto *list = qobject_cast<QQuickItem *>(m_list.data());
-    if (!list || !list->window() || list->window()->activeFocusItem() != list || list->property("count").toInt() == 0)
+    // Only while the focus is in the list without showing where (as the chooser opens): from
+    // a file that shows it, Tab goes on as Qt orders it.
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!m_list || !focused || (focused != m_list && !m_list->isAncestorOf(focused))
+        || focused->property("visualFocus").toBool() || m_list->property("count").toInt() == 0)
         return false;
-    if (list->property("currentIndex").toInt() < 0)
-        list->setProperty("currentIndex", 0);
-    auto *file = list->property("currentItem").value<QQuickItem *>();
+    if (m_list->property("currentIndex").toInt() < 0)
+        m_list->setProperty("currentIndex", 0);
+    auto *file = m_list->property("currentItem").value<QQuickItem *>();
     if (!file)
         return false;
-    file->forceActiveFocus(Qt::TabFocusReason);
+    if (file->hasActiveFocus())
+        file->setProperty("focusReason", Qt::TabFocusReason);
+    else
+        file->forceActiveFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 
 namespace lorvan {
@@ -17,8 +19,8 @@ namespace lorvan {
 // as typed (from the home folder for ~, from the folder shown when relative), whenever either
 // changes, takes a path typed into the location field the same way, and saves on Enter as the
 // Save button does. The field is also given a name for screen readers (Qt leaves it
-// unnamed), and the first Tab from the list, which holds the focus as the chooser opens but
-// is not in the order of Tab itself, goes to the files listed rather than past them to the
+// unnamed), and the first Tab while the list holds the focus without showing it (as the
+// chooser opens) shows it on the file current there rather than going past the files to the
 // filter. It reaches the chooser's parts through their properties, signals and events only.
 class QtChooserNameField : public QObject {
     Q_OBJECT
@@ -46,7 +48,8 @@ private:
     QPointer<QObject> m_chooser;
     QPointer<QObject> m_field;
     QPointer<QObject> m_location;
-    QPointer<QObject> m_list;
+    QPointer<QQuickItem> m_list;
+    QPointer<QQuickWindow> m_window;
     // Set while this changes the selected file or the name shown, which it need not follow.
     bool m_changing = false;
 };

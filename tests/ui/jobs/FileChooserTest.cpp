@@ -405,8 +405,8 @@ void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
     QVERIFY(chooser);
     auto *popupItem = chooser->property("contentItem").value<QQuickItem *>()->parentItem();
     QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), popupItem));
-    // The first Tab goes to the files listed, not to the filter, which the keys typed next
-    // would change.
+    // The focus shows first in the files listed (as the chooser opens, or else at the first
+    // Tab), not in the filter, which the keys typed next would change.
     QTemporaryDir folder;
     QFile listed(QDir(folder.path()).filePath(QStringLiteral("bookmarks.html")));
     QVERIFY(listed.open(QIODevice::WriteOnly));
@@ -416,8 +416,13 @@ void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
     QQuickItem *files = itemOf(app, chooser, QStringLiteral("fileDialogListView"));
     QTRY_VERIFY(files->property("count").toInt() == 1);
     const QVariant filter = chooser->property("selectedNameFilter").value<QObject *>()->property("index");
-    QTest::keyClick(app.window(), Qt::Key_Tab);
-    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), files) && app.activeFocusItem() != files);
+    const auto shownInFiles = [&] {
+        QQuickItem *focused = app.activeFocusItem();
+        return focused && focused != files && isInside(focused, files) && focused->property("visualFocus").toBool();
+    };
+    if (!shownInFiles())
+        QTest::keyClick(app.window(), Qt::Key_Tab);
+    QTRY_VERIFY(shownInFiles());
     for (const char key : QByteArray("jta"))
         QTest::keyClick(app.window(), key);
     QCOMPARE(chooser->property("selectedNameFilter").value<QObject *>()->property("index"), filter);
