@@ -251,14 +251,15 @@ void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
     const QString longAddress
         = QStringLiteral("https://anchors.example/a/rather/long/path/to/the/page/that/goes/on#the-refused-part");
     QTemporaryDir folder;
-    const QString file = writeFile(folder, QStringLiteral("twice.html"),
-                                   "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
-                                   "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
-                                   "<DT><A HREF=\"https://twice.example/\" TAGS=\"first,"
-                                   "reading-list-for-the-long-weekend,read-later\">Saved once</A>\n"
-                                   "<DT><A HREF=\"https://TWICE.example\" TAGS=\"second\">Saved twice</A>\n"
-                                   "<DT><A HREF=\""
-                                       + longAddress.toUtf8() + "\">Long</A>\n</DL><p>\n");
+    const QString file
+        = writeFile(folder, QStringLiteral("twice.html"),
+                    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                    "<DT><A HREF=\"https://already.example/\">Already there</A>\n"
+                    "<DT><A HREF=\"https://twice.example/\" TAGS=\"first,"
+                    "reading-list-for-the-long-weekend,read-later,things to read this summer\">Saved once</A>\n"
+                    "<DT><A HREF=\"https://TWICE.example\" TAGS=\"second\">Saved twice</A>\n"
+                    "<DT><A HREF=\""
+                        + longAddress.toUtf8() + "\">Long</A>\n</DL><p>\n");
     auto store = freshAccount(m_url);
     {
         ApiRepository repository(store, std::make_shared<HttpClient>());
@@ -285,12 +286,13 @@ void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
     // The first copy is the one imported, with its tags, each read out exactly.
     QQuickItem *tags = app.find(QStringLiteral("previewTags"));
     // The long name does not fit the rest of the first line at the narrowest width.
-    const QStringList names{"first", "reading-list-for-the-long-weekend", "read-later"};
+    const QStringList names{"first", "reading-list-for-the-long-weekend", "read-later", "things to read this summer"};
     QCOMPARE(accessibleText(tags, QAccessible::Name),
-             QString::fromUtf8("3 tags to be created: “") + names.join(QString::fromUtf8("”, “"))
+             QString::fromUtf8("4 tags to be created: “") + names.join(QString::fromUtf8("”, “"))
                  + QString::fromUtf8("”"));
     // A line that wraps never splits a tag's name, nor starts with the dot that ends a count.
-    // Laid out as the text item lays it out; a hyphen shown as a non-breaking one is found too.
+    // Laid out as the text item lays it out; a hyphen or space shown as a non-breaking one is
+    // found too.
     const QString shown = tags->property("text").toString();
     QTextLayout layout(shown, tags->property("font").value<QFont>());
     QTextOption wrapping;
@@ -300,7 +302,7 @@ void ImportExportScreensTest::thePreviewTellsRepeatsFromTheCollection()
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(tags->width());
     layout.endLayout();
-    const QString plain = QString(shown).replace(QChar(0x2011), u'-');
+    const QString plain = QString(shown).replace(QChar(0x2011), u'-').replace(QChar(0x00a0), u' ');
     for (const QString &name : names) {
         const int first = int(plain.indexOf(u'\u201c' + name + u'\u201d')) + 1;
         QVERIFY2(first > 0, qPrintable(name));

@@ -124,9 +124,9 @@ Item {
                 // A long list ends in "…" on its last line rather than being cut mid-name.
                 elide: Text.ElideRight
                 maximumLineCount: 6
-                // A name never breaks at its hyphens: they are shown as non-breaking ones, and
-                // read out as they are.
-                text: _line(root._tags.map(name => name.replace(/-/g, "\u2011")))
+                // A name never breaks at its hyphens or spaces: they are shown as non-breaking
+                // ones, and read out as they are.
+                text: _line(root._tags.map(name => name.replace(/-/g, "\u2011").replace(/ /g, "\u00a0")))
                 Accessible.role: Accessible.StaticText
                 Accessible.name: _line(root._tags)
 
