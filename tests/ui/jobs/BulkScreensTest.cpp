@@ -350,6 +350,24 @@ private slots:
         QCOMPARE(tags.at(QStringLiteral("Keep 2")), std::set<QString>{"old"});
     }
 
+    // A finished job's bar and report belong to the account that ran it: signing out takes them
+    // away, so that neither the sign-in page nor the next account shows them.
+    void aReportStaysWithItsAccount()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 400);
+        app.waitForLists();
+        ApiRepository repository(account.store, std::make_shared<HttpClient>());
+        app.registry().get<JobBloc>()->add(JobEventAddTags{runToEnd(repository.getEntries()), {account.tags[0]}});
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("viewReport")), waitMs);
+        app.click(app.findVisible(
+            [](QQuickItem *item) { return item->property("toolTip").toString() == QLatin1String("Logout"); }));
+        QTRY_VERIFY(app.find(QStringLiteral("LoginPage")));
+        app.waitForScreens();
+        QVERIFY(!app.find(QStringLiteral("jobBar")));
+        QVERIFY(!app.find(QStringLiteral("viewReport")));
+    }
+
     // Taking tags off offers only the tags the picked entries carry; the keyboard goes from
     // the filter into the list, where the focused row shows, and Space picks it.
     void removeATagWithThePickerByKeyboard()

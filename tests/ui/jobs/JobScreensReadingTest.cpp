@@ -254,7 +254,8 @@ void JobScreensReadingTest::tagsToCreateCanBeToldApart()
     app.waitForLists();
     dropForPreview(app, file);
     app.click(app.find(QStringLiteral("folderNamesAsTags")));
-    QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")),
+    // As read out: the names as they are (shown with non-breaking spaces).
+    QTRY_COMPARE(readOut(app.find(QStringLiteral("previewTags"))),
                  QString::fromUtf8("4 tags to be created: “Recipes”, “Work stuff”, “Reading, later”, “Travel”"));
 }
 

@@ -305,7 +305,7 @@ void SourceImportScreensTest::aBrowserProfileImportsWithoutAFile()
     QCOMPARE(textOf(app, QStringLiteral("previewRepeated")), QStringLiteral("1 repeated in the profile"));
     // The browser's own folders never become tags; the user's own do, with the option.
     app.click(app.find(QStringLiteral("folderNamesAsTags")));
-    QTRY_COMPARE(textOf(app, QStringLiteral("previewTags")),
+    QTRY_COMPARE(accessibleText(app.find(QStringLiteral("previewTags")), QAccessible::Name),
                  QString::fromUtf8("2 tags to be created: “long read”, “Reading”"));
     app.click(app.find(QStringLiteral("startImport")));
 

@@ -50,6 +50,11 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
     connect(m_authentication.get(), &BlocBase::eventAdded, this, [this](const QString &event) {
         if (event == QLatin1String(AuthenticationBlocEventLogout::className))
             ++m_signOuts;
+        // What a finished job showed belongs to the account that ran it: neither the sign-in
+        // page nor the next account shows it. A job stopped by signing out still reports.
+        if (event == QLatin1String(AuthenticationBlocEventLogout::className)
+            || event == QLatin1String(AuthenticationBlocEventLogin::className))
+            add(JobEventDismiss{});
     });
 }
 
@@ -471,8 +476,12 @@ QCoro::Task<> JobBloc::onUseNewAddresses(JobEventUseNewAddresses event)
 
 QCoro::Task<> JobBloc::onDismiss(JobEventDismiss)
 {
-    if (!isBusy())
+    if (!isBusy()) {
+        m_links.clear();
+        m_collection.clear();
+        m_collectionTags.clear();
         emitState(JobStateIdle{});
+    }
     co_return;
 }
 
