@@ -92,6 +92,11 @@ QObject *NavigationAttached::openExport(const QList<Entry> &picked)
 
 QObject *NavigationAttached::openJobReport()
 {
+    // The job bar stays below the report: its button brings no second report over the first.
+    ScreenStackModel *screens = ScreenStackModel::of(m_attachee);
+    if (QObject *shown
+        = screens ? screens->topScreenFrom(QUrl(QStringLiteral("qrc:/Lorvan/JobReportPage.qml"))) : nullptr)
+        return shown;
     return open("JobReportPage.qml");
 }
 

@@ -78,6 +78,13 @@ QObject *ScreenStackModel::open(const QUrl &source, const QVariantMap &propertie
     return nullptr;
 }
 
+QObject *ScreenStackModel::topScreenFrom(const QUrl &source) const
+{
+    if (m_rows.isEmpty() || m_rows.last().source != source)
+        return nullptr;
+    return m_rows.last().screen;
+}
+
 void ScreenStackModel::close(int count)
 {
     const int closing = qMin(count, this->count());

@@ -53,6 +53,8 @@ public:
     // Closes `screen` if it is the top screen, never another in its place. Answers whether
     // it was closed.
     bool closeTop(QObject *screen);
+    // The top screen if it was made from `source`, or null.
+    QObject *topScreenFrom(const QUrl &source) const;
     // The screen that `object` is part of, the home screen included, or null.
     QObject *screenContaining(QObject *object) const;
 

@@ -368,6 +368,30 @@ private slots:
         QVERIFY(!app.find(QStringLiteral("viewReport")));
     }
 
+    // The job bar stays below the report: its button brings no second report over the first,
+    // and Back leaves no empty report behind.
+    void theReportOpensOnce()
+    {
+        const Account account = filledAccount(m_url);
+        AppHarness app(account.store, 400);
+        app.waitForLists();
+        ApiRepository repository(account.store, std::make_shared<HttpClient>());
+        app.registry().get<JobBloc>()->add(JobEventAddTags{runToEnd(repository.getEntries()), {account.tags[0]}});
+        reportAfterJob(app, waitMs);
+        QQuickItem *again = settledItem(app, QStringLiteral("viewReport"));
+        QVERIFY(again);
+        app.click(again);
+        app.waitForScreens();
+        const auto reportPages = [&app] {
+            return shownItems(app.window()->contentItem(),
+                              [](QQuickItem *item) { return item->objectName() == QLatin1String("JobReportPage"); })
+                .size();
+        };
+        QCOMPARE(reportPages(), 1);
+        app.click(app.findByText(QStringLiteral("Back")));
+        QTRY_COMPARE(reportPages(), 0);
+    }
+
     // Taking tags off offers only the tags the picked entries carry; the keyboard goes from
     // the filter into the list, where the focused row shows, and Space picks it.
     void removeATagWithThePickerByKeyboard()
