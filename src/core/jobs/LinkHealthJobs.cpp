@@ -130,18 +130,18 @@ QString linkCount(int count)
 QString notCheckedReason(const LinkRunEnd &end, bool unjudged, bool keptBefore)
 {
     if (unjudged)
-        return QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no name could be "
+        return QStringLiteral("This computer seemed to be offline (no site answered, or no name could be "
                               "looked up)")
             + (keptBefore ? QStringLiteral("; its last result is kept.") : QStringLiteral("."));
     switch (end.stop) {
     case LinkRunEnd::Stop::Offline:
-        return QStringLiteral("Not checked: this computer seemed to be offline.");
+        return QStringLiteral("This computer seemed to be offline.");
     case LinkRunEnd::Stop::BehindPortal:
-        return QStringLiteral("Not checked: this computer is behind a network sign-in page.");
+        return QStringLiteral("This computer is behind a network sign-in page.");
     case LinkRunEnd::Stop::None:
         break;
     }
-    return QStringLiteral("Not checked: the job was cancelled.");
+    return QStringLiteral("The job was cancelled.");
 }
 
 // What the user is told of the computer's own network keeping links from being judged.

@@ -745,8 +745,7 @@ void LinkHealthJobTest::offlineJudgesNoLinkAndKeepsTheirResults()
     QCOMPARE(shownCounts(*report).mid(5),
              (QStringList{QStringLiteral("Not checked %1").arg(links), QStringLiteral("Total %1").arg(links)}));
     for (const ReportItem &item : report->notDone())
-        QVERIFY2(item.reason.startsWith(QStringLiteral("Not checked: this computer seemed to be offline")),
-                 qPrintable(item.reason));
+        QVERIFY2(item.reason.startsWith(QStringLiteral("This computer seemed to be offline")), qPrintable(item.reason));
     QVERIFY(report->text(QStringLiteral("r")).contains(QStringLiteral("\nNot checked\t")));
     // Nothing was kept: the result from before stands as it was.
     const QList<StoredLinkHealth> kept = LinkHealthStore::forAccount(serverUrl(), account.user()).all();
@@ -784,7 +783,7 @@ void LinkHealthJobTest::partlyJudgedSaysItsCountsFirst()
     QStringList reasons;
     for (const ReportItem &item : report->notDone())
         reasons << item.url + u' ' + item.reason;
-    const QString offline = QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no "
+    const QString offline = QStringLiteral("This computer seemed to be offline (no site answered, or no "
                                            "name could be looked up)");
     QCOMPARE(reasons,
              (QStringList{urls[2] + u' ' + offline + QStringLiteral("; its last result is kept."),

@@ -612,7 +612,7 @@ private slots:
                  (QStringList{"Checked, with a note | Broken Gone page", "Moved Moved A", "Moved Moved B",
                               "Unsure Locked page", "Not done, and why | Not checked Unknown name"}));
         QCOMPARE(report.rows().last().reason(),
-                 QStringLiteral("Not checked: this computer seemed to be offline (no site answered, or no name could "
+                 QStringLiteral("This computer seemed to be offline (no site answered, or no name could "
                                 "be looked up)."));
         // The screen shows the findings' heading first, under the counts.
         const auto shownText = [&](const QString &text) {
