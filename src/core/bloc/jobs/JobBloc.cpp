@@ -51,11 +51,19 @@ JobBloc::JobBloc(std::shared_ptr<ApiRepository> repository, std::shared_ptr<Auth
         if (event == QLatin1String(AuthenticationBlocEventLogout::className))
             ++m_signOuts;
         // What a finished job showed belongs to the account that ran it: neither the sign-in
-        // page nor the next account shows it. A job stopped by signing out still reports.
-        if (event == QLatin1String(AuthenticationBlocEventLogout::className)
-            || event == QLatin1String(AuthenticationBlocEventLogin::className))
+        // page nor the next account shows it. A job stopped by signing out, or by the session
+        // it met expired, still reports, until the next sign-in.
+        const bool signingOut = event == QLatin1String(AuthenticationBlocEventLogout::className);
+        if ((signingOut && !m_endingSession) || event == QLatin1String(AuthenticationBlocEventLogin::className))
             add(JobEventDismiss{});
     });
+}
+
+void JobBloc::signOutAtJobsEnd()
+{
+    m_endingSession = true;
+    m_authentication->add(AuthenticationBlocEventLogout{});
+    m_endingSession = false;
 }
 
 bool JobBloc::isBusy() const
@@ -69,7 +77,7 @@ void JobBloc::failCaught(quint64 job)
     const bool expired = classifyFailure(std::current_exception()).kind == FailureKind::SessionExpired;
     fail(job, caughtErrorText());
     if (expired)
-        m_authentication->add(AuthenticationBlocEventLogout{});
+        signOutAtJobsEnd();
 }
 
 void JobBloc::fail(quint64 job, const QString &error)
@@ -249,7 +257,7 @@ void JobBloc::endJob(quint64 job, const std::shared_ptr<JobRunner> &runner, JobR
     emitState(JobStateReport{job, std::move(report)});
     if (end == JobEnd::SessionExpired) {
         if (!signedOut)
-            m_authentication->add(AuthenticationBlocEventLogout{});
+            signOutAtJobsEnd();
     } else if (reload != Reload::Nothing && !signedOut) {
         m_entries->add(EntriesEventRefresh{});
         if (reload == Reload::EntriesAndTags)

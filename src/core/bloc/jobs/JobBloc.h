@@ -85,6 +85,8 @@ private:
     void fail(quint64 job, const QString &error);
     // Inside a catch block: fails the job with the caught error's text.
     void failCaught(quint64 job);
+    // The session a job met has expired: signs out, keeping what the job shows.
+    void signOutAtJobsEnd();
 
     std::shared_ptr<ApiRepository> m_repository;
     std::shared_ptr<AuthenticationBloc> m_authentication;
@@ -101,6 +103,7 @@ private:
     // Sign-outs asked of the authentication container so far.
     quint64 m_signOuts = 0;
     quint64 m_signOutsAtJobStart = 0;
+    bool m_endingSession = false;
 
     // What the preview was planned from, kept to plan again with other options.
     QList<BookmarkLink> m_links;
