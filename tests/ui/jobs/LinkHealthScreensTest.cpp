@@ -134,6 +134,14 @@ QString lineOf(QQuickItem *card, const char *line)
                            : found.first()->property("text").toString();
 }
 
+// "Check links…" from the drawer, as a user starts a check; answers whether its question opened.
+bool askForACheck(AppHarness &app)
+{
+    app.openDrawer();
+    app.click(app.find(QStringLiteral("drawerCheckLinks")));
+    return QTest::qWaitFor([&app] { return openDialog(app, QStringLiteral("checkLinksDialog")) != nullptr; });
+}
+
 } // namespace
 
 class LinkHealthScreensTest : public QObject {
@@ -357,9 +365,7 @@ private slots:
         app.typeInto(app.find(QStringLiteral("search")), QStringLiteral("Moved"));
         QTRY_VERIFY(entryCard(app, "Moved A") && !entryCard(app, "Fine page"));
 
-        app.openDrawer();
-        app.click(app.find(QStringLiteral("drawerCheckLinks")));
-        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QVERIFY(askForACheck(app));
         QCOMPARE(textOf(app, QStringLiteral("checkWholeCollection")),
                  QStringLiteral("The whole collection (5 entries)"));
         QCOMPARE(textOf(app, QStringLiteral("checkOnlyShown")), QStringLiteral("Only the 2 entries shown now"));
@@ -378,9 +384,7 @@ private slots:
 
         // Asked again, the dialog leaves out the two links just checked, until told not to:
         // the line that says so goes, and what is under the pointer stays where it was.
-        app.openDrawer();
-        app.click(app.find(QStringLiteral("drawerCheckLinks")));
-        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QVERIFY(askForACheck(app));
         QTRY_COMPARE(textOf(app, QStringLiteral("checkCount")),
                      QStringLiteral("2 links checked in the last 7 days are left out."));
         QQuickItem *again = app.find(QStringLiteral("checkAgain"));
@@ -434,9 +438,7 @@ private slots:
         QTRY_VERIFY(app.find(QStringLiteral("duplicates"))->property("checked").toBool());
         QTRY_COMPARE(textOf(app, QStringLiteral("emptyNote")), QStringLiteral("No entries match the search."));
 
-        app.openDrawer();
-        app.click(app.find(QStringLiteral("drawerCheckLinks")));
-        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QVERIFY(askForACheck(app));
         QTRY_COMPARE(textOf(app, QStringLiteral("checkScope")),
                      QStringLiteral("No entries match the search. Check the links of the whole collection (5 entries) "
                                     "instead?"));
@@ -492,9 +494,7 @@ private slots:
         }
         AppHarness app(store, 1024);
         app.waitForLists();
-        app.openDrawer();
-        app.click(app.find(QStringLiteral("drawerCheckLinks")));
-        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QVERIFY(askForACheck(app));
         answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
         QTRY_COMPARE_WITH_TIMEOUT(site.heldCount(), 1, waitMs);
 
@@ -536,9 +536,7 @@ private slots:
         }
         AppHarness app(store, 400);
         app.waitForLists();
-        app.openDrawer();
-        app.click(app.find(QStringLiteral("drawerCheckLinks")));
-        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QVERIFY(askForACheck(app));
         answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
         const QString summary = QStringLiteral("5 links checked: 1 broken, 2 moved, 1 unsure, 1 fine.");
         QTRY_COMPARE_WITH_TIMEOUT(textOf(app, QStringLiteral("jobBarMessage")), "Check links: " + summary, waitMs);
@@ -574,9 +572,7 @@ private slots:
         }
         AppHarness app(store, 400);
         app.waitForLists();
-        app.openDrawer();
-        app.click(app.find(QStringLiteral("drawerCheckLinks")));
-        QTRY_VERIFY(openDialog(app, QStringLiteral("checkLinksDialog")));
+        QVERIFY(askForACheck(app));
         answerDialog(app, QStringLiteral("checkLinksDialog"), QStringLiteral("confirm"));
 
         const QString counts
