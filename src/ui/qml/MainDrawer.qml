@@ -5,9 +5,9 @@ import Lorvan
 // screen on top; the drawer stays open underneath), "Logout" (the sign-out action), and
 // "Import…" and "Export…" (their screens on top; "Import…" closes the drawer first). Under a
 // divider, the link checks: "Link health" (the entry list's view of them), "Check links…" and
-// "Forget results", each closing the drawer first. Every item leads with its icon, as MD3's
-// drawer items do: the headings ("Menu", "Links") start where an icon would, so that they
-// read as headings of what follows rather than as one more item.
+// "Forget results", each closing the drawer first. "Profile" and "Logout" are text only; the
+// items added below them lead with their icons, as MD3's drawer items do, so that the
+// "Links" heading starts where an icon would and reads as a heading, not one more item.
 SideDrawer {
     id: root
 
@@ -60,14 +60,12 @@ SideDrawer {
                 width: parent.width
                 focus: true
                 text: "Profile"
-                iconName: "person_outline"
                 onClicked: Navigation.openProfile()
             }
 
             DrawerItem {
                 width: parent.width
                 text: "Logout"
-                iconName: "logout"
                 onClicked: SessionActions.signOut()
             }
 
