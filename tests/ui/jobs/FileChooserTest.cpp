@@ -404,7 +404,7 @@ void FileChooserTest::theImportChooserTakesTheFocusAndGivesItBack()
     QObject *chooser = shownChooser(app);
     QVERIFY(chooser);
     auto *popupItem = chooser->property("contentItem").value<QQuickItem *>()->parentItem();
-    QTRY_VERIFY(app.activeFocusItem() && isInside(app.activeFocusItem(), popupItem));
+    QTRY_VERIFY_WITH_TIMEOUT(app.activeFocusItem() && isInside(app.activeFocusItem(), popupItem), waitMs);
     // The focus shows first in the files listed (as the chooser opens, or else at the first
     // Tab), not in the filter, which the keys typed next would change.
     QTemporaryDir folder;
